@@ -1,0 +1,16 @@
+# Libraries from Debian's packages (scripts/setup installs them).
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(GTest REQUIRED)
+find_package(pugixml REQUIRED)
+find_package(PNG REQUIRED)
+pkg_check_modules(LZ4 REQUIRED IMPORTED_TARGET liblz4)
+
+# MuPDF ships as static archives; its third-party code is split between its own
+# archive and Debian's shared libraries.
+find_library(MUPDF_LIB NAMES libmupdf.a mupdf REQUIRED)
+find_library(MUPDF_THIRD_LIB NAMES libmupdf-third.a mupdf-third REQUIRED)
+add_library(mupdf INTERFACE)
+target_link_libraries(mupdf INTERFACE
+  ${MUPDF_LIB} ${MUPDF_THIRD_LIB}
+  harfbuzz freetype jbig2dec jpeg openjp2 z gumbo mujs m)

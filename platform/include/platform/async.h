@@ -1,0 +1,221 @@
+#pragma once
+// Asynchronous actions and operations. Coroutines returning them start eagerly: they
+// run synchronously up to their first wait, then return. Everything completes on the
+// UI thread (work on the worker pool posts its completion back), so an awaiting
+// coroutine always resumes on the UI thread it came from.
+//
+// A failure inside a coroutine is stored in its operation; when nobody awaits the
+// operation (fire and forget), the failure ends that task only.
+
+#include <coroutine>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <type_traits>
+#include <utility>
+
+#include "platform/dispatcher.h"
+#include "platform/hresult.h"
+
+namespace platform {
+
+enum class AsyncStatus { Started, Completed, Error };
+
+namespace detail {
+
+template <class T>
+struct AsyncResult {
+    std::optional<T> value;
+    template <class U>
+    void set(U&& v) {
+        value.emplace(std::forward<U>(v));
+    }
+    T take() { return std::move(*value); }
+};
+
+template <>
+struct AsyncResult<void> {
+    void set() {}
+    void take() {}
+};
+
+template <class T>
+struct AsyncState {
+    AsyncStatus status = AsyncStatus::Started;
+    AsyncResult<T> result;
+    std::exception_ptr error;
+    std::coroutine_handle<> continuation;
+
+    // Marks the operation finished and hands back whoever waits for it.
+    std::coroutine_handle<> Finish() {
+        return std::exchange(continuation, {});
+    }
+    void Resume() {
+        if (auto next = Finish()) {
+            next.resume();
+        }
+    }
+};
+
+} // namespace detail
+
+template <class T>
+class IAsyncOperation {
+public:
+    using State = detail::AsyncState<T>;
+
+    IAsyncOperation() = default;
+    explicit IAsyncOperation(std::shared_ptr<State> state) : state_(std::move(state)) {}
+
+    explicit operator bool() const { return state_ != nullptr; }
+    AsyncStatus Status() const { return state_->status; }
+    // The failure's code when the status is Error, else S_OK.
+    hresult ErrorCode() const { return to_hresult(state_->error); }
+
+    // The result of a completed operation; rethrows the failure of a failed one.
+    T GetResults() {
+        if (state_->status == AsyncStatus::Started) {
+            throw hresult_error(hr::illegal_method_call);
+        }
+        if (state_->error) {
+            std::rethrow_exception(state_->error);
+        }
+        return state_->result.take();
+    }
+
+    auto operator co_await() const noexcept {
+        struct Awaiter {
+            std::shared_ptr<State> state;
+            bool await_ready() const noexcept { return state->status != AsyncStatus::Started; }
+            void await_suspend(std::coroutine_handle<> h) {
+                if (state->continuation) {
+                    throw hresult_error(hr::illegal_method_call,
+                                        u"An asynchronous operation is awaited only once.");
+                }
+                state->continuation = h;
+            }
+            T await_resume() {
+                if (state->error) {
+                    std::rethrow_exception(state->error);
+                }
+                return state->result.take();
+            }
+        };
+        return Awaiter{state_};
+    }
+
+    struct promise_type;
+
+private:
+    std::shared_ptr<State> state_;
+};
+
+using IAsyncAction = IAsyncOperation<void>;
+
+namespace detail {
+
+template <class T, class Promise>
+struct PromiseBase {
+    std::shared_ptr<AsyncState<T>> state = std::make_shared<AsyncState<T>>();
+
+    IAsyncOperation<T> get_return_object() { return IAsyncOperation<T>(state); }
+    std::suspend_never initial_suspend() noexcept { return {}; }
+
+    struct FinalAwaiter {
+        bool await_ready() noexcept { return false; }
+        std::coroutine_handle<> await_suspend(std::coroutine_handle<Promise> h) noexcept {
+            auto keep = h.promise().state;
+            keep->status = keep->error ? AsyncStatus::Error : AsyncStatus::Completed;
+            auto next = keep->Finish();
+            h.destroy();
+            return next ? next : std::noop_coroutine();
+        }
+        void await_resume() noexcept {}
+    };
+    FinalAwaiter final_suspend() noexcept { return {}; }
+    void unhandled_exception() noexcept { state->error = std::current_exception(); }
+};
+
+} // namespace detail
+
+template <class T>
+struct IAsyncOperation<T>::promise_type
+    : detail::PromiseBase<T, typename IAsyncOperation<T>::promise_type> {
+    template <class U>
+    void return_value(U&& v) {
+        this->state->result.set(std::forward<U>(v));
+    }
+};
+
+template <>
+struct IAsyncOperation<void>::promise_type
+    : detail::PromiseBase<void, IAsyncOperation<void>::promise_type> {
+    void return_void() {}
+};
+
+// The producing side of an operation: platform services and test fakes complete it
+// on the UI thread when their work is done.
+template <class T>
+class AsyncCompletion {
+public:
+    AsyncCompletion() : state_(std::make_shared<detail::AsyncState<T>>()) {}
+
+    IAsyncOperation<T> Operation() const { return IAsyncOperation<T>(state_); }
+    bool Done() const { return state_->status != AsyncStatus::Started; }
+
+    template <class... U>
+    void Complete(U&&... value) {
+        if (Done()) {
+            return;
+        }
+        state_->result.set(std::forward<U>(value)...);
+        state_->status = AsyncStatus::Completed;
+        state_->Resume();
+    }
+
+    void Fail(std::exception_ptr error) {
+        if (Done()) {
+            return;
+        }
+        state_->error = std::move(error);
+        state_->status = AsyncStatus::Error;
+        state_->Resume();
+    }
+    void Fail(hresult_error const& error) { Fail(std::make_exception_ptr(error)); }
+
+private:
+    std::shared_ptr<detail::AsyncState<T>> state_;
+};
+
+// Runs blocking `work` on the worker pool and completes on the calling UI thread.
+template <class T>
+IAsyncOperation<T> RunOnWorker(std::function<T()> work) {
+    AsyncCompletion<T> completion;
+    auto result = std::make_shared<detail::AsyncResult<T>>();
+    auto error = std::make_shared<std::exception_ptr>();
+    Dispatcher::RequireCurrent().RunInBackground(
+        [work = std::move(work), result, error]() mutable {
+            try {
+                if constexpr (std::is_void_v<T>) {
+                    work();
+                } else {
+                    result->set(work());
+                }
+            } catch (...) {
+                *error = std::current_exception();
+            }
+        },
+        [completion, result, error]() mutable {
+            if (*error) {
+                completion.Fail(*error);
+            } else if constexpr (std::is_void_v<T>) {
+                completion.Complete();
+            } else {
+                completion.Complete(result->take());
+            }
+        });
+    return completion.Operation();
+}
+
+} // namespace platform

@@ -1,0 +1,68 @@
+#pragma once
+// A reader/writer lock for coroutines on one UI thread. An acquisition that
+// conflicts with the current holders waits in FIFO order without blocking the
+// thread, and resumes (through the dispatcher) once it is granted; a free lock is
+// granted at once, so without contention code runs exactly as with a synchronous
+// lock. Holds are move-only and release themselves.
+
+#include <coroutine>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+
+namespace platform {
+
+class AsyncReaderWriterLock {
+    struct State;
+
+public:
+    enum class Mode { Shared, Exclusive };
+
+    class Hold {
+    public:
+        Hold() = default;
+        Hold(Hold&& other) noexcept;
+        Hold& operator=(Hold&& other) noexcept;
+        ~Hold();
+
+        explicit operator bool() const { return state_ != nullptr; }
+        Mode mode() const { return mode_; }
+        void Release();
+
+    private:
+        friend class AsyncReaderWriterLock;
+        Hold(std::shared_ptr<State> state, Mode mode) : state_(std::move(state)), mode_(mode) {}
+        std::shared_ptr<State> state_;
+        Mode mode_ = Mode::Shared;
+    };
+
+    class Acquire {
+    public:
+        bool await_ready();
+        void await_suspend(std::coroutine_handle<> h);
+        Hold await_resume();
+
+    private:
+        friend class AsyncReaderWriterLock;
+        Acquire(std::shared_ptr<State> state, Mode mode) : state_(std::move(state)), mode_(mode) {}
+        std::shared_ptr<State> state_;
+        Mode mode_;
+    };
+
+    AsyncReaderWriterLock();
+
+    Acquire LockShared() { return Acquire(state_, Mode::Shared); }
+    Acquire LockExclusive() { return Acquire(state_, Mode::Exclusive); }
+    // A shared hold if one can be had right now without waiting, else nothing.
+    std::optional<Hold> TryLockShared();
+
+    uint32_t SharedHolders() const;
+    bool HeldExclusively() const;
+    size_t Waiting() const;
+
+private:
+    std::shared_ptr<State> state_;
+};
+
+} // namespace platform

@@ -1,0 +1,48 @@
+#pragma once
+// The UI thread's work queue, and the worker pool whose results come back to it.
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+namespace platform {
+
+class Dispatcher {
+public:
+    // Binds a dispatcher to the calling thread, which becomes its UI thread.
+    Dispatcher();
+    ~Dispatcher();
+    Dispatcher(Dispatcher const&) = delete;
+    Dispatcher& operator=(Dispatcher const&) = delete;
+
+    // The dispatcher of the calling thread, or null when it has none.
+    static Dispatcher* Current();
+    // The calling thread's dispatcher; fails with RPC_E_WRONG_THREAD-like E_ILLEGAL_METHOD_CALL
+    // when the thread has none.
+    static Dispatcher& RequireCurrent();
+
+    bool HasThreadAccess() const;
+
+    // Queues work for the UI thread; callable from any thread.
+    void Post(std::function<void()> work);
+
+    // Runs `work` on the worker pool, then `done` on the UI thread. Until `done` has
+    // run, the dispatcher does not count as idle.
+    void RunInBackground(std::function<void()> work, std::function<void()> done);
+
+    // Runs queued work until the queue is empty and no background work is pending.
+    void RunUntilIdle();
+    // Runs queued work until `done()` holds (checked after every item) or the time is up.
+    bool RunUntil(std::function<bool()> const& done, std::chrono::milliseconds timeout);
+    // Runs at most one item, waiting up to `wait` for one to arrive. False when none ran.
+    bool RunOne(std::chrono::milliseconds wait = std::chrono::milliseconds(0));
+
+    bool IsIdle() const;
+
+    struct Queue;
+
+private:
+    std::shared_ptr<Queue> queue_;
+};
+
+} // namespace platform

@@ -1,0 +1,135 @@
+#include "platform/dispatcher.h"
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "platform/hresult.h"
+#include "worker_pool.h"
+
+namespace platform {
+
+struct Dispatcher::Queue {
+    std::mutex mutex;
+    std::condition_variable arrived;
+    std::deque<std::function<void()>> items;
+    size_t background = 0;
+    bool closed = false;
+
+    void Post(std::function<void()> work) {
+        {
+            std::lock_guard lock(mutex);
+            if (closed) {
+                return;
+            }
+            items.push_back(std::move(work));
+        }
+        arrived.notify_one();
+    }
+};
+
+namespace {
+thread_local Dispatcher* current = nullptr;
+}
+
+Dispatcher::Dispatcher() : queue_(std::make_shared<Queue>()) {
+    if (current != nullptr) {
+        throw hresult_error(hr::illegal_method_call, u"This thread already has a dispatcher.");
+    }
+    current = this;
+}
+
+Dispatcher::~Dispatcher() {
+    std::deque<std::function<void()>> dropped;
+    {
+        std::lock_guard lock(queue_->mutex);
+        queue_->closed = true;
+        dropped.swap(queue_->items);
+    }
+    if (current == this) {
+        current = nullptr;
+    }
+}
+
+Dispatcher* Dispatcher::Current() { return current; }
+
+Dispatcher& Dispatcher::RequireCurrent() {
+    if (current == nullptr) {
+        throw hresult_error(hr::illegal_method_call, u"The calling thread has no dispatcher.");
+    }
+    return *current;
+}
+
+bool Dispatcher::HasThreadAccess() const { return current == this; }
+
+void Dispatcher::Post(std::function<void()> work) { queue_->Post(std::move(work)); }
+
+void Dispatcher::RunInBackground(std::function<void()> work, std::function<void()> done) {
+    {
+        std::lock_guard lock(queue_->mutex);
+        ++queue_->background;
+    }
+    detail::WorkerPool::Instance().Submit(
+        [queue = queue_, work = std::move(work), done = std::move(done)]() mutable {
+            work();
+            {
+                std::lock_guard lock(queue->mutex);
+                --queue->background;
+                if (!queue->closed) {
+                    queue->items.push_back(std::move(done));
+                }
+            }
+            queue->arrived.notify_one();
+        });
+}
+
+bool Dispatcher::RunOne(std::chrono::milliseconds wait) {
+    std::function<void()> item;
+    {
+        std::unique_lock lock(queue_->mutex);
+        if (queue_->items.empty() && wait.count() > 0) {
+            queue_->arrived.wait_for(lock, wait, [&] { return !queue_->items.empty(); });
+        }
+        if (queue_->items.empty()) {
+            return false;
+        }
+        item = std::move(queue_->items.front());
+        queue_->items.pop_front();
+    }
+    item();
+    return true;
+}
+
+bool Dispatcher::IsIdle() const {
+    std::lock_guard lock(queue_->mutex);
+    return queue_->items.empty() && queue_->background == 0;
+}
+
+void Dispatcher::RunUntilIdle() {
+    for (;;) {
+        if (RunOne()) {
+            continue;
+        }
+        std::unique_lock lock(queue_->mutex);
+        if (queue_->items.empty() && queue_->background == 0) {
+            return;
+        }
+        queue_->arrived.wait(lock, [&] { return !queue_->items.empty() || queue_->background == 0; });
+    }
+}
+
+bool Dispatcher::RunUntil(std::function<bool()> const& done, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!done()) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) {
+            return false;
+        }
+        RunOne(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now) +
+               std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+} // namespace platform

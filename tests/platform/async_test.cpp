@@ -1,0 +1,86 @@
+#include "platform/async.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+using namespace platform;
+
+namespace {
+
+IAsyncOperation<int> Twice(IAsyncOperation<int> source) { co_return 2 * co_await source; }
+
+IAsyncAction Record(std::vector<int>& log, IAsyncOperation<int> a, IAsyncOperation<int> b) {
+    log.push_back(co_await a);
+    log.push_back(co_await b);
+}
+
+IAsyncAction Throws(IAsyncOperation<int> source) {
+    co_await source;
+    throw hresult_error(hr::access_denied);
+}
+
+} // namespace
+
+TEST(Async, CoroutineRunsEagerlyUpToItsFirstWait) {
+    Dispatcher ui;
+    AsyncCompletion<int> a, b;
+    std::vector<int> log;
+    auto action = Record(log, a.Operation(), b.Operation());
+    EXPECT_EQ(action.Status(), AsyncStatus::Started);
+    a.Complete(1);
+    EXPECT_EQ(log, (std::vector<int>{1}));
+    b.Complete(2);
+    EXPECT_EQ(log, (std::vector<int>{1, 2}));
+    EXPECT_EQ(action.Status(), AsyncStatus::Completed);
+}
+
+TEST(Async, CompletedSourceDoesNotSuspend) {
+    Dispatcher ui;
+    AsyncCompletion<int> a;
+    a.Complete(21);
+    auto op = Twice(a.Operation());
+    ASSERT_EQ(op.Status(), AsyncStatus::Completed);
+    EXPECT_EQ(op.GetResults(), 42);
+}
+
+TEST(Async, FailurePropagatesWithItsCode) {
+    Dispatcher ui;
+    AsyncCompletion<int> a;
+    auto op = Twice(a.Operation());
+    a.Fail(hresult_error(hr::file_not_found));
+    EXPECT_EQ(op.Status(), AsyncStatus::Error);
+    EXPECT_EQ(op.ErrorCode(), hr::file_not_found);
+    EXPECT_THROW(op.GetResults(), hresult_error);
+}
+
+TEST(Async, DroppedTaskThatFailsEndsOnlyItself) {
+    Dispatcher ui;
+    AsyncCompletion<int> a;
+    { auto dropped = Throws(a.Operation()); }
+    a.Complete(1); // the task fails after its handle is gone: nothing escapes
+    SUCCEED();
+}
+
+TEST(Async, WorkerResultResumesOnTheUiThread) {
+    Dispatcher ui;
+    const auto uiThread = std::this_thread::get_id();
+    std::thread::id workerThread;
+    auto op = RunOnWorker<int>([&] {
+        workerThread = std::this_thread::get_id();
+        return 7;
+    });
+    auto doubled = Twice(std::move(op));
+    ui.RunUntilIdle();
+    EXPECT_NE(workerThread, uiThread);
+    ASSERT_EQ(doubled.Status(), AsyncStatus::Completed);
+    EXPECT_EQ(doubled.GetResults(), 14);
+}
+
+TEST(Async, WorkerFailureArrivesAsError) {
+    Dispatcher ui;
+    auto op = RunOnWorker<int>([]() -> int { throw hresult_error(hr::wrong_password); });
+    ui.RunUntilIdle();
+    EXPECT_EQ(op.ErrorCode(), hr::wrong_password);
+}

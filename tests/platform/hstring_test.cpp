@@ -1,0 +1,39 @@
+#include "platform/hstring.h"
+
+#include <gtest/gtest.h>
+
+using platform::to_hstring;
+using platform::to_string;
+
+TEST(Utf, RoundTripsValidText) {
+    const std::string text = "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80z"; // a é € 😀 z
+    const auto wide = to_hstring(text);
+    EXPECT_EQ(wide, u"a\u00E9\u20AC\U0001F600z");
+    EXPECT_EQ(to_string(wide), text);
+}
+
+TEST(Utf, InvalidUtf8BecomesReplacementCharacter) {
+    struct Case {
+        std::string input;
+        std::u16string expected;
+    };
+    const Case cases[] = {
+        {"\xFF", u"\uFFFD"},                     // never a lead byte
+        {"a\x80z", u"a\uFFFDz"},                 // stray continuation byte
+        {"\xC3", u"\uFFFD"},                     // truncated at the end
+        {"\xE2\x82z", u"\uFFFDz"},               // truncated before an ASCII byte
+        {"\xC0\x80", u"\uFFFD"},                 // overlong NUL
+        {"\xED\xA0\x80", u"\uFFFD"},             // encoded surrogate
+        {"\xF4\x90\x80\x80", u"\uFFFD"},         // beyond U+10FFFF
+        {std::string("\0x", 2), std::u16string(u"\0x", 2)},
+    };
+    for (auto const& c : cases) {
+        EXPECT_EQ(to_hstring(c.input), c.expected) << "input bytes: " << c.input.size();
+    }
+}
+
+TEST(Utf, UnpairedSurrogatesBecomeReplacementCharacter) {
+    EXPECT_EQ(to_string(u"\xD800"), "\xEF\xBF\xBD");
+    EXPECT_EQ(to_string(u"\xDC00x"), "\xEF\xBF\xBDx");
+    EXPECT_EQ(to_string(std::u16string{0xD83D, u'a'}), "\xEF\xBF\xBD" "a");
+}
