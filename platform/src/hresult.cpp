@@ -9,40 +9,69 @@ namespace {
 
 const char* known_message(hresult code) {
     switch (code) {
-    case hr::ok: return "The operation completed successfully.";
-    case hr::not_implemented: return "Not implemented";
-    case hr::no_interface: return "No such interface supported";
-    case hr::pointer: return "Invalid pointer";
-    case hr::abort: return "Operation aborted";
-    case hr::fail: return "Unspecified error";
-    case hr::unexpected: return "Catastrophic failure";
-    case hr::bounds: return "The operation attempted to access data outside the valid range";
-    case hr::illegal_method_call: return "A method was called at an unexpected time.";
-    case hr::illegal_state_change: return "An illegal state change was requested.";
-    case hr::class_not_available: return "ClassFactory cannot supply requested class";
-    case hr::class_not_registered: return "Class not registered";
-    case hr::not_initialized: return "CoInitialize has not been called.";
-    case hr::file_not_found: return "The system cannot find the file specified.";
-    case hr::path_not_found: return "The system cannot find the path specified.";
-    case hr::access_denied: return "Access is denied.";
-    case hr::invalid_handle: return "The handle is invalid.";
+    case hr::ok:
+        return "The operation completed successfully.";
+    case hr::not_implemented:
+        return "Not implemented";
+    case hr::no_interface:
+        return "No such interface supported";
+    case hr::pointer:
+        return "Invalid pointer";
+    case hr::abort:
+        return "Operation aborted";
+    case hr::fail:
+        return "Unspecified error";
+    case hr::unexpected:
+        return "Catastrophic failure";
+    case hr::bounds:
+        return "The operation attempted to access data outside the valid range";
+    case hr::illegal_method_call:
+        return "A method was called at an unexpected time.";
+    case hr::illegal_state_change:
+        return "An illegal state change was requested.";
+    case hr::class_not_available:
+        return "ClassFactory cannot supply requested class";
+    case hr::class_not_registered:
+        return "Class not registered";
+    case hr::not_initialized:
+        return "CoInitialize has not been called.";
+    case hr::file_not_found:
+        return "The system cannot find the file specified.";
+    case hr::path_not_found:
+        return "The system cannot find the path specified.";
+    case hr::access_denied:
+        return "Access is denied.";
+    case hr::invalid_handle:
+        return "The handle is invalid.";
     case hr::out_of_memory:
         return "Not enough memory resources are available to complete this operation.";
-    case hr::invalid_data: return "The data is invalid.";
+    case hr::invalid_data:
+        return "The data is invalid.";
     case hr::sharing_violation:
         return "The process cannot access the file because it is being used by another process.";
-    case hr::invalid_parameter: return "The parameter is incorrect.";
-    case hr::invalid_name: return "The filename, directory name, or volume label syntax is incorrect.";
-    case hr::mod_not_found: return "The specified module could not be found.";
-    case hr::proc_not_found: return "The specified procedure could not be found.";
-    case hr::bad_pathname: return "The specified path is invalid.";
-    case hr::filename_too_long: return "The filename or extension is too long.";
-    case hr::directory_name_invalid: return "The directory name is invalid.";
+    case hr::invalid_parameter:
+        return "The parameter is incorrect.";
+    case hr::invalid_name:
+        return "The filename, directory name, or volume label syntax is incorrect.";
+    case hr::mod_not_found:
+        return "The specified module could not be found.";
+    case hr::proc_not_found:
+        return "The specified procedure could not be found.";
+    case hr::bad_pathname:
+        return "The specified path is invalid.";
+    case hr::filename_too_long:
+        return "The filename or extension is too long.";
+    case hr::directory_name_invalid:
+        return "The directory name is invalid.";
     case hr::wrong_password:
         return "Unable to update the password. The value provided as the current password is "
                "incorrect.";
-    case hr::not_found: return "Element not found.";
-    default: return nullptr;
+    case hr::not_found:
+        return "Element not found.";
+    case hr::xaml_parse_failed:
+        return "XAML parsing failed.";
+    default:
+        return nullptr;
     }
 }
 

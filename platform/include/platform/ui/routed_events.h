@@ -1,0 +1,78 @@
+#pragma once
+// Arguments of the element events the viewer listens to.
+
+#include "platform/object.h"
+#include "platform/ui/geometry.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace platform::ui {
+
+class UIElement;
+
+// Key modifiers as flags; Control is bit value 1.
+enum class VirtualKeyModifiers : uint32_t {
+    None = 0,
+    Control = 1,
+    Menu = 2,
+    Shift = 4,
+    Windows = 8
+};
+
+struct RoutedEventArgs {
+    bool Handled = false;
+};
+
+// A pointer position in window coordinates, asked for relative to an element.
+class PointerPositionArgs : public RoutedEventArgs {
+public:
+    explicit PointerPositionArgs(Point windowPosition) : windowPosition_(windowPosition) {}
+    // The position relative to `relativeTo`'s top-left corner; window coordinates for null.
+    Point GetPosition(UIElement const* relativeTo) const;
+
+private:
+    Point windowPosition_;
+};
+
+struct TappedRoutedEventArgs : PointerPositionArgs {
+    using PointerPositionArgs::PointerPositionArgs;
+};
+
+struct DoubleTappedRoutedEventArgs : PointerPositionArgs {
+    using PointerPositionArgs::PointerPositionArgs;
+};
+
+struct PointerPointProperties {
+    int32_t MouseWheelDelta = 0;
+};
+
+struct PointerPoint {
+    Point Position;
+    PointerPointProperties Properties;
+};
+
+class PointerRoutedEventArgs : public PointerPositionArgs {
+public:
+    PointerRoutedEventArgs(Point windowPosition, int32_t wheelDelta, VirtualKeyModifiers modifiers)
+        : PointerPositionArgs(windowPosition), wheelDelta_(wheelDelta), modifiers_(modifiers) {}
+    VirtualKeyModifiers KeyModifiers() const { return modifiers_; }
+    PointerPoint GetCurrentPoint(UIElement const* relativeTo) const {
+        return {GetPosition(relativeTo), {wheelDelta_}};
+    }
+
+private:
+    int32_t wheelDelta_;
+    VirtualKeyModifiers modifiers_;
+};
+
+struct SizeChangedEventArgs {
+    Size PreviousSize;
+    Size NewSize;
+};
+
+struct ScrollViewerViewChangedEventArgs {
+    bool IsIntermediate = false;
+};
+
+} // namespace platform::ui

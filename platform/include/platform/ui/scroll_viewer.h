@@ -1,0 +1,49 @@
+#pragma once
+// A viewport onto its content. Offsets, viewport, extent and scrollable sizes are in
+// device-independent pixels; the scrollable size is extent − viewport, never below 0.
+
+#include "platform/ui/control.h"
+
+#include <optional>
+
+namespace platform::ui {
+
+class ScrollViewer : public Control {
+public:
+    using ViewChangedHandler =
+        event<std::shared_ptr<IInspectable> const&, ScrollViewerViewChangedEventArgs const&>;
+
+    std::shared_ptr<UIElement> Content() const { return content_; }
+    void Content(std::shared_ptr<UIElement> value);
+
+    double HorizontalOffset() const { return horizontalOffset_; }
+    double VerticalOffset() const { return verticalOffset_; }
+    double ViewportWidth() const { return viewport_.Width; }
+    double ViewportHeight() const { return viewport_.Height; }
+    double ExtentWidth() const { return extent_.Width; }
+    double ExtentHeight() const { return extent_.Height; }
+    double ScrollableWidth() const;
+    double ScrollableHeight() const;
+
+    // Scrolls to the given offsets (an empty one keeps its axis), clamped to the
+    // scrollable range, and raises a final ViewChanged when the view moved.
+    bool ChangeView(std::optional<double> horizontalOffset, std::optional<double> verticalOffset,
+                    std::optional<float> zoomFactor, bool disableAnimation = false);
+
+    ViewChangedHandler ViewChanged;
+
+    std::vector<std::shared_ptr<UIElement>> VisualChildren() const override;
+
+    // Set from outside: by a window, by layout, or by a test.
+    void SetViewportSize(Size viewport) { viewport_ = viewport; }
+    void SetExtentSize(Size extent) { extent_ = extent; }
+
+private:
+    std::shared_ptr<UIElement> content_;
+    double horizontalOffset_ = 0;
+    double verticalOffset_ = 0;
+    Size viewport_;
+    Size extent_;
+};
+
+} // namespace platform::ui

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/ui/panel.h"
+
+namespace platform::ui {
+
+class StackPanel : public Panel {
+public:
+    ui::Orientation Orientation() const { return orientation_; }
+    void Orientation(ui::Orientation value) { orientation_ = value; }
+
+private:
+    ui::Orientation orientation_ = ui::Orientation::Vertical;
+};
+
+} // namespace platform::ui

@@ -1,0 +1,48 @@
+#pragma once
+// The root of the element tree: parent link, children, the pointer events and the
+// accessible name.
+
+#include "platform/event.h"
+#include "platform/hstring.h"
+#include "platform/object.h"
+#include "platform/ui/routed_events.h"
+
+#include <memory>
+#include <vector>
+
+namespace platform::ui {
+
+class UIElement : public Object {
+public:
+    template <class Args>
+    using RoutedEvent = event<std::shared_ptr<IInspectable> const&, Args&>;
+
+    std::shared_ptr<UIElement> Parent() const { return parent_.lock(); }
+    // The elements directly below this one, in visual order.
+    virtual std::vector<std::shared_ptr<UIElement>> VisualChildren() const { return {}; }
+
+    RoutedEvent<TappedRoutedEventArgs> Tapped;
+    RoutedEvent<DoubleTappedRoutedEventArgs> DoubleTapped;
+    RoutedEvent<PointerRoutedEventArgs> PointerWheelChanged;
+
+    // AutomationProperties.Name
+    const hstring& AutomationName() const { return automationName_; }
+    void AutomationName(hstring name) { automationName_ = std::move(name); }
+
+    // Where the element sits in window coordinates after the last layout.
+    Point WindowOrigin() const;
+
+protected:
+    // Makes this element the parent of `child` (a child has one parent at a time).
+    void Adopt(UIElement& child);
+    void Orphan(UIElement& child);
+
+    // Offset of this element's top-left corner within its parent, set by layout.
+    Point offset_;
+
+private:
+    std::weak_ptr<UIElement> parent_;
+    hstring automationName_;
+};
+
+} // namespace platform::ui
