@@ -61,7 +61,9 @@ AsyncReaderWriterLock::Hold& AsyncReaderWriterLock::Hold::operator=(Hold&& other
     return *this;
 }
 
-AsyncReaderWriterLock::Hold::~Hold() { Release(); }
+AsyncReaderWriterLock::Hold::~Hold() {
+    Release();
+}
 
 void AsyncReaderWriterLock::Hold::Release() {
     if (auto state = std::move(state_)) {
@@ -94,8 +96,14 @@ std::optional<AsyncReaderWriterLock::Hold> AsyncReaderWriterLock::TryLockShared(
     return std::nullopt;
 }
 
-uint32_t AsyncReaderWriterLock::SharedHolders() const { return state_->shared; }
-bool AsyncReaderWriterLock::HeldExclusively() const { return state_->exclusive; }
-size_t AsyncReaderWriterLock::Waiting() const { return state_->waiters.size(); }
+uint32_t AsyncReaderWriterLock::SharedHolders() const {
+    return state_->shared;
+}
+bool AsyncReaderWriterLock::HeldExclusively() const {
+    return state_->exclusive;
+}
+size_t AsyncReaderWriterLock::Waiting() const {
+    return state_->waiters.size();
+}
 
 } // namespace platform

@@ -1,12 +1,12 @@
 #include "platform/dispatcher.h"
 
+#include "platform/hresult.h"
+#include "worker_pool.h"
+
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <thread>
-
-#include "platform/hresult.h"
-#include "worker_pool.h"
 
 namespace platform {
 
@@ -52,7 +52,9 @@ Dispatcher::~Dispatcher() {
     }
 }
 
-Dispatcher* Dispatcher::Current() { return current; }
+Dispatcher* Dispatcher::Current() {
+    return current;
+}
 
 Dispatcher& Dispatcher::RequireCurrent() {
     if (current == nullptr) {
@@ -61,9 +63,13 @@ Dispatcher& Dispatcher::RequireCurrent() {
     return *current;
 }
 
-bool Dispatcher::HasThreadAccess() const { return current == this; }
+bool Dispatcher::HasThreadAccess() const {
+    return current == this;
+}
 
-void Dispatcher::Post(std::function<void()> work) { queue_->Post(std::move(work)); }
+void Dispatcher::Post(std::function<void()> work) {
+    queue_->Post(std::move(work));
+}
 
 void Dispatcher::RunInBackground(std::function<void()> work, std::function<void()> done) {
     {
@@ -115,7 +121,8 @@ void Dispatcher::RunUntilIdle() {
         if (queue_->items.empty() && queue_->background == 0) {
             return;
         }
-        queue_->arrived.wait(lock, [&] { return !queue_->items.empty() || queue_->background == 0; });
+        queue_->arrived.wait(lock,
+                             [&] { return !queue_->items.empty() || queue_->background == 0; });
     }
 }
 

@@ -36,7 +36,9 @@ void append_utf8(std::string& out, char32_t cp) {
     }
 }
 
-bool is_continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+bool is_continuation(unsigned char c) {
+    return (c & 0xC0) == 0x80;
+}
 
 } // namespace
 
@@ -92,7 +94,8 @@ std::string to_string(std::u16string_view utf16) {
         const char16_t u = utf16[i];
         if (u >= 0xD800 && u <= 0xDBFF) {
             if (i + 1 < n && utf16[i + 1] >= 0xDC00 && utf16[i + 1] <= 0xDFFF) {
-                const char32_t cp = 0x10000 + ((char32_t(u) - 0xD800) << 10) + (utf16[i + 1] - 0xDC00);
+                const char32_t cp =
+                    0x10000 + ((char32_t(u) - 0xD800) << 10) + (utf16[i + 1] - 0xDC00);
                 append_utf8(out, cp);
                 ++i;
             } else {

@@ -1,11 +1,9 @@
+#include "platform/async.h"
 #include "platform/async_rw_lock.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
-
-#include "platform/async.h"
 
 using namespace platform;
 using Lock = AsyncReaderWriterLock;

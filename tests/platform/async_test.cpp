@@ -1,7 +1,6 @@
 #include "platform/async.h"
 
 #include <gtest/gtest.h>
-
 #include <thread>
 #include <vector>
 
@@ -9,7 +8,9 @@ using namespace platform;
 
 namespace {
 
-IAsyncOperation<int> Twice(IAsyncOperation<int> source) { co_return 2 * co_await source; }
+IAsyncOperation<int> Twice(IAsyncOperation<int> source) {
+    co_return 2 * co_await source;
+}
 
 IAsyncAction Record(std::vector<int>& log, IAsyncOperation<int> a, IAsyncOperation<int> b) {
     log.push_back(co_await a);

@@ -18,13 +18,13 @@ TEST(Utf, InvalidUtf8BecomesReplacementCharacter) {
         std::u16string expected;
     };
     const Case cases[] = {
-        {"\xFF", u"\uFFFD"},                     // never a lead byte
-        {"a\x80z", u"a\uFFFDz"},                 // stray continuation byte
-        {"\xC3", u"\uFFFD"},                     // truncated at the end
-        {"\xE2\x82z", u"\uFFFDz"},               // truncated before an ASCII byte
-        {"\xC0\x80", u"\uFFFD"},                 // overlong NUL
-        {"\xED\xA0\x80", u"\uFFFD"},             // encoded surrogate
-        {"\xF4\x90\x80\x80", u"\uFFFD"},         // beyond U+10FFFF
+        {"\xFF", u"\uFFFD"},             // never a lead byte
+        {"a\x80z", u"a\uFFFDz"},         // stray continuation byte
+        {"\xC3", u"\uFFFD"},             // truncated at the end
+        {"\xE2\x82z", u"\uFFFDz"},       // truncated before an ASCII byte
+        {"\xC0\x80", u"\uFFFD"},         // overlong NUL
+        {"\xED\xA0\x80", u"\uFFFD"},     // encoded surrogate
+        {"\xF4\x90\x80\x80", u"\uFFFD"}, // beyond U+10FFFF
         {std::string("\0x", 2), std::u16string(u"\0x", 2)},
     };
     for (auto const& c : cases) {
@@ -35,5 +35,6 @@ TEST(Utf, InvalidUtf8BecomesReplacementCharacter) {
 TEST(Utf, UnpairedSurrogatesBecomeReplacementCharacter) {
     EXPECT_EQ(to_string(u"\xD800"), "\xEF\xBF\xBD");
     EXPECT_EQ(to_string(u"\xDC00x"), "\xEF\xBF\xBDx");
-    EXPECT_EQ(to_string(std::u16string{0xD83D, u'a'}), "\xEF\xBF\xBD" "a");
+    EXPECT_EQ(to_string(std::u16string{0xD83D, u'a'}), "\xEF\xBF\xBD"
+                                                       "a");
 }

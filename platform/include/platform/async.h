@@ -7,6 +7,9 @@
 // A failure inside a coroutine is stored in its operation; when nobody awaits the
 // operation (fire and forget), the failure ends that task only.
 
+#include "platform/dispatcher.h"
+#include "platform/hresult.h"
+
 #include <coroutine>
 #include <exception>
 #include <functional>
@@ -14,9 +17,6 @@
 #include <optional>
 #include <type_traits>
 #include <utility>
-
-#include "platform/dispatcher.h"
-#include "platform/hresult.h"
 
 namespace platform {
 
@@ -48,9 +48,7 @@ struct AsyncState {
     std::coroutine_handle<> continuation;
 
     // Marks the operation finished and hands back whoever waits for it.
-    std::coroutine_handle<> Finish() {
-        return std::exchange(continuation, {});
-    }
+    std::coroutine_handle<> Finish() { return std::exchange(continuation, {}); }
     void Resume() {
         if (auto next = Finish()) {
             next.resume();

@@ -3,9 +3,9 @@
 // classes, an interface query as a dynamic cast. Type information lives in this
 // library, so queries work across the libraries that share it.
 
-#include <memory>
-
 #include "platform/hresult.h"
+
+#include <memory>
 
 namespace platform {
 
