@@ -1,5 +1,9 @@
 #include "platform/ui/framework_element.h"
 
+#include "layout_pass.h"
+
+#include <algorithm>
+
 namespace platform::ui {
 
 namespace {
@@ -33,6 +37,73 @@ std::shared_ptr<FrameworkElement> FrameworkElement::FindName(hstring const& name
         root = parent;
     }
     return FindBelow(root, name);
+}
+
+namespace {
+
+float Shrink(float length, double by) {
+    return std::isinf(length) ? length : std::max(0.0f, float(length - by));
+}
+
+} // namespace
+
+void FrameworkElement::Measure(Size available) {
+    const Thickness m = margin_;
+    const Size inner{Shrink(available.Width, m.Left + m.Right),
+                     Shrink(available.Height, m.Top + m.Bottom)};
+    const Size constraint{std::isnan(width_) ? inner.Width : float(width_),
+                          std::isnan(height_) ? inner.Height : float(height_)};
+    const Size content = MeasureOverride(constraint);
+    const float w = std::isnan(width_) ? content.Width : float(width_);
+    const float h = std::isnan(height_) ? content.Height : float(height_);
+    desired_ = {float(w + m.Left + m.Right), float(h + m.Top + m.Bottom)};
+}
+
+void FrameworkElement::Arrange(Rect slot) {
+    const Thickness m = margin_;
+    const Rect inner{float(slot.X + m.Left), float(slot.Y + m.Top),
+                     Shrink(slot.Width, m.Left + m.Right), Shrink(slot.Height, m.Top + m.Bottom)};
+    const float wanted = Shrink(desired_.Width, m.Left + m.Right);
+    float w = inner.Width;
+    if (!std::isnan(width_)) {
+        w = float(width_);
+    } else if (horizontalAlignment_ != HorizontalAlignment::Stretch) {
+        w = std::min(wanted, inner.Width);
+    }
+    const float h = std::isnan(height_) ? inner.Height : float(height_);
+    float x = inner.X;
+    if (horizontalAlignment_ == HorizontalAlignment::Center) {
+        x += (inner.Width - w) / 2;
+    } else if (horizontalAlignment_ == HorizontalAlignment::Right) {
+        x += inner.Width - w;
+    }
+    offset_ = {x, inner.Y};
+    const Size previous = renderSize_;
+    renderSize_ = {w, h};
+    ArrangeOverride(renderSize_);
+    if (!(previous == renderSize_)) {
+        detail::NoteSizeChange(*this, previous, renderSize_);
+    }
+}
+
+Size FrameworkElement::MeasureOverride(Size available) {
+    Size wanted;
+    for (auto const& child : VisualChildren()) {
+        if (auto fe = std::dynamic_pointer_cast<FrameworkElement>(child)) {
+            fe->Measure(available);
+            wanted.Width = std::max(wanted.Width, fe->DesiredSize().Width);
+            wanted.Height = std::max(wanted.Height, fe->DesiredSize().Height);
+        }
+    }
+    return wanted;
+}
+
+void FrameworkElement::ArrangeOverride(Size finalSize) {
+    for (auto const& child : VisualChildren()) {
+        if (auto fe = std::dynamic_pointer_cast<FrameworkElement>(child)) {
+            fe->Arrange({0, 0, finalSize.Width, finalSize.Height});
+        }
+    }
 }
 
 } // namespace platform::ui

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace platform::ui {
 
@@ -45,14 +46,49 @@ bool ScrollViewer::ChangeView(std::optional<double> horizontalOffset,
     horizontalOffset_ = h;
     verticalOffset_ = v;
     if (moved) {
-        // As on the real platform, the view reports its change after the call returns.
-        Dispatcher::RequireCurrent().Post([weak = get_weak<ScrollViewer>()] {
-            if (auto self = weak.lock()) {
-                self->ViewChanged(self, ScrollViewerViewChangedEventArgs{false});
-            }
-        });
+        InvalidateLayout();
+        RaiseViewChanged();
     }
     return true;
+}
+
+void ScrollViewer::RaiseViewChanged() {
+    // As on the real platform, the view reports its change after the call returns.
+    Dispatcher::RequireCurrent().Post([weak = get_weak<ScrollViewer>()] {
+        if (auto self = weak.lock()) {
+            self->ViewChanged(self, ScrollViewerViewChangedEventArgs{false});
+        }
+    });
+}
+
+Size ScrollViewer::MeasureOverride(Size available) {
+    const float unlimited = std::numeric_limits<float>::infinity();
+    Size wanted;
+    if (auto content = std::dynamic_pointer_cast<FrameworkElement>(content_)) {
+        content->Measure({unlimited, unlimited});
+        extent_ = content->DesiredSize();
+        wanted = extent_;
+    } else {
+        extent_ = {};
+    }
+    return {std::min(wanted.Width, available.Width), std::min(wanted.Height, available.Height)};
+}
+
+void ScrollViewer::ArrangeOverride(Size finalSize) {
+    viewport_ = finalSize;
+    // A shrunken extent pulls the offsets back into the scrollable range.
+    const double h = std::clamp(horizontalOffset_, 0.0, ScrollableWidth());
+    const double v = std::clamp(verticalOffset_, 0.0, ScrollableHeight());
+    if (h != horizontalOffset_ || v != verticalOffset_) {
+        horizontalOffset_ = h;
+        verticalOffset_ = v;
+        RaiseViewChanged();
+    }
+    if (auto content = std::dynamic_pointer_cast<FrameworkElement>(content_)) {
+        content->Arrange({float(-horizontalOffset_), float(-verticalOffset_),
+                          std::max(extent_.Width, viewport_.Width),
+                          std::max(extent_.Height, viewport_.Height)});
+    }
 }
 
 std::vector<std::shared_ptr<UIElement>> ScrollViewer::VisualChildren() const {

@@ -15,21 +15,29 @@ public:
 
     // NaN means "size to content".
     double Width() const { return width_; }
-    void Width(double value) { width_ = value; }
+    void Width(double value) { SetLayoutProperty(width_, value); }
     double Height() const { return height_; }
-    void Height(double value) { height_ = value; }
+    void Height(double value) { SetLayoutProperty(height_, value); }
 
     Thickness Margin() const { return margin_; }
-    void Margin(Thickness value) { margin_ = value; }
+    void Margin(Thickness value) { SetLayoutProperty(margin_, value); }
 
     ui::HorizontalAlignment HorizontalAlignment() const { return horizontalAlignment_; }
-    void HorizontalAlignment(ui::HorizontalAlignment value) { horizontalAlignment_ = value; }
+    void HorizontalAlignment(ui::HorizontalAlignment value) {
+        SetLayoutProperty(horizontalAlignment_, value);
+    }
 
     const hstring& Name() const { return name_; }
     void Name(hstring value) { name_ = std::move(value); }
 
-    double ActualWidth() const { return actual_.Width; }
-    double ActualHeight() const { return actual_.Height; }
+    double ActualWidth() const { return renderSize_.Width; }
+    double ActualHeight() const { return renderSize_.Height; }
+
+    // Layout: measure finds the size the element wants within `available` (margins
+    // included); arrange places it within `slot` of its parent.
+    void Measure(Size available);
+    void Arrange(Rect slot);
+    Size DesiredSize() const { return desired_; }
 
     // Finds a named element in the tree this element belongs to.
     std::shared_ptr<FrameworkElement> FindName(hstring const& name);
@@ -37,9 +45,21 @@ public:
     SizeChangedHandler SizeChanged;
 
 protected:
-    Size actual_;
+    // The size the content wants within `available` (margins and explicit size applied).
+    virtual Size MeasureOverride(Size available);
+    // Lays the content out within `finalSize`.
+    virtual void ArrangeOverride(Size finalSize);
+
+    template <class T>
+    void SetLayoutProperty(T& field, T const& value) {
+        if (!(field == value)) {
+            field = value;
+            InvalidateLayout();
+        }
+    }
 
 private:
+    Size desired_;
     double width_ = std::numeric_limits<double>::quiet_NaN();
     double height_ = std::numeric_limits<double>::quiet_NaN();
     Thickness margin_;

@@ -34,11 +34,15 @@ public:
 
     std::vector<std::shared_ptr<UIElement>> VisualChildren() const override;
 
-    // Set from outside: by a window, by layout, or by a test.
-    void SetViewportSize(Size viewport) { viewport_ = viewport; }
-    void SetExtentSize(Size extent) { extent_ = extent; }
+protected:
+    // The content is measured without limits: the extent is its size; the viewport is
+    // this element's own size.
+    Size MeasureOverride(Size available) override;
+    void ArrangeOverride(Size finalSize) override;
 
 private:
+    void RaiseViewChanged();
+
     std::shared_ptr<UIElement> content_;
     double horizontalOffset_ = 0;
     double verticalOffset_ = 0;

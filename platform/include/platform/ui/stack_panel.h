@@ -7,7 +7,11 @@ namespace platform::ui {
 class StackPanel : public Panel {
 public:
     ui::Orientation Orientation() const { return orientation_; }
-    void Orientation(ui::Orientation value) { orientation_ = value; }
+    void Orientation(ui::Orientation value) { SetLayoutProperty(orientation_, value); }
+
+protected:
+    Size MeasureOverride(Size available) override;
+    void ArrangeOverride(Size finalSize) override;
 
 private:
     ui::Orientation orientation_ = ui::Orientation::Vertical;

@@ -12,6 +12,8 @@
 
 namespace platform::ui {
 
+class Window;
+
 class UIElement : public Object {
 public:
     template <class Args>
@@ -31,17 +33,30 @@ public:
 
     // Where the element sits in window coordinates after the last layout.
     Point WindowOrigin() const;
+    // Its size after the last layout.
+    Size RenderSize() const { return renderSize_; }
+    // Its top-left corner within its parent after the last layout.
+    Point Offset() const { return offset_; }
+
+    // The window whose tree holds this element, if any.
+    std::shared_ptr<Window> OwnerWindow() const;
+    // Schedules a layout pass of the window this element is in; outside a window,
+    // elements are not laid out.
+    void InvalidateLayout();
 
 protected:
     // Makes this element the parent of `child` (a child has one parent at a time).
     void Adopt(UIElement& child);
     void Orphan(UIElement& child);
 
-    // Offset of this element's top-left corner within its parent, set by layout.
+    // Set by layout.
     Point offset_;
+    Size renderSize_;
 
 private:
+    friend class Window;
     std::weak_ptr<UIElement> parent_;
+    std::weak_ptr<Window> window_; // set on the root of a window's tree
     hstring automationName_;
 };
 

@@ -1,0 +1,64 @@
+#pragma once
+// One loaded page: its size unscaled and as laid out, its slot in the strip, the
+// image that shows it and the scale of the bitmap that image holds.
+
+#include "platform/async.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+namespace platform::ui {
+class Image;
+}
+namespace platform::pdf {
+class PdfPage;
+}
+
+namespace Vellum {
+
+class PDFPageInfo {
+public:
+    PDFPageInfo(std::shared_ptr<platform::ui::Image> image,
+                std::shared_ptr<platform::pdf::PdfPage> pdfPage, double scale,
+                double initialRenderScale);
+    // Moving carries every field over, the claimed render scale included.
+    PDFPageInfo(PDFPageInfo&& other) noexcept = default;
+    PDFPageInfo& operator=(PDFPageInfo&& other) noexcept;
+    // A render still in flight for a destroyed record ends without touching anything.
+    ~PDFPageInfo();
+
+    // The bitmap is too coarse for the layout, or more than twice as fine as needed.
+    bool NeedsRender() const;
+    // Renders at `requestedScale` if the page needs it, and shows the result unless a
+    // newer render has claimed the page meanwhile.
+    platform::IAsyncAction Render(double requestedScale);
+    // How much of the page lies between two offsets along the scroll axis.
+    uint32_t VisibleExtent(double a, double b, bool horizontal) const;
+
+    double RenderScale() const { return target->renderScale.load(); }
+
+    uint32_t pageHeight = 0;
+    uint32_t pageWidth = 0;
+    uint32_t scaledHeight = 0;
+    uint32_t scaledWidth = 0;
+    int32_t top = 0;
+    int32_t left = 0;
+    double layoutScale = 0;
+    std::shared_ptr<platform::ui::Image> image;
+    std::shared_ptr<platform::pdf::PdfPage> pdfPage;
+
+private:
+    void Retire();
+
+    // What a render in flight may still reach once its record is gone: the claimed
+    // scale, and whether the record (and so its image) is still current.
+    struct RenderTarget {
+        std::atomic<double> renderScale;
+        std::atomic<bool> retired{false};
+        explicit RenderTarget(double initial) : renderScale(initial) {}
+    };
+    std::shared_ptr<RenderTarget> target;
+};
+
+} // namespace Vellum

@@ -1,0 +1,165 @@
+#include "VellumControl.h"
+
+#include "platform/react/js_value.h"
+#include "platform/ui/application.h"
+#include "platform/ui/brush.h"
+
+namespace Vellum {
+
+using namespace platform;
+using platform::react::IJSValueReader;
+
+namespace {
+constexpr const char16_t* markupUri = u"ms-appx:///Vellum/VellumControl.xaml";
+constexpr int32_t scrollerConnection = 2;
+constexpr int32_t listConnection = 3;
+} // namespace
+
+std::shared_ptr<VellumControl> VellumControl::Create(react::ReactContext reactContext) {
+    auto control = std::make_shared<VellumControl>(std::move(reactContext), ConstructionKey{});
+    control->InitializeComponent();
+    return control;
+}
+
+VellumControl::VellumControl(react::ReactContext context, ConstructionKey)
+    : reactContext(std::move(context)) {}
+
+void VellumControl::InitializeComponent() {
+    if (markupLoaded) {
+        return;
+    }
+    markupLoaded = true;
+    ui::Application::LoadComponent(get_strong<IInspectable>(), markupUri,
+                                   ui::ComponentResourceLocation::Nested);
+}
+
+void VellumControl::Connect(int32_t connectionId, std::shared_ptr<IInspectable> const& target) {
+    // Every handler holds the control weakly and does nothing once it is gone.
+    auto weak = get_weak<VellumControl>();
+    switch (connectionId) {
+    case scrollerConnection: {
+        PagesScroller = as<ui::ScrollViewer>(target);
+        PagesScroller->PointerWheelChanged.add(
+            [weak](auto const&, ui::PointerRoutedEventArgs& args) {
+                if (auto self = weak.lock()) {
+                    self->OnPointerWheelChanged(args);
+                }
+            });
+        PagesScroller->Tapped.add([weak](auto const&, ui::TappedRoutedEventArgs& args) {
+            if (auto self = weak.lock()) {
+                self->OnTapped(args);
+            }
+        });
+        PagesScroller->DoubleTapped.add([weak](auto const&, ui::DoubleTappedRoutedEventArgs& args) {
+            if (auto self = weak.lock()) {
+                self->OnDoubleTapped(args);
+            }
+        });
+        PagesScroller->ViewChanged.add(
+            [weak](auto const&, ui::ScrollViewerViewChangedEventArgs const& args) {
+                if (auto self = weak.lock()) {
+                    self->OnViewChanged(args);
+                }
+            });
+        break;
+    }
+    case listConnection:
+        PagesList = as<ui::ItemsControl>(target);
+        PagesList->SizeChanged.add([weak](auto const&, ui::SizeChangedEventArgs const&) {
+            if (auto self = weak.lock()) {
+                self->OnSizeChanged();
+            }
+        });
+        break;
+    default:
+        break;
+    }
+}
+
+std::shared_ptr<ui::IComponentConnector>
+VellumControl::GetBindingConnector(int32_t, std::shared_ptr<IInspectable> const&) {
+    return nullptr;
+}
+
+void VellumControl::UpdateProperties(IJSValueReader& propertyMap) {
+    try {
+        auto update = PropertyUpdate::Read(react::ReadObject(propertyMap));
+        if (update.backgroundColor) {
+            ApplyBackground(*update.backgroundColor);
+        }
+        ApplyUpdate(std::move(update));
+    } catch (...) {
+        // A property update reports nothing to the script and never fails; a failure
+        // of the platform here leaves the fields as far as they were applied.
+    }
+}
+
+void VellumControl::ApplyBackground(uint32_t argb) {
+    const ui::Color color{uint8_t(argb >> 24), uint8_t(argb >> 16), uint8_t(argb >> 8),
+                          uint8_t(argb)};
+    if (PagesScroller) {
+        PagesScroller->Background(std::make_shared<ui::SolidColorBrush>(color));
+    }
+}
+
+IAsyncAction VellumControl::ApplyUpdate(PropertyUpdate update) {
+    auto self = get_strong<VellumControl>();
+    auto shared = co_await stateLock.LockShared();
+    const LoadedState loaded{path, password, enableRTL, enablePaging, pages.size()};
+    if (!NeedsReload(update, loaded)) {
+        minScale = update.minScale.value_or(minScale);
+        maxScale = update.maxScale.value_or(maxScale);
+        bool moved = false;
+        if (update.horizontal && *update.horizontal != horizontal) {
+            SetOrientation(*update.horizontal);
+            moved = true;
+        }
+        if (update.page) {
+            currentPage = *update.page;
+            moved = true;
+        }
+        // A NaN compares unequal, so it counts as a change.
+        if (update.scale && !(*update.scale == scale)) {
+            SetScale(*update.scale, update.spacing.value_or(spacing), !moved);
+        }
+        if (moved) {
+            GoToPage(currentPage);
+        }
+        co_return;
+    }
+
+    shared.Release();
+    auto exclusive = co_await stateLock.LockExclusive();
+    const auto settings = ReloadSettings::From(update);
+    path = settings.path;
+    password = settings.password;
+    currentPage = settings.currentPage;
+    scale = settings.scale;
+    minScale = settings.minScale;
+    maxScale = settings.maxScale;
+    spacing = settings.spacing;
+    horizontal = settings.horizontal;
+    enablePaging = settings.enablePaging;
+    enableRTL = settings.enableRTL;
+    LoadDocument(std::move(exclusive), settings.fitPolicy, settings.singlePage);
+}
+
+void VellumControl::DispatchCommand(hstring const& commandId, IJSValueReader& commandArgs) {
+    try {
+        const auto args = react::ReadArray(commandArgs);
+        if (commandId != u"setPage" || args.empty()) {
+            return;
+        }
+        SetPage(static_cast<int32_t>(static_cast<uint32_t>(args[0].AsInt32()) - 1u));
+    } catch (...) {
+        // Commands report nothing to the script.
+    }
+}
+
+IAsyncAction VellumControl::SetPage(int32_t pageIndex) {
+    auto self = get_strong<VellumControl>();
+    auto shared = co_await stateLock.LockShared();
+    GoToPage(pageIndex);
+}
+
+} // namespace Vellum

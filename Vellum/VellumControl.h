@@ -1,0 +1,114 @@
+#pragma once
+// The native view behind every PDF view the script mounts: a user control whose
+// markup supplies a scroll viewer (PagesScroller) around an items control (PagesList)
+// holding one image per shown page.
+
+#include "IVellumControl.h"
+#include "PDFPageInfo.h"
+#include "PropertyUpdate.h"
+#include "platform/async.h"
+#include "platform/async_rw_lock.h"
+#include "platform/react/react_context.h"
+#include "platform/ui/component_connector.h"
+#include "platform/ui/items_control.h"
+#include "platform/ui/scroll_viewer.h"
+#include "platform/ui/user_control.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::pdf {
+class PdfDocument;
+}
+
+namespace Vellum {
+
+class VellumControl final : public platform::ui::UserControl,
+                            public IVellumControl,
+                            public platform::ui::IComponentConnector,
+                            public platform::ui::IComponentConnector2 {
+    struct ConstructionKey {};
+
+public:
+    using Lock = platform::AsyncReaderWriterLock;
+
+    // Creates the control and loads its markup, which connects its elements.
+    static std::shared_ptr<VellumControl> Create(platform::react::ReactContext reactContext);
+    VellumControl(platform::react::ReactContext reactContext, ConstructionKey);
+
+    // IVellumControl
+    void UpdateProperties(platform::react::IJSValueReader& propertyMap) override;
+    void DispatchCommand(platform::hstring const& commandId,
+                         platform::react::IJSValueReader& commandArgs) override;
+
+    // IComponentConnector, IComponentConnector2
+    void Connect(int32_t connectionId, std::shared_ptr<IInspectable> const& target) override;
+    std::shared_ptr<IComponentConnector>
+    GetBindingConnector(int32_t connectionId, std::shared_ptr<IInspectable> const& target) override;
+
+    // Document loading; owns the exclusive hold on stateLock it is given.
+    platform::IAsyncAction LoadDocument(Lock::Hold exclusiveHold, int32_t fitPolicy,
+                                        bool singlePage);
+
+    // Layout, zoom and navigation; the caller holds stateLock.
+    void LayoutPages();
+    void ApplyFitPolicy(int32_t fitPolicy, platform::pdf::PdfDocument& document);
+    void SetOrientation(bool horizontal);
+    void SetScale(double newScale, double newSpacing, bool keepPosition);
+    void GoToPage(int32_t pageIndex);
+    void ScrollTo(double horizontalOffset, double verticalOffset);
+    void RenderPageInBackground(int32_t pageIndex);
+    platform::IAsyncAction RenderVisiblePages(int32_t pageIndex);
+
+    // Events to the script.
+    void SendErrorEvent(std::string_view text);
+    void SendLoadCompleteEvent(int32_t pageCount, int32_t width, int32_t height);
+    void SendPageChangedEvent(int32_t pageNumber, int32_t pageCount);
+    void SendScaleEvent(double scale);
+    void SendPageSingleTapEvent(int32_t pageIndex, int32_t x, int32_t y);
+
+private:
+    friend struct VellumControlInspector; // tests read the fields
+
+    void InitializeComponent();
+    platform::IAsyncAction ApplyUpdate(PropertyUpdate update);
+    platform::IAsyncAction ShowDocument(Lock::Hold exclusiveHold,
+                                        std::shared_ptr<platform::pdf::PdfDocument> document,
+                                        int32_t fitPolicy, bool singlePage);
+    platform::IAsyncAction SetPage(int32_t pageIndex);
+    void ApplyBackground(uint32_t argb);
+    void SendEvent(std::string const& message);
+
+    void OnViewChanged(platform::ui::ScrollViewerViewChangedEventArgs const& args);
+    platform::IAsyncAction TrackViewChange(bool isIntermediate);
+    void OnSizeChanged();
+    void OnTapped(platform::ui::TappedRoutedEventArgs& args);
+    void OnDoubleTapped(platform::ui::DoubleTappedRoutedEventArgs& args);
+    void OnPointerWheelChanged(platform::ui::PointerRoutedEventArgs& args);
+    platform::IAsyncAction Tap(platform::ui::Point position);
+    platform::IAsyncAction Zoom(double factor, bool clampToMin);
+
+    bool markupLoaded = false;
+    std::shared_ptr<platform::ui::ScrollViewer> PagesScroller;
+    std::shared_ptr<platform::ui::ItemsControl> PagesList;
+    platform::react::ReactContext reactContext;
+    Lock stateLock;
+    std::string path;
+    std::string password;
+    int32_t currentPage = 0;
+    int32_t spacing = 10;
+    double scale = 0.2;
+    double minScale = 0.1;
+    double maxScale = 3.0;
+    bool horizontal = false;
+    bool enableRTL = false;
+    bool enablePaging = false;
+    std::optional<double> pendingHorizontalOffset;
+    std::optional<double> pendingVerticalOffset;
+    std::vector<PDFPageInfo> pages;
+};
+
+} // namespace Vellum

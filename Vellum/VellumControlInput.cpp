@@ -1,0 +1,129 @@
+#include "Truncate.h"
+#include "VellumControl.h"
+
+#include <cmath>
+
+namespace Vellum {
+
+using namespace platform;
+
+namespace {
+constexpr double zoomStep = 1.2;
+constexpr int32_t wheelNotch = 120;
+} // namespace
+
+void VellumControl::OnViewChanged(ui::ScrollViewerViewChangedEventArgs const& args) {
+    TrackViewChange(args.IsIntermediate);
+}
+
+IAsyncAction VellumControl::TrackViewChange(bool isIntermediate) {
+    auto self = get_strong<VellumControl>();
+    const double offset =
+        horizontal ? PagesScroller->HorizontalOffset() : PagesScroller->VerticalOffset();
+    const double viewport =
+        horizontal ? PagesScroller->ViewportWidth() : PagesScroller->ViewportHeight();
+    const double windowEnd = offset + viewport;
+    if (isIntermediate) {
+        co_return;
+    }
+    // A load holding the lock has the view in hand; this change is dropped.
+    auto hold = stateLock.TryLockShared();
+    if (!hold || viewport == 0 || pages.empty()) {
+        co_return;
+    }
+    const size_t n = pages.size();
+    size_t i = 0;
+    uint32_t visible = 0;
+    for (; i < n; ++i) {
+        visible = pages[i].VisibleExtent(offset, windowEnd, horizontal);
+        if (visible > 0) {
+            break;
+        }
+    }
+    if (i == n) {
+        i = n - 1;
+    } else {
+        const double extent = horizontal ? pages[i].scaledWidth : pages[i].scaledHeight;
+        if (visible / viewport < 0.5 && visible / extent < 0.5 && i + 1 < n) {
+            ++i;
+        }
+    }
+    // A failed render ends this task here: no page change is reported for it.
+    co_await RenderVisiblePages(static_cast<int32_t>(i));
+    if (static_cast<int32_t>(i) != currentPage) {
+        currentPage = static_cast<int32_t>(i);
+        SendPageChangedEvent(currentPage + 1, static_cast<int32_t>(pages.size()));
+    }
+}
+
+void VellumControl::OnSizeChanged() {
+    if (!pendingHorizontalOffset && !pendingVerticalOffset) {
+        return;
+    }
+    const double v = pendingVerticalOffset.value_or(PagesScroller->VerticalOffset());
+    const double h = pendingHorizontalOffset.value_or(PagesScroller->HorizontalOffset());
+    PagesScroller->ChangeView(h, v, std::nullopt, true);
+    pendingHorizontalOffset.reset();
+    pendingVerticalOffset.reset();
+}
+
+void VellumControl::OnTapped(ui::TappedRoutedEventArgs& args) {
+    // The event's data is read and the event marked handled now; the work itself
+    // waits its turn behind a running load without blocking the UI thread.
+    const ui::Point position = args.GetPosition(this);
+    args.Handled = true;
+    Tap(position);
+}
+
+IAsyncAction VellumControl::Tap(ui::Point p) {
+    auto self = get_strong<VellumControl>();
+    auto hold = co_await stateLock.LockShared();
+    const int32_t tolerance = TruncateToInt32(double(spacing) * scale * 2);
+    const int32_t x = TruncateToInt32(double(p.X) + PagesScroller->HorizontalOffset());
+    const int32_t y = TruncateToInt32(double(p.Y) + PagesScroller->VerticalOffset());
+    int32_t tapped = currentPage;
+    for (size_t i = 0; i < pages.size(); ++i) {
+        auto const& page = pages[i];
+        // 64-bit sums: the far edge plus the tolerance may pass the 32-bit range.
+        const int64_t start = horizontal ? page.left : page.top;
+        const int64_t extent = horizontal ? page.scaledWidth : page.scaledHeight;
+        const int64_t at = horizontal ? x : y;
+        if (start <= at && at <= start + extent + tolerance) {
+            tapped = static_cast<int32_t>(i);
+            break;
+        }
+    }
+    SendPageSingleTapEvent(tapped, TruncateToInt32(p.X), TruncateToInt32(p.Y));
+    PagesScroller->Focus(ui::FocusState::Pointer);
+}
+
+void VellumControl::OnDoubleTapped(ui::DoubleTappedRoutedEventArgs& args) {
+    args.Handled = true;
+    Zoom(zoomStep, /*clampToMin=*/false);
+}
+
+void VellumControl::OnPointerWheelChanged(ui::PointerRoutedEventArgs& args) {
+    const auto modifiers = static_cast<uint32_t>(args.KeyModifiers());
+    if ((modifiers & static_cast<uint32_t>(ui::VirtualKeyModifiers::Control)) == 0) {
+        return;
+    }
+    const int32_t delta = args.GetCurrentPoint(this).Properties.MouseWheelDelta;
+    args.Handled = true;
+    Zoom(std::pow(zoomStep, delta / wheelNotch), /*clampToMin=*/true);
+}
+
+IAsyncAction VellumControl::Zoom(double factor, bool clampToMin) {
+    auto self = get_strong<VellumControl>();
+    auto hold = co_await stateLock.LockShared();
+    double candidate = scale * factor;
+    if (candidate > maxScale) {
+        candidate = maxScale;
+    }
+    if (clampToMin && minScale > candidate) {
+        candidate = minScale;
+    }
+    SetScale(candidate, spacing, true);
+    PagesScroller->Focus(ui::FocusState::Pointer);
+}
+
+} // namespace Vellum

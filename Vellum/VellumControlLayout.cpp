@@ -1,0 +1,116 @@
+#include "StripGeometry.h"
+#include "VellumControl.h"
+#include "platform/ui/image.h"
+#include "platform/ui/stack_panel.h"
+
+namespace Vellum {
+
+using namespace platform;
+
+void VellumControl::LayoutPages() {
+    const uint32_t m = PageMargin(spacing, scale);
+    for (auto& page : pages) {
+        page.layoutScale = scale;
+        page.scaledWidth = TruncateToUInt32(page.pageWidth * scale);
+        page.scaledHeight = TruncateToUInt32(page.pageHeight * scale);
+        page.image->Margin(ui::ThicknessHelper::FromUniformLength(m));
+        page.image->Width(page.scaledWidth);
+        page.image->Height(page.scaledHeight);
+    }
+    // Slots follow one another in display order. The sums wrap as 32-bit integers
+    // would, rather than overflow, for absurd scales.
+    uint32_t x = 0;
+    uint32_t y = 0;
+    const size_t n = pages.size();
+    for (size_t k = 0; k < n; ++k) {
+        auto& page = pages[enableRTL ? n - 1 - k : k];
+        page.top = static_cast<int32_t>(y);
+        y += page.scaledHeight + 2 * m;
+        page.left = static_cast<int32_t>(x);
+        x += page.scaledWidth + 2 * m;
+    }
+}
+
+void VellumControl::SetOrientation(bool value) {
+    horizontal = value;
+    auto panel = std::dynamic_pointer_cast<ui::StackPanel>(FindName(u"OrientationSelector"));
+    if (panel) {
+        panel->Orientation(horizontal ? ui::Orientation::Horizontal : ui::Orientation::Vertical);
+    }
+}
+
+void VellumControl::SetScale(double newScale, double newSpacing, bool keepPosition) {
+    if (newScale == scale && newSpacing == spacing) {
+        return;
+    }
+    // With an old scale of 0 the content had no size, so there is no position to scale.
+    const double ratio = scale > 0 ? newScale / scale : 1.0;
+    double h = PagesScroller->HorizontalOffset() * ratio;
+    double v = PagesScroller->VerticalOffset() * ratio;
+    const int32_t spacingAfter = TruncateToInt32(newSpacing);
+
+    // A new spacing moves every page by twice the change of margin for each page before
+    // it along the strip; shift the kept position by that much for the pages before it.
+    if (spacingAfter != spacing) {
+        const double offset =
+            horizontal ? PagesScroller->HorizontalOffset() : PagesScroller->VerticalOffset();
+        const uint32_t oldMargin = PageMargin(spacing, scale);
+        uint32_t before = 0;
+        for (auto const& page : pages) {
+            const double start = horizontal ? page.left : page.top;
+            const double extent = horizontal ? page.scaledWidth : page.scaledHeight;
+            if (start + extent + 2.0 * oldMargin <= offset) {
+                ++before;
+            }
+        }
+        const double drift =
+            2.0 * before *
+            (double(PageMargin(spacingAfter, newScale)) - double(PageMargin(spacing, newScale)));
+        (horizontal ? h : v) += drift;
+    }
+
+    scale = newScale;
+    spacing = spacingAfter;
+    LayoutPages();
+    if (keepPosition) {
+        ScrollTo(h, v);
+    }
+    SendScaleEvent(scale);
+}
+
+void VellumControl::GoToPage(int32_t pageIndex) {
+    if (pageIndex < 0 || static_cast<size_t>(pageIndex) >= pages.size()) {
+        return;
+    }
+    auto const& page = pages[pageIndex];
+    if (enablePaging) {
+        RenderPageInBackground(pageIndex);
+        PagesList->Items().ReplaceAll({page.image});
+    } else if (horizontal) {
+        ScrollTo(static_cast<uint32_t>(page.left), PagesScroller->VerticalOffset());
+    } else {
+        ScrollTo(PagesScroller->HorizontalOffset(), static_cast<uint32_t>(page.top));
+    }
+    SendPageChangedEvent(pageIndex + 1, static_cast<int32_t>(pages.size()));
+}
+
+void VellumControl::ScrollTo(double h, double v) {
+    const double sw = PagesScroller->ScrollableWidth();
+    const double sh = PagesScroller->ScrollableHeight();
+    if (h <= PagesScroller->ViewportWidth() + sw && v <= PagesScroller->ViewportHeight() + sh) {
+        PagesScroller->ChangeView(std::min(h, sw), std::min(v, sh), std::nullopt, true);
+        return;
+    }
+    // The content is not that large yet: scroll there on the next size change.
+    pendingHorizontalOffset = h;
+    pendingVerticalOffset = v;
+}
+
+void VellumControl::RenderPageInBackground(int32_t pageIndex) {
+    [](std::shared_ptr<VellumControl> self, int32_t index) -> IAsyncAction {
+        auto& page = self->pages[index];
+        co_await page.Render(page.layoutScale);
+    }(get_strong<VellumControl>(), pageIndex);
+}
+
+} // namespace Vellum

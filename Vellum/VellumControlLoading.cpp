@@ -1,0 +1,164 @@
+#include "StripGeometry.h"
+#include "VellumControl.h"
+#include "platform/foundation/uri.h"
+#include "platform/pdf/pdf_document.h"
+#include "platform/storage/storage_file.h"
+#include "platform/ui/image.h"
+
+#include <algorithm>
+#include <string>
+
+namespace Vellum {
+
+using namespace platform;
+
+namespace {
+
+constexpr const char* wrongPasswordText = "Password required or incorrect password.";
+constexpr const char* notAPdfText = "Document is not a valid PDF.";
+constexpr const char* couldNotLoadText = "Could not load PDF.";
+constexpr double previewScaleLimit = 0.5;
+
+std::string ErrorText(hresult_error const& error) {
+    switch (error.code()) {
+    case hr::wrong_password:
+        return wrongPasswordText;
+    case hr::fail:
+        return notAPdfText;
+    default:
+        return to_string(error.message());
+    }
+}
+
+} // namespace
+
+IAsyncAction VellumControl::LoadDocument(Lock::Hold exclusiveHold, int32_t fitPolicy,
+                                         bool singlePage) {
+    auto self = get_strong<VellumControl>();
+    std::string pathCopy = path;
+
+    // A path that is no URI at all (empty, relative, garbage) is not one of the
+    // platform's file failures, but the script still needs to hear why nothing opened.
+    std::optional<foundation::Uri> uri;
+    try {
+        uri.emplace(to_hstring(pathCopy));
+    } catch (hresult_error const&) {
+        SendErrorEvent(pathCopy.empty() ? "No document path was given."
+                                        : "'" + pathCopy + "' is not a valid document path.");
+        co_return;
+    }
+    const bool isFile = uri->SchemeName() == u"file";
+    if (isFile) {
+        std::replace(pathCopy.begin(), pathCopy.end(), '/', '\\');
+    }
+
+    std::shared_ptr<pdf::PdfDocument> document;
+    try {
+        auto file = isFile
+                        ? co_await storage::StorageFile::GetFileFromPathAsync(to_hstring(pathCopy))
+                        : co_await storage::StorageFile::GetFileFromApplicationUriAsync(*uri);
+        document =
+            co_await pdf::PdfDocument::LoadFromFileWithPasswordAsync(file, to_hstring(password));
+    } catch (hresult_error const& error) {
+        SendErrorEvent(ErrorText(error));
+        co_return;
+    }
+    if (!document) {
+        SendErrorEvent(couldNotLoadText);
+        co_return;
+    }
+
+    // A failure once the document is open (a page that cannot be read or rendered)
+    // ends only this load, which releases its hold on the lock as it unwinds; the
+    // script hears of it like of any other failed load.
+    std::optional<std::string> failure;
+    try {
+        co_await ShowDocument(std::move(exclusiveHold), document, fitPolicy, singlePage);
+    } catch (hresult_error const& error) {
+        failure = to_string(error.message());
+    } catch (...) {
+        failure = couldNotLoadText;
+    }
+    if (failure) {
+        SendErrorEvent(*failure);
+    }
+}
+
+IAsyncAction VellumControl::ShowDocument(Lock::Hold exclusiveHold,
+                                         std::shared_ptr<pdf::PdfDocument> document,
+                                         int32_t fitPolicy, bool singlePage) {
+    PagesList->Items().Clear();
+    pages.clear();
+    SetOrientation(horizontal);
+    ApplyFitPolicy(fitPolicy, *document);
+
+    uint32_t n = document->PageCount();
+    if (singlePage && n > 1) {
+        n = 1;
+    }
+    pages.reserve(n);
+    for (uint32_t i = 0; i < n; ++i) {
+        auto page = document->GetPage(i);
+        auto image = std::make_shared<ui::Image>();
+        image->HorizontalAlignment(ui::HorizontalAlignment::Center);
+        image->AutomationName(u"PDF Page " + to_hstring(std::to_string(i + 1)));
+        pages.emplace_back(std::move(image), std::move(page), scale, 0.0);
+    }
+
+    if (enablePaging) {
+        if (currentPage >= 0 && static_cast<uint32_t>(currentPage) < n) {
+            PagesList->Items().Append(pages[currentPage].image);
+        }
+    } else if (enableRTL) {
+        for (auto it = pages.rbegin(); it != pages.rend(); ++it) {
+            PagesList->Items().Append(it->image);
+        }
+    } else {
+        for (auto const& page : pages) {
+            PagesList->Items().Append(page.image);
+        }
+    }
+    LayoutPages();
+
+    exclusiveHold.Release();
+    auto shared = co_await stateLock.LockShared();
+
+    if (currentPage < 0) {
+        currentPage = 0;
+    }
+    if (static_cast<size_t>(currentPage) < pages.size()) {
+        auto& page = pages[currentPage];
+        co_await page.Render(page.layoutScale);
+        GoToPage(currentPage);
+    }
+
+    if (pages.empty()) {
+        SendLoadCompleteEvent(0, 0, 0);
+    } else {
+        SendLoadCompleteEvent(static_cast<int32_t>(pages.size()),
+                              static_cast<int32_t>(pages[0].pageWidth),
+                              static_cast<int32_t>(pages[0].pageHeight));
+    }
+
+    const double preview = scale > previewScaleLimit ? previewScaleLimit : scale;
+    for (size_t i = 0; i < pages.size(); ++i) {
+        co_await pages[i].Render(preview);
+    }
+}
+
+void VellumControl::ApplyFitPolicy(int32_t fitPolicy, pdf::PdfDocument& document) {
+    if (document.PageCount() == 0) {
+        if (fitPolicy != -1) {
+            scale = 1.0;
+        }
+        return;
+    }
+    const auto size = document.GetPage(0)->Size();
+    const auto fitted = FitScale(fitPolicy, size.Width, size.Height, PagesScroller->ViewportWidth(),
+                                 PagesScroller->ViewportHeight(), spacing);
+    if (fitted) {
+        scale = *fitted;
+    }
+}
+
+} // namespace Vellum

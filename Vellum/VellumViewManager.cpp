@@ -1,0 +1,81 @@
+#include "VellumViewManager.h"
+
+#include "VellumControl.h"
+
+namespace Vellum {
+
+using namespace platform;
+using react::ViewManagerPropertyType;
+
+hstring VellumViewManager::Name() {
+    return u"Vellum";
+}
+
+std::shared_ptr<IInspectable> VellumViewManager::CreateView() {
+    return VellumControl::Create(reactContext);
+}
+
+react::ReactContext VellumViewManager::ReactContext() {
+    return reactContext;
+}
+
+void VellumViewManager::SetReactContext(react::ReactContext context) {
+    reactContext = std::move(context);
+}
+
+std::shared_ptr<IMapView<hstring, ViewManagerPropertyType>> VellumViewManager::NativeProps() {
+    // The colour is declared as "background"; the control reads "backgroundColor".
+    return std::make_shared<MapView<hstring, ViewManagerPropertyType>>(
+        std::initializer_list<std::pair<hstring, ViewManagerPropertyType>>{
+            {u"path", ViewManagerPropertyType::String},
+            {u"page", ViewManagerPropertyType::Number},
+            {u"scale", ViewManagerPropertyType::Number},
+            {u"minScale", ViewManagerPropertyType::Number},
+            {u"maxScale", ViewManagerPropertyType::Number},
+            {u"horizontal", ViewManagerPropertyType::Boolean},
+            {u"fitWidth", ViewManagerPropertyType::Boolean},
+            {u"fitPolicy", ViewManagerPropertyType::Number},
+            {u"spacing", ViewManagerPropertyType::Number},
+            {u"password", ViewManagerPropertyType::String},
+            {u"background", ViewManagerPropertyType::Color},
+            {u"enablePaging", ViewManagerPropertyType::Boolean},
+            {u"enableRTL", ViewManagerPropertyType::Boolean},
+            {u"singlePage", ViewManagerPropertyType::Boolean},
+        });
+}
+
+void VellumViewManager::UpdateProperties(std::shared_ptr<IInspectable> const& view,
+                                         react::IJSValueReader& propertyMapReader) {
+    if (auto control = try_as<IVellumControl>(view)) {
+        control->UpdateProperties(propertyMapReader);
+    }
+}
+
+react::ConstantProviderDelegate VellumViewManager::ExportedCustomBubblingEventTypeConstants() {
+    // "top" + "Change" is the native event; "on" + "Change" the script's handler.
+    return [](react::IJSValueWriter& writer) {
+        writer.WritePropertyName(u"topChange");
+        writer.WriteObjectBegin();
+        writer.WritePropertyName(u"registrationName");
+        writer.WriteString(u"onChange");
+        writer.WriteObjectEnd();
+    };
+}
+
+react::ConstantProviderDelegate VellumViewManager::ExportedCustomDirectEventTypeConstants() {
+    return nullptr;
+}
+
+std::shared_ptr<IVectorView<hstring>> VellumViewManager::Commands() {
+    return std::make_shared<VectorView<hstring>>(std::vector<hstring>{u"setPage"});
+}
+
+void VellumViewManager::DispatchCommand(std::shared_ptr<IInspectable> const& view,
+                                        hstring const& commandId,
+                                        react::IJSValueReader& commandArgsReader) {
+    if (auto control = try_as<IVellumControl>(view)) {
+        control->DispatchCommand(commandId, commandArgsReader);
+    }
+}
+
+} // namespace Vellum

@@ -1,0 +1,57 @@
+#include "platform/ui/window.h"
+
+#include "layout_pass.h"
+#include "platform/dispatcher.h"
+
+namespace platform::ui {
+
+void Window::Content(std::shared_ptr<FrameworkElement> content) {
+    if (content_) {
+        content_->window_.reset();
+    }
+    content_ = std::move(content);
+    if (content_) {
+        content_->window_ = get_weak<Window>();
+    }
+    InvalidateLayout();
+}
+
+void Window::SetClientSize(Size size) {
+    if (!(size == size_)) {
+        size_ = size;
+        InvalidateLayout();
+    }
+}
+
+void Window::InvalidateLayout() {
+    if (layoutPending_) {
+        return;
+    }
+    layoutPending_ = true;
+    Dispatcher::RequireCurrent().Post([weak = get_weak<Window>()] {
+        if (auto self = weak.lock()) {
+            self->UpdateLayout();
+        }
+    });
+}
+
+void Window::UpdateLayout() {
+    layoutPending_ = false;
+    if (!content_) {
+        return;
+    }
+    std::vector<detail::SizeChange> changes;
+    {
+        detail::LayoutPass pass;
+        content_->Measure(size_);
+        content_->Arrange({0, 0, size_.Width, size_.Height});
+        changes = pass.TakeChanges();
+    }
+    for (auto const& change : changes) {
+        if (auto element = change.element.lock()) {
+            element->SizeChanged(element, change.args);
+        }
+    }
+}
+
+} // namespace platform::ui
