@@ -1,0 +1,42 @@
+#pragma once
+// The script instance as native views see it: the way to send events to the script.
+
+#include "platform/hstring.h"
+#include "platform/object.h"
+#include "platform/react/js_value_writer.h"
+
+#include <memory>
+
+namespace platform::react {
+
+struct IReactContext : virtual IInspectable {
+    // Sends the event `eventName` of `view` to the script with the payload `args`
+    // writes. `args` is called before this returns, so it may refer to locals of the
+    // caller. A failure to dispatch is raised as an hresult_error.
+    virtual void DispatchEvent(std::shared_ptr<IInspectable> const& view, hstring const& eventName,
+                               JSValueArgWriter const& args) = 0;
+};
+
+// A shared reference to a context, passed by value. It may be empty: a view manager
+// holds an empty one until the platform hands it the real one.
+class ReactContext {
+public:
+    ReactContext() noexcept = default;
+    explicit ReactContext(std::shared_ptr<IReactContext> handle) noexcept
+        : handle_(std::move(handle)) {}
+
+    std::shared_ptr<IReactContext> const& Handle() const noexcept { return handle_; }
+    explicit operator bool() const noexcept { return handle_ != nullptr; }
+    // Both refer to the same context, or both are empty.
+    friend bool operator==(ReactContext const&, ReactContext const&) noexcept = default;
+
+    // Fails with E_POINTER when empty; callers that send nothing without a context
+    // test for one first.
+    void DispatchEvent(std::shared_ptr<IInspectable> const& view, hstring const& eventName,
+                       JSValueArgWriter const& args) const;
+
+private:
+    std::shared_ptr<IReactContext> handle_;
+};
+
+} // namespace platform::react
