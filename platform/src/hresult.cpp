@@ -39,6 +39,8 @@ const char* known_message(hresult code) {
         return "The system cannot find the file specified.";
     case hr::path_not_found:
         return "The system cannot find the path specified.";
+    case hr::too_many_open_files:
+        return "The system cannot open the file.";
     case hr::access_denied:
         return "Access is denied.";
     case hr::invalid_handle:
@@ -63,11 +65,19 @@ const char* known_message(hresult code) {
         return "The filename or extension is too long.";
     case hr::directory_name_invalid:
         return "The directory name is invalid.";
+    case hr::io_device:
+        return "The request could not be performed because of an I/O device error.";
+    case hr::cant_resolve_filename:
+        return "The name of the file cannot be resolved by the system.";
     case hr::wrong_password:
         return "Unable to update the password. The value provided as the current password is "
                "incorrect.";
     case hr::not_found:
         return "Element not found.";
+    case hr::unknown_image_format:
+        return "The image format is unknown.";
+    case hr::bad_image:
+        return "The image is unrecognized.";
     case hr::xaml_parse_failed:
         return "XAML parsing failed.";
     default:

@@ -31,6 +31,7 @@ constexpr hresult class_not_registered = make_hresult(0x80040154);
 constexpr hresult not_initialized = make_hresult(0x800401F0); // CO_E_NOTINITIALIZED
 constexpr hresult file_not_found = make_hresult(0x80070002);
 constexpr hresult path_not_found = make_hresult(0x80070003);
+constexpr hresult too_many_open_files = make_hresult(0x80070004);
 constexpr hresult access_denied = make_hresult(0x80070005);
 constexpr hresult invalid_handle = make_hresult(0x80070006);
 constexpr hresult out_of_memory = make_hresult(0x8007000E);
@@ -43,8 +44,12 @@ constexpr hresult proc_not_found = make_hresult(0x8007007F);
 constexpr hresult bad_pathname = make_hresult(0x800700A1);
 constexpr hresult filename_too_long = make_hresult(0x800700CE);
 constexpr hresult directory_name_invalid = make_hresult(0x8007010B);
+constexpr hresult io_device = make_hresult(0x8007045D);
 constexpr hresult wrong_password = make_hresult(0x8007052B);
+constexpr hresult cant_resolve_filename = make_hresult(0x80070781);
 constexpr hresult not_found = make_hresult(0x80070490);
+constexpr hresult unknown_image_format = make_hresult(0x88982F07);
+constexpr hresult bad_image = make_hresult(0x88982F60);
 constexpr hresult xaml_parse_failed = make_hresult(0x802B000A);
 } // namespace hr
 
