@@ -82,9 +82,11 @@ IAsyncAction PDFPageInfo::Render(double requestedScale) {
     options.DestinationHeight = TruncateToUInt32(double(size.Height) * requestedScale);
     options.DestinationWidth = TruncateToUInt32(double(size.Width) * requestedScale);
     auto stream = std::make_shared<storage::InMemoryRandomAccessStream>();
-    co_await page->RenderToStreamAsync(stream, options);
+    auto rendering = page->RenderToStreamAsync(stream, options);
+    co_await rendering;
     auto bitmap = std::make_shared<imaging::BitmapImage>();
-    co_await bitmap->SetSourceAsync(stream);
+    auto decoding = bitmap->SetSourceAsync(stream);
+    co_await decoding;
 
     // Only the newest claim shows its bitmap, and only while its record is current.
     if (!claim->retired.load() && claim->renderScale.load() == requestedScale) {

@@ -49,7 +49,8 @@ IAsyncAction VellumControl::TrackViewChange(bool isIntermediate) {
         }
     }
     // A failed render ends this task here: no page change is reported for it.
-    co_await RenderVisiblePages(static_cast<int32_t>(i));
+    auto rendering = RenderVisiblePages(static_cast<int32_t>(i));
+    co_await rendering;
     if (static_cast<int32_t>(i) != currentPage) {
         currentPage = static_cast<int32_t>(i);
         SendPageChangedEvent(currentPage + 1, static_cast<int32_t>(pages.size()));

@@ -109,7 +109,8 @@ void VellumControl::ScrollTo(double h, double v) {
 void VellumControl::RenderPageInBackground(int32_t pageIndex) {
     [](std::shared_ptr<VellumControl> self, int32_t index) -> IAsyncAction {
         auto& page = self->pages[index];
-        co_await page.Render(page.layoutScale);
+        auto rendering = page.Render(page.layoutScale);
+        co_await rendering;
     }(get_strong<VellumControl>(), pageIndex);
 }
 

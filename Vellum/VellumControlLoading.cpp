@@ -54,11 +54,11 @@ IAsyncAction VellumControl::LoadDocument(Lock::Hold exclusiveHold, int32_t fitPo
 
     std::shared_ptr<pdf::PdfDocument> document;
     try {
-        auto file = isFile
-                        ? co_await storage::StorageFile::GetFileFromPathAsync(to_hstring(pathCopy))
-                        : co_await storage::StorageFile::GetFileFromApplicationUriAsync(*uri);
-        document =
-            co_await pdf::PdfDocument::LoadFromFileWithPasswordAsync(file, to_hstring(password));
+        auto opening = isFile ? storage::StorageFile::GetFileFromPathAsync(to_hstring(pathCopy))
+                              : storage::StorageFile::GetFileFromApplicationUriAsync(*uri);
+        auto file = co_await opening;
+        auto parsing = pdf::PdfDocument::LoadFromFileWithPasswordAsync(file, to_hstring(password));
+        document = co_await parsing;
     } catch (hresult_error const& error) {
         SendErrorEvent(ErrorText(error));
         co_return;
@@ -73,7 +73,8 @@ IAsyncAction VellumControl::LoadDocument(Lock::Hold exclusiveHold, int32_t fitPo
     // script hears of it like of any other failed load.
     std::optional<std::string> failure;
     try {
-        co_await ShowDocument(std::move(exclusiveHold), document, fitPolicy, singlePage);
+        auto showing = ShowDocument(std::move(exclusiveHold), document, fitPolicy, singlePage);
+        co_await showing;
     } catch (hresult_error const& error) {
         failure = to_string(error.message());
     } catch (...) {
@@ -127,8 +128,8 @@ IAsyncAction VellumControl::ShowDocument(Lock::Hold exclusiveHold,
         currentPage = 0;
     }
     if (static_cast<size_t>(currentPage) < pages.size()) {
-        auto& page = pages[currentPage];
-        co_await page.Render(page.layoutScale);
+        auto rendering = pages[currentPage].Render(pages[currentPage].layoutScale);
+        co_await rendering;
         GoToPage(currentPage);
     }
 
@@ -142,7 +143,8 @@ IAsyncAction VellumControl::ShowDocument(Lock::Hold exclusiveHold,
 
     const double preview = scale > previewScaleLimit ? previewScaleLimit : scale;
     for (size_t i = 0; i < pages.size(); ++i) {
-        co_await pages[i].Render(preview);
+        auto rendering = pages[i].Render(preview);
+        co_await rendering;
     }
 }
 

@@ -12,27 +12,29 @@ IAsyncAction VellumControl::RenderVisiblePages(int32_t pageIndex) {
         horizontal ? PagesScroller->ViewportWidth() : PagesScroller->ViewportHeight();
     const double windowEnd = windowStart + length;
 
-    // Records are looked up anew after every wait: a load may have replaced them, and
-    // then the count bounds what is left to do.
-    auto renderIfNeeded = [this](size_t index) -> IAsyncAction {
-        if (index < pages.size() && pages[index].NeedsRender()) {
-            co_await pages[index].Render(pages[index].layoutScale);
-        }
-    };
-
+    // The page itself, the visible run after it, one page of look-ahead, then the two
+    // pages before it.
     const auto i = static_cast<size_t>(pageIndex);
-    co_await renderIfNeeded(i);
+    std::vector<size_t> order{i};
     size_t j = i + 1;
     while (j < pages.size() && pages[j].VisibleExtent(windowStart, windowEnd, horizontal) > 0) {
-        co_await renderIfNeeded(j);
-        ++j;
+        order.push_back(j++);
     }
-    co_await renderIfNeeded(j);
+    order.push_back(j);
     if (i >= 1) {
-        co_await renderIfNeeded(i - 1);
+        order.push_back(i - 1);
     }
     if (i >= 2) {
-        co_await renderIfNeeded(i - 2);
+        order.push_back(i - 2);
+    }
+
+    // One render at a time. Records are looked up anew after every wait: a load may
+    // have replaced them meanwhile.
+    for (const size_t index : order) {
+        if (index < pages.size() && pages[index].NeedsRender()) {
+            auto rendering = pages[index].Render(pages[index].layoutScale);
+            co_await rendering;
+        }
     }
 }
 

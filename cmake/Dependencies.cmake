@@ -4,6 +4,7 @@ find_package(Threads REQUIRED)
 find_package(GTest REQUIRED)
 find_package(pugixml REQUIRED)
 find_package(PNG REQUIRED)
+find_package(nlohmann_json REQUIRED)
 pkg_check_modules(LZ4 REQUIRED IMPORTED_TARGET liblz4)
 
 # MuPDF ships as static archives; its third-party code is split between its own
@@ -14,3 +15,7 @@ add_library(mupdf INTERFACE)
 target_link_libraries(mupdf INTERFACE
   ${MUPDF_LIB} ${MUPDF_THIRD_LIB}
   harfbuzz freetype jbig2dec jpeg openjp2 z gumbo mujs m)
+# libplatform keeps its copy of MuPDF to itself, so a program that links MuPDF too
+# (the test fixtures write PDFs with it) gets a second, independent copy instead of
+# binding half of its calls into the library's.
+target_link_options(mupdf INTERFACE "LINKER:--exclude-libs,libmupdf.a:libmupdf-third.a")

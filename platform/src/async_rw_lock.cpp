@@ -4,7 +4,7 @@
 
 namespace platform {
 
-struct AsyncReaderWriterLock::State {
+struct AsyncReaderWriterLock::State : std::enable_shared_from_this<State> {
     struct Waiter {
         Mode mode;
         std::coroutine_handle<> handle;
@@ -85,7 +85,7 @@ void AsyncReaderWriterLock::Acquire::await_suspend(std::coroutine_handle<> h) {
 }
 
 AsyncReaderWriterLock::Hold AsyncReaderWriterLock::Acquire::await_resume() {
-    return Hold(state_, mode_);
+    return Hold(state_->shared_from_this(), mode_);
 }
 
 std::optional<AsyncReaderWriterLock::Hold> AsyncReaderWriterLock::TryLockShared() {

@@ -37,6 +37,8 @@ public:
         Mode mode_ = Mode::Shared;
     };
 
+    // Trivially destructible, so it is safe as a temporary in a co_await expression
+    // (GCC 12 may destroy such temporaries twice); the lock must outlive the wait.
     class Acquire {
     public:
         bool await_ready();
@@ -45,15 +47,15 @@ public:
 
     private:
         friend class AsyncReaderWriterLock;
-        Acquire(std::shared_ptr<State> state, Mode mode) : state_(std::move(state)), mode_(mode) {}
-        std::shared_ptr<State> state_;
+        Acquire(State* state, Mode mode) : state_(state), mode_(mode) {}
+        State* state_;
         Mode mode_;
     };
 
     AsyncReaderWriterLock();
 
-    Acquire LockShared() { return Acquire(state_, Mode::Shared); }
-    Acquire LockExclusive() { return Acquire(state_, Mode::Exclusive); }
+    Acquire LockShared() { return Acquire(state_.get(), Mode::Shared); }
+    Acquire LockExclusive() { return Acquire(state_.get(), Mode::Exclusive); }
     // A shared hold if one can be had right now without waiting, else nothing.
     std::optional<Hold> TryLockShared();
 

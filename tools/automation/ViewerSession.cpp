@@ -1,0 +1,173 @@
+#include "ViewerSession.h"
+
+#include "platform/react/js_value_tree_reader.h"
+#include "platform/react/js_value_tree_writer.h"
+#include "platform/react/json.h"
+
+#include <charconv>
+
+namespace automation {
+
+using namespace platform;
+
+namespace {
+
+constexpr float defaultWidth = 1024;
+constexpr float defaultHeight = 768;
+
+std::string_view Trim(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    const auto last = text.find_last_not_of(" \t\r\n");
+    return text.substr(first, last - first + 1);
+}
+
+// The first word of `text`, and what follows it (trimmed).
+std::pair<std::string_view, std::string_view> SplitWord(std::string_view text) {
+    text = Trim(text);
+    const auto space = text.find_first_of(" \t");
+    if (space == std::string_view::npos) {
+        return {text, {}};
+    }
+    return {text.substr(0, space), Trim(text.substr(space))};
+}
+
+float ParseLength(std::string_view word, const char* what) {
+    float value = 0;
+    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (ec != std::errc() || end != word.data() + word.size() || !(value >= 0) || value > 100000) {
+        throw ScriptError(std::string(what) + " must be a number from 0 to 100000, not '" +
+                          std::string(word) + "'");
+    }
+    return value;
+}
+
+react::JSValue ParseJsonArgument(std::string_view text) {
+    try {
+        return react::ParseJson(text);
+    } catch (hresult_error const& e) {
+        throw ScriptError(to_string(e.message()));
+    }
+}
+
+} // namespace
+
+// Prints each event as it is sent and keeps its message for wait-event.
+class ViewerSession::PrintingContext : public react::IReactContext {
+public:
+    explicit PrintingContext(std::ostream& out) : out_(out) {}
+
+    void DispatchEvent(std::shared_ptr<IInspectable> const&, hstring const&,
+                       react::JSValueArgWriter const& args) override {
+        react::JSValueTreeWriter writer;
+        args(writer);
+        const auto payload = writer.TakeValue();
+        auto const& members = payload.AsObject();
+        const auto message = members.find("message");
+        messages.push_back(message == members.end() ? react::ToJson(payload)
+                                                    : message->second.AsString());
+        out_ << "event " << messages.back() << '\n' << std::flush;
+    }
+
+    std::vector<std::string> messages;
+
+private:
+    std::ostream& out_;
+};
+
+ViewerSession::ViewerSession(std::ostream& out, std::chrono::milliseconds eventTimeout)
+    : context_(std::make_shared<PrintingContext>(out)), window_(std::make_shared<ui::Window>()),
+      viewManager_(std::make_shared<Vellum::VellumViewManager>()), eventTimeout_(eventTimeout) {
+    viewManager_->SetReactContext(react::ReactContext(context_));
+    view_ = viewManager_->CreateView();
+    window_->Content(as<ui::FrameworkElement>(view_));
+    window_->SetClientSize({defaultWidth, defaultHeight});
+    dispatcher_.RunUntilIdle();
+}
+
+ViewerSession::~ViewerSession() {
+    // Let loads and renders still in flight finish before the dispatcher goes.
+    dispatcher_.RunUntilIdle();
+}
+
+std::vector<std::string> const& ViewerSession::Messages() const {
+    return context_->messages;
+}
+
+void ViewerSession::Execute(std::string_view line) {
+    line = Trim(line);
+    if (line.empty() || line.front() == '#') {
+        return;
+    }
+    const auto [verb, args] = SplitWord(line);
+    if (verb == "size") {
+        Size(args);
+    } else if (verb == "props") {
+        Props(args);
+    } else if (verb == "command") {
+        Command(args);
+    } else if (verb == "wait-idle") {
+        dispatcher_.RunUntilIdle();
+    } else if (verb == "wait-event") {
+        WaitEvent(args);
+    } else if (verb == "quit") {
+        quit_ = true;
+    } else {
+        throw ScriptError("unknown command '" + std::string(verb) + "'");
+    }
+}
+
+void ViewerSession::Size(std::string_view args) {
+    const auto [w, rest] = SplitWord(args);
+    const auto [h, extra] = SplitWord(rest);
+    if (w.empty() || h.empty() || !extra.empty()) {
+        throw ScriptError("usage: size WIDTH HEIGHT");
+    }
+    window_->SetClientSize({ParseLength(w, "WIDTH"), ParseLength(h, "HEIGHT")});
+}
+
+void ViewerSession::Props(std::string_view args) {
+    if (args.empty()) {
+        throw ScriptError("usage: props {json object}");
+    }
+    auto value = ParseJsonArgument(args);
+    if (value.Type() != react::JSValueType::Object) {
+        throw ScriptError("props takes a JSON object");
+    }
+    react::JSValueTreeReader reader(std::move(value));
+    viewManager_->UpdateProperties(view_, reader);
+}
+
+void ViewerSession::Command(std::string_view args) {
+    const auto [name, json] = SplitWord(args);
+    if (name.empty()) {
+        throw ScriptError("usage: command NAME [json array]");
+    }
+    react::JSValueTreeReader reader(json.empty() ? react::JSValue(react::JSValueArray{})
+                                                 : ParseJsonArgument(json));
+    viewManager_->DispatchCommand(view_, to_hstring(name), reader);
+}
+
+void ViewerSession::WaitEvent(std::string_view prefix) {
+    if (prefix.empty()) {
+        throw ScriptError("usage: wait-event TEXT");
+    }
+    auto const& messages = context_->messages;
+    auto seen = [&] {
+        for (; eventsSeen_ < messages.size(); ++eventsSeen_) {
+            if (messages[eventsSeen_].starts_with(prefix)) {
+                ++eventsSeen_;
+                return true;
+            }
+        }
+        return false;
+    };
+    if (!dispatcher_.RunUntil(seen, eventTimeout_)) {
+        throw ScriptError("no event starting with '" + std::string(prefix) + "' within " +
+                          std::to_string(eventTimeout_.count()) + " ms");
+    }
+}
+
+} // namespace automation

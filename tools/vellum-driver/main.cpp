@@ -1,0 +1,86 @@
+// vellum-driver: hosts one PDF viewer in a headless window and runs an automation
+// script against it. See README.md for the command language.
+
+#include "ViewerSession.h"
+#include "platform/hresult.h"
+
+#include <chrono>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+namespace {
+
+constexpr const char* usage =
+    "usage: vellum-driver [--timeout MS] [SCRIPT | -]\n"
+    "Runs an automation script (a file, or standard input when SCRIPT is '-' or absent)\n"
+    "against one PDF viewer in a headless window. Each event the viewer sends is printed\n"
+    "as 'event <message>'. Commands, one a line:\n"
+    "  size W H            set the window's size\n"
+    "  props {json}        one property update, e.g. props {\"path\": \"/tmp/a.pdf\"}\n"
+    "  command NAME [json] a view command with its argument array, e.g. command setPage [3]\n"
+    "  wait-idle           run until nothing is queued or in flight\n"
+    "  wait-event TEXT     run until an event whose message starts with TEXT was sent\n"
+    "  quit                stop here\n"
+    "Lines starting with '#' are comments. Exit status: 0 done, 1 a script line failed,\n"
+    "2 bad usage.\n";
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::chrono::milliseconds timeout(10000);
+    std::string scriptPath = "-";
+    bool scriptGiven = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::cout << usage;
+            return 0;
+        }
+        if (arg == "--timeout" && i + 1 < argc) {
+            try {
+                timeout = std::chrono::milliseconds(std::stol(argv[++i]));
+            } catch (std::exception const&) {
+                std::cerr << "vellum-driver: --timeout takes a number of milliseconds\n";
+                return 2;
+            }
+            continue;
+        }
+        if (scriptGiven || (arg.starts_with("-") && arg != "-")) {
+            std::cerr << "vellum-driver: unexpected argument '" << arg << "'\n" << usage;
+            return 2;
+        }
+        scriptPath = arg;
+        scriptGiven = true;
+    }
+
+    std::ifstream file;
+    if (scriptPath != "-") {
+        file.open(scriptPath);
+        if (!file) {
+            std::cerr << "vellum-driver: cannot open script '" << scriptPath << "'\n";
+            return 2;
+        }
+    }
+    std::istream& script = scriptPath == "-" ? std::cin : file;
+
+    try {
+        automation::ViewerSession session(std::cout, timeout);
+        std::string line;
+        for (int number = 1; std::getline(script, line); ++number) {
+            try {
+                session.Execute(line);
+            } catch (automation::ScriptError const& e) {
+                std::cerr << "vellum-driver: line " << number << ": " << e.what() << '\n';
+                return 1;
+            }
+            if (session.QuitRequested()) {
+                break;
+            }
+        }
+    } catch (platform::hresult_error const& e) {
+        std::cerr << "vellum-driver: " << e.what() << '\n';
+        return 1;
+    }
+    return 0;
+}
