@@ -1,0 +1,43 @@
+#pragma once
+// A bitmap taken from an encoded stream (imaging/encoded_bitmap.h). It keeps only the
+// encoded bytes: a bitmap that is not on screen costs its compressed size (a text page
+// at half scale, a few tens of kilobytes), and whoever draws it decodes it and keeps
+// the pixels under its own memory budget. Used on the UI thread.
+
+#include "platform/async.h"
+#include "platform/imaging/encoded_bitmap.h"
+#include "platform/imaging/pixel_buffer.h"
+#include "platform/object.h"
+#include "platform/storage/in_memory_random_access_stream.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace platform::imaging {
+
+class BitmapImage : public Object {
+public:
+    // Takes everything the stream holds, whatever its position, and checks it on the
+    // worker pool; fails as ReadEncodedBitmapInfo does, and the image keeps its
+    // previous content then.
+    IAsyncAction SetSourceAsync(std::shared_ptr<storage::InMemoryRandomAccessStream> stream);
+
+    // 0 until a source is set.
+    uint32_t PixelWidth() const { return info_.Size.Width; }
+    uint32_t PixelHeight() const { return info_.Size.Height; }
+    PixelFormat Format() const { return info_.Format; }
+
+    // The encoded bytes, null until a source is set.
+    std::shared_ptr<const std::vector<uint8_t>> EncodedBytes() const { return encoded_; }
+
+    // Decodes the pixels afresh, on the calling thread. Fails with E_ILLEGAL_METHOD_CALL
+    // before a source is set, and as DecodeBitmap does for damaged pixels.
+    PixelBuffer Decode() const;
+
+private:
+    std::shared_ptr<const std::vector<uint8_t>> encoded_;
+    EncodedBitmapInfo info_;
+};
+
+} // namespace platform::imaging

@@ -1,0 +1,39 @@
+#pragma once
+// A PDF document opened with MuPDF. Opening and rendering run on the worker pool;
+// getting a page is cheap and runs on the calling thread.
+
+#include "platform/async.h"
+#include "platform/hstring.h"
+#include "platform/object.h"
+#include "platform/pdf/pdf_page.h"
+#include "platform/storage/storage_file.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace platform::pdf {
+
+class PdfDocument : public Object {
+public:
+    // Opens the file and checks it, page tree included. A wrong or missing password
+    // fails with 0x8007052B; a file that is no readable PDF (not a PDF, damaged beyond
+    // repair, a broken page tree) with E_FAIL (0x80004005) and the engine's reason; a
+    // file that cannot be read any more with the file system's code. A document that
+    // needs no password ignores the one given.
+    static IAsyncOperation<std::shared_ptr<PdfDocument>>
+    LoadFromFileWithPasswordAsync(std::shared_ptr<storage::StorageFile> file, hstring password);
+
+    uint32_t PageCount() const;
+
+    // The page at a zero-based index, with its size read from the page dictionary; its
+    // content is left for its first render. Fails with E_BOUNDS past the last page.
+    std::shared_ptr<PdfPage> GetPage(uint32_t index);
+
+private:
+    explicit PdfDocument(std::shared_ptr<detail::DocumentCore> document)
+        : document_(std::move(document)) {}
+
+    std::shared_ptr<detail::DocumentCore> document_;
+};
+
+} // namespace platform::pdf

@@ -1,0 +1,52 @@
+#pragma once
+// One page of an opened PDF document. It keeps its document alive.
+
+#include "platform/async.h"
+#include "platform/object.h"
+#include "platform/pdf/pdf_page_render_options.h"
+#include "platform/storage/in_memory_random_access_stream.h"
+#include "platform/ui/geometry.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace platform::pdf {
+
+namespace detail {
+class DocumentCore;
+}
+
+class PdfPage : public Object {
+public:
+    // Zero-based.
+    uint32_t Index() const { return index_; }
+
+    // The visible page (its CropBox within its MediaBox, turned by /Rotate) in
+    // device-independent pixels, one to a point.
+    ui::Size Size() const { return size_; }
+
+    // Rasterises the whole page on the worker pool to exactly DestinationWidth ×
+    // DestinationHeight pixels (each axis scaled on its own), anti-aliased on a white
+    // background, and writes it as an encoded bitmap (imaging/encoded_bitmap.h, BGRX)
+    // at the stream's position. The page's content is parsed on its first render; the
+    // document keeps the parsed pages it rendered last, so rendering one again at
+    // another scale does not parse it again.
+    //
+    // A destination past the bitmap limits (imaging/bitmap_limits.h: 16384 pixels a
+    // side, 64 Mi pixels in all) is rendered at the largest size within them that keeps
+    // its aspect ratio, so a huge page at a high zoom comes out coarser rather than
+    // exhausting memory. A destination with a side of 0 fails with E_INVALIDARG.
+    IAsyncAction RenderToStreamAsync(std::shared_ptr<storage::InMemoryRandomAccessStream> stream,
+                                     PdfPageRenderOptions options);
+
+private:
+    friend class PdfDocument;
+    PdfPage(std::shared_ptr<detail::DocumentCore> document, uint32_t index, ui::Size size)
+        : document_(std::move(document)), index_(index), size_(size) {}
+
+    std::shared_ptr<detail::DocumentCore> document_;
+    uint32_t index_;
+    ui::Size size_;
+};
+
+} // namespace platform::pdf

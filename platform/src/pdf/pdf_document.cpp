@@ -1,0 +1,37 @@
+#include "platform/pdf/pdf_document.h"
+
+#include "document_core.h"
+
+namespace platform::pdf {
+
+IAsyncOperation<std::shared_ptr<PdfDocument>>
+PdfDocument::LoadFromFileWithPasswordAsync(std::shared_ptr<storage::StorageFile> file,
+                                           hstring password) {
+    if (!file) {
+        throw hresult_error(hr::pointer);
+    }
+    // Made before the co_await: GCC 12 destroys a lambda that becomes a std::function
+    // inside a co_await expression twice.
+    auto open = RunOnWorker<std::shared_ptr<detail::DocumentCore>>(
+        [path = to_string(file->Path()), password = to_string(password)] {
+            return detail::DocumentCore::Open(path, password);
+        });
+    auto document = co_await open;
+    co_return std::shared_ptr<PdfDocument>(new PdfDocument(std::move(document)));
+}
+
+uint32_t PdfDocument::PageCount() const {
+    return document_->PageCount();
+}
+
+std::shared_ptr<PdfPage> PdfDocument::GetPage(uint32_t index) {
+    if (index >= document_->PageCount()) {
+        throw hresult_error(hr::bounds, u"Page index " + to_hstring(std::to_string(index)) +
+                                            u" is past the last page of a document of " +
+                                            to_hstring(std::to_string(document_->PageCount())) +
+                                            u" pages.");
+    }
+    return std::shared_ptr<PdfPage>(new PdfPage(document_, index, document_->PageSize(index)));
+}
+
+} // namespace platform::pdf

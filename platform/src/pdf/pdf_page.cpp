@@ -1,0 +1,35 @@
+#include "platform/pdf/pdf_page.h"
+
+#include "document_core.h"
+#include "platform/imaging/bitmap_limits.h"
+#include "platform/imaging/encoded_bitmap.h"
+
+#include <string>
+
+namespace platform::pdf {
+
+IAsyncAction
+PdfPage::RenderToStreamAsync(std::shared_ptr<storage::InMemoryRandomAccessStream> stream,
+                             PdfPageRenderOptions options) {
+    if (!stream) {
+        throw hresult_error(hr::pointer);
+    }
+    if (options.DestinationWidth == 0 || options.DestinationHeight == 0) {
+        throw hresult_error(hr::invalid_parameter,
+                            u"A page cannot be rendered to " +
+                                to_hstring(std::to_string(options.DestinationWidth) + " x " +
+                                           std::to_string(options.DestinationHeight)) +
+                                u" pixels: both sides must be at least 1.");
+    }
+    const auto size =
+        imaging::FitWithinBitmapLimits({options.DestinationWidth, options.DestinationHeight});
+    // Made before the co_await: GCC 12 destroys a lambda that becomes a std::function
+    // inside a co_await expression twice.
+    auto render = RunOnWorker<std::vector<uint8_t>>([document = document_, index = index_, size] {
+        return imaging::EncodeBitmap(document->Render(index, size));
+    });
+    const auto encoded = co_await render;
+    stream->Write(encoded);
+}
+
+} // namespace platform::pdf

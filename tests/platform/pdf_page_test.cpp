@@ -1,0 +1,151 @@
+#include "await_operation.h"
+#include "pdf_fixtures.h"
+#include "platform/imaging/bitmap_image.h"
+#include "platform/pdf/pdf_document.h"
+#include "platform/pdf/pdf_page.h"
+
+#include <cmath>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+using namespace platform;
+using platform::imaging::BitmapImage;
+using platform::imaging::PixelBuffer;
+using platform::pdf::PdfDocument;
+using platform::pdf::PdfPage;
+using platform::pdf::PdfPageRenderOptions;
+using platform::storage::InMemoryRandomAccessStream;
+using platform::storage::StorageFile;
+using testing_support::Await;
+using testing_support::AwaitFailure;
+
+namespace {
+
+IAsyncOperation<std::shared_ptr<PdfDocument>> Open(std::filesystem::path path) {
+    auto file = co_await StorageFile::GetFileFromPathAsync(to_hstring(path.string()));
+    co_return co_await PdfDocument::LoadFromFileWithPasswordAsync(file, u"");
+}
+
+// Renders as the viewer does: the page into a new stream, the stream into a bitmap.
+IAsyncOperation<std::shared_ptr<BitmapImage>> RenderBitmap(std::shared_ptr<PdfPage> page,
+                                                           PdfPageRenderOptions options) {
+    auto stream = std::make_shared<InMemoryRandomAccessStream>();
+    co_await page->RenderToStreamAsync(stream, options);
+    auto bitmap = std::make_shared<BitmapImage>();
+    co_await bitmap->SetSourceAsync(stream);
+    co_return bitmap;
+}
+
+uint32_t Pixel(PixelBuffer const& pixels, uint32_t x, uint32_t y) {
+    const uint8_t* p = &pixels.Bytes[size_t{y} * pixels.Stride() + size_t{x} * 4];
+    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+}
+
+constexpr uint32_t white = 0xFFFFFFFF;
+constexpr uint32_t black = 0xFF000000;
+
+class PdfPageTest : public testing::Test {
+protected:
+    std::shared_ptr<PdfDocument> OpenDocument(std::vector<fixtures::PageSpec> const& pages) {
+        return Await(ui_, Open(files_.Document("doc.pdf", pages)));
+    }
+
+    Dispatcher ui_;
+    fixtures::PdfFixtures files_;
+};
+
+TEST_F(PdfPageTest, RendersTheWholePageToTheDestinationSize) {
+    const auto page = OpenDocument({{612, 792}})->GetPage(0);
+    const auto bitmap = Await(ui_, RenderBitmap(page, {918, 1188}));
+    ASSERT_EQ(bitmap->PixelWidth(), 918u);
+    ASSERT_EQ(bitmap->PixelHeight(), 1188u);
+    EXPECT_EQ(bitmap->Format(), imaging::PixelFormat::Bgrx8);
+    // The fixture's black square fills the lower-left quarter of the page.
+    const auto pixels = bitmap->Decode();
+    EXPECT_EQ(Pixel(pixels, 229, 891), black);
+    EXPECT_EQ(Pixel(pixels, 2, 1185), black);
+    EXPECT_EQ(Pixel(pixels, 455, 597), black);
+    EXPECT_EQ(Pixel(pixels, 462, 597), white);
+    EXPECT_EQ(Pixel(pixels, 455, 590), white);
+    EXPECT_EQ(Pixel(pixels, 688, 297), white);
+    EXPECT_EQ(Pixel(pixels, 917, 0), white);
+}
+
+TEST_F(PdfPageTest, RendersAgainAtAnotherScale) {
+    const auto page = OpenDocument({{612, 792}})->GetPage(0);
+    const auto full = Await(ui_, RenderBitmap(page, {918, 1188}));
+    const auto preview = Await(ui_, RenderBitmap(page, {306, 396}));
+    EXPECT_EQ(preview->PixelWidth(), 306u);
+    EXPECT_EQ(preview->PixelHeight(), 396u);
+    const auto pixels = preview->Decode();
+    EXPECT_EQ(Pixel(pixels, 76, 297), black);
+    EXPECT_EQ(Pixel(pixels, 229, 99), white);
+}
+
+TEST_F(PdfPageTest, FractionalPageSizeRendersToTheSizeAskedFor) {
+    const auto page = OpenDocument({{612.9f, 792.5f}})->GetPage(0);
+    const PdfPageRenderOptions twice{static_cast<uint32_t>(double{page->Size().Width} * 2),
+                                     static_cast<uint32_t>(double{page->Size().Height} * 2)};
+    EXPECT_EQ(twice.DestinationWidth, 1225u);
+    const auto bitmap = Await(ui_, RenderBitmap(page, twice));
+    EXPECT_EQ(bitmap->PixelWidth(), 1225u);
+    EXPECT_EQ(bitmap->PixelHeight(), 1585u);
+}
+
+TEST_F(PdfPageTest, OversizedDestinationIsBoundedWithItsAspectKept) {
+    const auto page = OpenDocument({{612, 792}})->GetPage(0);
+    const auto bitmap = Await(ui_, RenderBitmap(page, {40000, 400}));
+    EXPECT_EQ(bitmap->PixelWidth(), imaging::kMaxBitmapSide);
+    EXPECT_EQ(bitmap->PixelHeight(), 163u);
+}
+
+TEST_F(PdfPageTest, ZeroSizedDestinationFailsAndWritesNothing) {
+    const auto page = OpenDocument({{612, 792}})->GetPage(0);
+    for (const PdfPageRenderOptions options :
+         {PdfPageRenderOptions{0, 100}, PdfPageRenderOptions{100, 0}, PdfPageRenderOptions{0, 0}}) {
+        auto stream = std::make_shared<InMemoryRandomAccessStream>();
+        const auto error = AwaitFailure(ui_, page->RenderToStreamAsync(stream, options));
+        EXPECT_EQ(error.code(), hr::invalid_parameter);
+        EXPECT_TRUE(error.message().ends_with(u" pixels: both sides must be at least 1."))
+            << to_string(error.message());
+        EXPECT_EQ(stream->Size(), 0u);
+    }
+}
+
+TEST_F(PdfPageTest, PagesRenderConcurrentlyOnTheWorkerPool) {
+    const auto document = OpenDocument({{612, 792}, {595, 842}, {400, 300}, {300, 400}});
+    std::vector<IAsyncOperation<std::shared_ptr<BitmapImage>>> renders;
+    std::vector<PdfPageRenderOptions> sizes;
+    for (uint32_t round = 0; round < 2; ++round) {
+        for (uint32_t i = 0; i < document->PageCount(); ++i) {
+            const auto page = document->GetPage(i);
+            const double scale = round == 0 ? 0.5 : 1.25;
+            sizes.push_back({static_cast<uint32_t>(page->Size().Width * scale),
+                             static_cast<uint32_t>(page->Size().Height * scale)});
+            renders.push_back(RenderBitmap(page, sizes.back()));
+        }
+    }
+    ui_.RunUntilIdle();
+    for (size_t i = 0; i < renders.size(); ++i) {
+        const auto bitmap = renders[i].GetResults();
+        EXPECT_EQ(bitmap->PixelWidth(), sizes[i].DestinationWidth);
+        EXPECT_EQ(bitmap->PixelHeight(), sizes[i].DestinationHeight);
+    }
+}
+
+TEST_F(PdfPageTest, PageKeepsItsDocumentAlive) {
+    auto document = OpenDocument({{612, 792}});
+    const auto page = document->GetPage(0);
+    document.reset();
+    EXPECT_EQ(Await(ui_, RenderBitmap(page, {61, 79}))->PixelWidth(), 61u);
+}
+
+TEST_F(PdfPageTest, PreviewOfATextPageStaysSmall) {
+    const auto page = OpenDocument({{.textLines = 55, .square = false}})->GetPage(0);
+    const auto bitmap = Await(ui_, RenderBitmap(page, {306, 396}));
+    EXPECT_LE(bitmap->EncodedBytes()->size(), 40u * 1024);
+}
+
+} // namespace
