@@ -1,0 +1,49 @@
+// sample-pdf: writes a sample document to open in the viewer, made the same way the
+// tests make theirs (pages with a black square, a heading and lines of prose).
+
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "pdf_fixtures.h"
+
+int main(int argc, char** argv) {
+    if (argc < 2 || argc > 3 || std::string(argv[1]) == "--help") {
+        std::cerr << "usage: sample-pdf OUTPUT.pdf [PAGES]\n"
+                     "Writes a PDF of PAGES pages (default 12): letter-sized pages of text,\n"
+                     "with a wider landscape page every fifth page.\n";
+        return argc == 2 && std::string(argv[1]) == "--help" ? 0 : 2;
+    }
+    int count = 12;
+    if (argc == 3) {
+        try {
+            count = std::stoi(argv[2]);
+        } catch (std::exception const&) {
+            count = 0;
+        }
+        if (count < 1 || count > 100000) {
+            std::cerr << "sample-pdf: PAGES must be a number from 1 to 100000\n";
+            return 2;
+        }
+    }
+    std::vector<fixtures::PageSpec> pages;
+    for (int i = 0; i < count; ++i) {
+        fixtures::PageSpec page;
+        if (i % 5 == 4) {
+            page.width = 792;
+            page.height = 612;
+        }
+        page.textLines = 40;
+        pages.push_back(page);
+    }
+    try {
+        fixtures::PdfFixtures scratch;
+        const auto written = scratch.Document("sample.pdf", pages);
+        std::filesystem::copy_file(written, argv[1],
+                                   std::filesystem::copy_options::overwrite_existing);
+    } catch (std::exception const& e) {
+        std::cerr << "sample-pdf: " << e.what() << '\n';
+        return 1;
+    }
+    return 0;
+}
