@@ -121,9 +121,10 @@ IAsyncAction VellumControl::ShowDocument(Lock::Hold exclusiveHold,
     }
     LayoutPages();
 
-    exclusiveHold.Release();
-    auto shared = co_await stateLock.LockShared();
-
+    // The load keeps its exclusive hold until it has shown the current page and
+    // reported completion: updates, commands and gestures that arrived meanwhile then
+    // run after the load's own page change, in the order they came, so the script's
+    // last word wins.
     if (currentPage < 0) {
         currentPage = 0;
     }
@@ -141,6 +142,7 @@ IAsyncAction VellumControl::ShowDocument(Lock::Hold exclusiveHold,
                               static_cast<int32_t>(pages[0].pageHeight));
     }
 
+    exclusiveHold.Downgrade();
     const double preview = scale > previewScaleLimit ? previewScaleLimit : scale;
     for (size_t i = 0; i < pages.size(); ++i) {
         auto rendering = pages[i].Render(preview);

@@ -65,6 +65,15 @@ AsyncReaderWriterLock::Hold::~Hold() {
     Release();
 }
 
+void AsyncReaderWriterLock::Hold::Downgrade() {
+    if (state_ && mode_ == Mode::Exclusive) {
+        mode_ = Mode::Shared;
+        state_->exclusive = false;
+        ++state_->shared;
+        state_->GrantWaiters();
+    }
+}
+
 void AsyncReaderWriterLock::Hold::Release() {
     if (auto state = std::move(state_)) {
         state->Release(mode_);

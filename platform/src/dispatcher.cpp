@@ -16,6 +16,8 @@ struct Dispatcher::Queue {
     std::deque<std::function<void()>> items;
     size_t background = 0;
     bool closed = false;
+    bool holdBackground = false;
+    std::deque<std::pair<std::function<void()>, std::function<void()>>> held;
 
     void Post(std::function<void()> work) {
         {
@@ -74,6 +76,10 @@ void Dispatcher::Post(std::function<void()> work) {
 void Dispatcher::RunInBackground(std::function<void()> work, std::function<void()> done) {
     {
         std::lock_guard lock(queue_->mutex);
+        if (queue_->holdBackground) {
+            queue_->held.emplace_back(std::move(work), std::move(done));
+            return;
+        }
         ++queue_->background;
     }
     detail::WorkerPool::Instance().Submit(
@@ -105,6 +111,30 @@ bool Dispatcher::RunOne(std::chrono::milliseconds wait) {
     }
     item();
     return true;
+}
+
+void Dispatcher::HoldBackgroundWork(bool hold) {
+    std::lock_guard lock(queue_->mutex);
+    queue_->holdBackground = hold;
+}
+
+size_t Dispatcher::HeldBackgroundWork() const {
+    std::lock_guard lock(queue_->mutex);
+    return queue_->held.size();
+}
+
+void Dispatcher::ReleaseBackgroundWork(size_t index) {
+    std::pair<std::function<void()>, std::function<void()>> job;
+    {
+        std::lock_guard lock(queue_->mutex);
+        if (index >= queue_->held.size()) {
+            throw hresult_error(hr::bounds, u"No such held background work.");
+        }
+        job = std::move(queue_->held[index]);
+        queue_->held.erase(queue_->held.begin() + static_cast<std::ptrdiff_t>(index));
+    }
+    job.first();
+    Post(std::move(job.second));
 }
 
 bool Dispatcher::IsIdle() const {

@@ -11,7 +11,7 @@
 namespace testing_support {
 
 struct DispatchedEvent {
-    std::shared_ptr<platform::IInspectable> view;
+    std::weak_ptr<platform::IInspectable> view; // recording must not keep the view alive
     platform::hstring name;
     platform::react::JSValue payload;
 };

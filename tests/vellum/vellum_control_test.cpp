@@ -150,7 +150,7 @@ TEST_F(VellumControlTest, ScaleChangeSendsScaleEventOnlyWhenItDiffers) {
     EXPECT_EQ(inspect.Spacing(), 4);
     ASSERT_FALSE(events->events.empty());
     EXPECT_EQ(events->events[0].name, u"topChange");
-    EXPECT_EQ(events->events[0].view, std::static_pointer_cast<IInspectable>(control));
+    EXPECT_EQ(events->events[0].view.lock(), std::static_pointer_cast<IInspectable>(control));
     EXPECT_EQ(events->events[0].payload.AsObject().size(), 1u);
 }
 

@@ -79,7 +79,8 @@ private:
 
 ViewerSession::ViewerSession(std::ostream& out, std::chrono::milliseconds eventTimeout)
     : context_(std::make_shared<PrintingContext>(out)), window_(std::make_shared<ui::Window>()),
-      viewManager_(std::make_shared<Vellum::VellumViewManager>()), eventTimeout_(eventTimeout) {
+      viewManager_(std::make_shared<Vellum::VellumViewManager>()), out_(out),
+      eventTimeout_(eventTimeout) {
     viewManager_->SetReactContext(react::ReactContext(context_));
     view_ = viewManager_->CreateView();
     window_->Content(as<ui::FrameworkElement>(view_));
@@ -112,6 +113,14 @@ void ViewerSession::Execute(std::string_view line) {
         dispatcher_.RunUntilIdle();
     } else if (verb == "wait-event") {
         WaitEvent(args);
+    } else if (verb == "scroll") {
+        Scroll(args);
+    } else if (verb == "tap" || verb == "doubletap") {
+        Pointer(verb, args);
+    } else if (verb == "wheel") {
+        Wheel(args);
+    } else if (verb == "find") {
+        Find(args);
     } else if (verb == "quit") {
         quit_ = true;
     } else {
@@ -148,6 +157,74 @@ void ViewerSession::Command(std::string_view args) {
     react::JSValueTreeReader reader(json.empty() ? react::JSValue(react::JSValueArray{})
                                                  : ParseJsonArgument(json));
     viewManager_->DispatchCommand(view_, to_hstring(name), reader);
+}
+
+ui::Point ViewerSession::ParsePoint(std::string_view args, const char* usage) const {
+    const auto [x, rest] = SplitWord(args);
+    const auto [y, extra] = SplitWord(rest);
+    if (x.empty() || y.empty() || !extra.empty()) {
+        throw ScriptError(usage);
+    }
+    return {ParseLength(x, "X"), ParseLength(y, "Y")};
+}
+
+void ViewerSession::Scroll(std::string_view args) {
+    const auto target = ParsePoint(args, "usage: scroll HORIZONTAL VERTICAL");
+    auto scroller =
+        std::dynamic_pointer_cast<ui::ScrollViewer>(window_->Content()->FindName(u"PagesScroller"));
+    if (!scroller) {
+        throw ScriptError("the viewer has no scroll viewer");
+    }
+    scroller->ScrollByUser(target.X, target.Y);
+}
+
+void ViewerSession::Pointer(std::string_view verb, std::string_view args) {
+    const auto p = ParsePoint(args, "usage: tap X Y, doubletap X Y");
+    if (verb == "tap") {
+        window_->PointerTapped(p);
+    } else {
+        window_->PointerDoubleTapped(p);
+    }
+}
+
+void ViewerSession::Wheel(std::string_view args) {
+    const auto [delta, rest] = SplitWord(args);
+    int32_t value = 0;
+    auto [end, ec] = std::from_chars(delta.data(), delta.data() + delta.size(), value);
+    if (delta.empty() || ec != std::errc() || end != delta.data() + delta.size() ||
+        (!rest.empty() && rest != "ctrl")) {
+        throw ScriptError("usage: wheel DELTA [ctrl] (DELTA a whole number; 120 is one notch)");
+    }
+    const auto size = window_->ClientSize();
+    window_->PointerWheelChanged({size.Width / 2, size.Height / 2}, value,
+                                 rest == "ctrl" ? ui::VirtualKeyModifiers::Control
+                                                : ui::VirtualKeyModifiers::None);
+}
+
+void ViewerSession::Find(std::string_view name) {
+    if (name.empty()) {
+        throw ScriptError("usage: find NAME");
+    }
+    const hstring wanted = to_hstring(name);
+    std::vector<std::shared_ptr<ui::UIElement>> stack{window_->Content()};
+    while (!stack.empty()) {
+        auto element = stack.back();
+        stack.pop_back();
+        if (element->AutomationName() == wanted) {
+            const auto origin = element->WindowOrigin();
+            const auto size = element->RenderSize();
+            out_ << "found " << name << " at " << origin.X << ' ' << origin.Y << ' ' << size.Width
+                 << ' ' << size.Height << '\n'
+                 << std::flush;
+            return;
+        }
+        for (auto const& child : element->VisualChildren()) {
+            if (child) {
+                stack.push_back(child);
+            }
+        }
+    }
+    throw ScriptError("no element is named '" + std::string(name) + "'");
 }
 
 void ViewerSession::WaitEvent(std::string_view prefix) {

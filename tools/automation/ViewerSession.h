@@ -42,12 +42,18 @@ private:
     void Props(std::string_view args);
     void Command(std::string_view args);
     void WaitEvent(std::string_view prefix);
+    void Scroll(std::string_view args);
+    void Pointer(std::string_view verb, std::string_view args);
+    void Wheel(std::string_view args);
+    void Find(std::string_view name);
+    platform::ui::Point ParsePoint(std::string_view args, const char* usage) const;
 
     platform::Dispatcher dispatcher_;
     std::shared_ptr<PrintingContext> context_;
     std::shared_ptr<platform::ui::Window> window_;
     std::shared_ptr<Vellum::VellumViewManager> viewManager_;
     std::shared_ptr<platform::IInspectable> view_;
+    std::ostream& out_;
     std::chrono::milliseconds eventTimeout_;
     size_t eventsSeen_ = 0;
     bool quit_ = false;

@@ -29,6 +29,9 @@ public:
         explicit operator bool() const { return state_ != nullptr; }
         Mode mode() const { return mode_; }
         void Release();
+        // Turns an exclusive hold into a shared one without letting anyone in between;
+        // shared waiters at the head of the queue are granted alongside it.
+        void Downgrade();
 
     private:
         friend class AsyncReaderWriterLock;

@@ -39,6 +39,14 @@ public:
 
     bool IsIdle() const;
 
+    // For tests that decide when platform work completes: while held, background work
+    // waits in arrival order instead of going to the pool, and does not keep the
+    // dispatcher from being idle. Releasing one runs it on the calling thread and
+    // queues its completion.
+    void HoldBackgroundWork(bool hold);
+    size_t HeldBackgroundWork() const;
+    void ReleaseBackgroundWork(size_t index = 0);
+
     struct Queue;
 
 private:

@@ -52,6 +52,42 @@ bool ScrollViewer::ChangeView(std::optional<double> horizontalOffset,
     return true;
 }
 
+namespace {
+constexpr int userScrollSteps = 4;
+}
+
+void ScrollViewer::ScrollByUser(std::optional<double> horizontalOffset,
+                                std::optional<double> verticalOffset) {
+    const double toH =
+        horizontalOffset ? Clamp(*horizontalOffset, ScrollableWidth()) : horizontalOffset_;
+    const double toV =
+        verticalOffset ? Clamp(*verticalOffset, ScrollableHeight()) : verticalOffset_;
+    if (toH == horizontalOffset_ && toV == verticalOffset_) {
+        return;
+    }
+    ScrollStep(horizontalOffset_, verticalOffset_, toH, toV, 1);
+}
+
+void ScrollViewer::ScrollStep(double fromH, double fromV, double toH, double toV, int step) {
+    // Each step is its own turn of the UI thread, as frames of a real scroll are.
+    Dispatcher::RequireCurrent().Post(
+        [weak = get_weak<ScrollViewer>(), fromH, fromV, toH, toV, step] {
+            auto self = weak.lock();
+            if (!self) {
+                return;
+            }
+            const double t = double(step) / userScrollSteps;
+            self->horizontalOffset_ = Clamp(fromH + (toH - fromH) * t, self->ScrollableWidth());
+            self->verticalOffset_ = Clamp(fromV + (toV - fromV) * t, self->ScrollableHeight());
+            self->InvalidateLayout();
+            const bool last = step == userScrollSteps;
+            self->ViewChanged(self, ScrollViewerViewChangedEventArgs{!last});
+            if (!last) {
+                self->ScrollStep(fromH, fromV, toH, toV, step + 1);
+            }
+        });
+}
+
 void ScrollViewer::RaiseViewChanged() {
     // As on the real platform, the view reports its change after the call returns.
     Dispatcher::RequireCurrent().Post([weak = get_weak<ScrollViewer>()] {

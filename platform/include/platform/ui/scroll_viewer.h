@@ -30,6 +30,12 @@ public:
     bool ChangeView(std::optional<double> horizontalOffset, std::optional<double> verticalOffset,
                     std::optional<float> zoomFactor, bool disableAnimation = false);
 
+    // A scroll by the user (drag, keys, wheel): the offsets move there in a few steps
+    // on the UI thread, each raising an intermediate ViewChanged, then a final one.
+    void ScrollByUser(std::optional<double> horizontalOffset, std::optional<double> verticalOffset);
+    // Pixels one wheel notch (a delta of 120) scrolls.
+    static constexpr double WheelNotchPixels = 48;
+
     ViewChangedHandler ViewChanged;
 
     std::vector<std::shared_ptr<UIElement>> VisualChildren() const override;
@@ -42,6 +48,7 @@ protected:
 
 private:
     void RaiseViewChanged();
+    void ScrollStep(double fromH, double fromV, double toH, double toV, int step);
 
     std::shared_ptr<UIElement> content_;
     double horizontalOffset_ = 0;

@@ -18,6 +18,15 @@ public:
     // Set from outside: by the windowing system, a driver or a test.
     void SetClientSize(Size size);
 
+    // Pointer input in window coordinates, routed to the deepest element under the
+    // point and then to its ancestors until a handler marks the event handled. A
+    // wheel turn that nobody handled scrolls the nearest scroll viewer under it.
+    void PointerTapped(Point position);
+    void PointerDoubleTapped(Point position);
+    void PointerWheelChanged(Point position, int32_t wheelDelta, VirtualKeyModifiers modifiers);
+    // The deepest element whose laid-out rectangle holds the point, or null.
+    std::shared_ptr<UIElement> HitTest(Point position) const;
+
     // Schedules one layout pass on the UI thread, unless one is pending already.
     void InvalidateLayout();
     // Measures and arranges the tree now, then raises the SizeChanged events.

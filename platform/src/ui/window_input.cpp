@@ -1,0 +1,83 @@
+#include "platform/ui/scroll_viewer.h"
+#include "platform/ui/window.h"
+
+#include <cmath>
+
+namespace platform::ui {
+
+namespace {
+
+bool Holds(UIElement const& element, Point p) {
+    const Point origin = element.WindowOrigin();
+    const Size size = element.RenderSize();
+    return p.X >= origin.X && p.Y >= origin.Y && p.X < origin.X + size.Width &&
+           p.Y < origin.Y + size.Height;
+}
+
+std::shared_ptr<UIElement> Deepest(std::shared_ptr<UIElement> const& element, Point p) {
+    if (!Holds(*element, p)) {
+        return nullptr;
+    }
+    // Later children are drawn over earlier ones, so they are asked first.
+    const auto children = element->VisualChildren();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        if (*it) {
+            if (auto hit = Deepest(*it, p)) {
+                return hit;
+            }
+        }
+    }
+    return element;
+}
+
+// Raises the event on the element and then its ancestors until one marks it handled.
+template <class Args>
+void Bubble(std::shared_ptr<UIElement> element, UIElement::RoutedEvent<Args> UIElement::*event,
+            Args& args) {
+    for (; element && !args.Handled; element = element->Parent()) {
+        ((*element).*event)(element, args);
+    }
+}
+
+} // namespace
+
+std::shared_ptr<UIElement> Window::HitTest(Point position) const {
+    return content_ ? Deepest(content_, position) : nullptr;
+}
+
+void Window::PointerTapped(Point position) {
+    TappedRoutedEventArgs args(position);
+    Bubble(HitTest(position), &UIElement::Tapped, args);
+}
+
+void Window::PointerDoubleTapped(Point position) {
+    DoubleTappedRoutedEventArgs args(position);
+    Bubble(HitTest(position), &UIElement::DoubleTapped, args);
+}
+
+void Window::PointerWheelChanged(Point position, int32_t wheelDelta,
+                                 VirtualKeyModifiers modifiers) {
+    PointerRoutedEventArgs args(position, wheelDelta, modifiers);
+    const auto hit = HitTest(position);
+    Bubble(hit, &UIElement::PointerWheelChanged, args);
+    if (args.Handled) {
+        return;
+    }
+    for (auto element = hit; element; element = element->Parent()) {
+        auto viewer = std::dynamic_pointer_cast<ScrollViewer>(element);
+        if (!viewer) {
+            continue;
+        }
+        // Turning the wheel away from the user moves toward the start; a strip that
+        // only scrolls sideways takes the wheel sideways.
+        const double distance = -wheelDelta / 120.0 * ScrollViewer::WheelNotchPixels;
+        if (viewer->ScrollableHeight() > 0) {
+            viewer->ScrollByUser(std::nullopt, viewer->VerticalOffset() + distance);
+        } else {
+            viewer->ScrollByUser(viewer->HorizontalOffset() + distance, std::nullopt);
+        }
+        return;
+    }
+}
+
+} // namespace platform::ui
