@@ -1,0 +1,57 @@
+#pragma once
+// Draws a window's element tree, as laid out last, into a frame of the window's client
+// size: the window is cleared to white (the colour of a page and of an empty window),
+// each control's solid background brush fills its rectangle, and each image's bitmap
+// is scaled into its rectangle (imaging/draw_scaled.h). A scroll viewer clips its
+// content to its own rectangle. Rectangles are snapped to whole pixels, so a bitmap
+// laid out at its own size is copied pixel for pixel.
+//
+// Only what is visible is visited: the children of a stack panel are found by a binary
+// search along the stacking axis, so a frame costs the same with two pages loaded as
+// with thousands, and no bitmap outside the clip is decoded. Decoded pixels are kept in
+// a DecodedBitmapCache within its memory budget. Used on the UI thread.
+
+#include "platform/imaging/decoded_bitmap_cache.h"
+#include "platform/imaging/pixel_buffer.h"
+#include "platform/imaging/pixel_rect.h"
+#include "platform/ui/window.h"
+
+#include <cstdint>
+
+namespace platform::ui {
+
+class StackPanel;
+class UIElement;
+
+class Compositor {
+public:
+    // What the last frame did.
+    struct FrameStats {
+        uint32_t ElementsVisited = 0;
+        uint32_t ImagesDrawn = 0;
+    };
+
+    explicit Compositor(
+        size_t decodedBitmapBudgetBytes = imaging::DecodedBitmapCache::kDefaultBudgetBytes);
+
+    // A new opaque frame (Bgrx8, the fourth byte 255).
+    imaging::PixelBuffer Render(Window const& window);
+    // Draws into `frame`, resized to the window's client size, so that its memory is
+    // reused from frame to frame. Fails as decoding a bitmap does.
+    void Render(Window const& window, imaging::PixelBuffer& frame);
+
+    FrameStats const& LastFrame() const { return stats_; }
+    imaging::DecodedBitmapCache& DecodedBitmaps() { return decoded_; }
+
+private:
+    // `originX`, `originY`: the window position of the element's parent.
+    void Draw(UIElement const& element, double originX, double originY, imaging::PixelRect clip,
+              imaging::PixelBuffer& frame);
+    void DrawStacked(StackPanel const& panel, double originX, double originY,
+                     imaging::PixelRect clip, imaging::PixelBuffer& frame);
+
+    imaging::DecodedBitmapCache decoded_;
+    FrameStats stats_;
+};
+
+} // namespace platform::ui

@@ -1,0 +1,186 @@
+#include "platform/ui/compositor.h"
+#include "platform/ui/image.h"
+#include "platform/ui/scroll_viewer.h"
+#include "platform/ui/stack_panel.h"
+#include "test_bitmaps.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+using namespace platform::ui;
+using imaging::PixelBuffer;
+using testing_support::MakeBitmap;
+using testing_support::PixelAt;
+using testing_support::Solid;
+
+namespace {
+
+constexpr Color kWhite{255, 255, 255, 255};
+constexpr Color kGreen{255, 0, 160, 0};
+constexpr Color kRed{255, 220, 0, 0};
+constexpr Color kBlue{255, 0, 0, 200};
+
+// The viewer's shape: a scroll viewer around a stack panel of images.
+class CompositorTest : public ::testing::Test {
+protected:
+    Dispatcher ui;
+    std::shared_ptr<Window> window = std::make_shared<Window>();
+    std::shared_ptr<ScrollViewer> scroller = std::make_shared<ScrollViewer>();
+    std::shared_ptr<StackPanel> panel = std::make_shared<StackPanel>();
+    Compositor compositor;
+
+    void SetUp() override {
+        scroller->Content(panel);
+        window->Content(scroller);
+    }
+
+    std::shared_ptr<Image> AddImage(PixelBuffer const& pixels, float width, float height,
+                                    double margin,
+                                    HorizontalAlignment alignment = HorizontalAlignment::Center) {
+        auto image = std::make_shared<Image>();
+        image->Source(MakeBitmap(ui, pixels));
+        image->Width(width);
+        image->Height(height);
+        image->Margin(ThicknessHelper::FromUniformLength(margin));
+        image->HorizontalAlignment(alignment);
+        panel->AppendChild(image);
+        return image;
+    }
+
+    PixelBuffer Frame() {
+        ui.RunUntilIdle();
+        return compositor.Render(*window);
+    }
+};
+
+} // namespace
+
+TEST_F(CompositorTest, DrawsBackgroundsAndImagesWhereLayoutPutsThemMovedByTheOffsets) {
+    window->SetClientSize({100, 60});
+    scroller->Background(std::make_shared<SolidColorBrush>(kGreen));
+    AddImage(Solid(40, 30, kRed), 40, 30, 5);
+    AddImage(Solid(40, 30, kBlue), 40, 30, 5);
+
+    auto frame = Frame();
+    ASSERT_EQ(frame.Width, 100u);
+    ASSERT_EQ(frame.Height, 60u);
+    EXPECT_EQ(frame.Format, imaging::PixelFormat::Bgrx8);
+    // Centred in 90 of 100: x from 30 to 70; the second slot starts at 40.
+    EXPECT_EQ(PixelAt(frame, 30, 5), kRed);
+    EXPECT_EQ(PixelAt(frame, 69, 34), kRed);
+    EXPECT_EQ(PixelAt(frame, 29, 5), kGreen);
+    EXPECT_EQ(PixelAt(frame, 70, 20), kGreen);
+    EXPECT_EQ(PixelAt(frame, 50, 40), kGreen);
+    EXPECT_EQ(PixelAt(frame, 30, 45), kBlue);
+    EXPECT_EQ(PixelAt(frame, 50, 59), kBlue);
+
+    scroller->ChangeView(std::nullopt, 20.0, std::nullopt);
+    frame = Frame();
+    EXPECT_EQ(PixelAt(frame, 50, 0), kRed);
+    EXPECT_EQ(PixelAt(frame, 50, 14), kRed);
+    EXPECT_EQ(PixelAt(frame, 50, 15), kGreen);
+    EXPECT_EQ(PixelAt(frame, 50, 25), kBlue);
+    EXPECT_EQ(PixelAt(frame, 50, 54), kBlue);
+    EXPECT_EQ(PixelAt(frame, 50, 55), kGreen);
+}
+
+TEST_F(CompositorTest, ContentOutsideTheScrollViewerIsNotDrawn) {
+    window->SetClientSize({100, 60});
+    scroller->Width(50);
+    scroller->HorizontalAlignment(HorizontalAlignment::Left);
+    scroller->Background(std::make_shared<SolidColorBrush>(kGreen));
+    AddImage(Solid(80, 40, kRed), 80, 40, 0, HorizontalAlignment::Left);
+    ui.RunUntilIdle();
+    scroller->ChangeView(10.0, std::nullopt, std::nullopt);
+
+    const auto frame = Frame();
+    EXPECT_EQ(scroller->HorizontalOffset(), 10);
+    EXPECT_EQ(PixelAt(frame, 0, 10), kRed);
+    EXPECT_EQ(PixelAt(frame, 49, 10), kRed);
+    EXPECT_EQ(PixelAt(frame, 50, 10), kWhite);
+    EXPECT_EQ(PixelAt(frame, 10, 50), kGreen);
+    EXPECT_EQ(PixelAt(frame, 60, 50), kWhite);
+}
+
+TEST_F(CompositorTest, AnEmptyWindowIsWhiteAndBrushesBlendByTheirAlpha) {
+    auto empty = std::make_shared<Window>();
+    empty->SetClientSize({3, 2});
+    const auto blank = compositor.Render(*empty);
+    EXPECT_EQ(blank.Bytes, Solid(3, 2, kWhite).Bytes);
+
+    window->SetClientSize({4, 4});
+    scroller->Background(std::make_shared<SolidColorBrush>(Color{128, 0, 0, 255}));
+    EXPECT_EQ(PixelAt(Frame(), 1, 1), (Color{255, 127, 127, 255}));
+}
+
+TEST_F(CompositorTest, ABitmapFinerThanItsRectangleIsAveraged) {
+    window->SetClientSize({4, 4});
+    PixelBuffer checker = Solid(8, 8, kWhite);
+    for (uint32_t y = 0; y < 8; ++y) {
+        for (uint32_t x = (y % 2); x < 8; x += 2) {
+            std::fill_n(&checker.Bytes[(y * 8 + x) * 4], 3, uint8_t{0});
+        }
+    }
+    AddImage(checker, 4, 4, 0);
+    const auto frame = Frame();
+    for (uint32_t y = 0; y < 4; ++y) {
+        for (uint32_t x = 0; x < 4; ++x) {
+            EXPECT_EQ(PixelAt(frame, x, y), (Color{255, 128, 128, 128}));
+        }
+    }
+}
+
+TEST_F(CompositorTest, DecodedPixelsStayWithinTheBudgetAndComeBackWhenNeeded) {
+    Compositor small(40 * 30 * 4);
+    window->SetClientSize({100, 80});
+    AddImage(Solid(40, 30, kRed), 40, 30, 5);
+    AddImage(Solid(40, 30, kBlue), 40, 30, 5);
+    ui.RunUntilIdle();
+    for (int frame = 1; frame <= 3; ++frame) {
+        const auto pixels = small.Render(*window);
+        EXPECT_EQ(PixelAt(pixels, 50, 20), kRed);
+        EXPECT_EQ(PixelAt(pixels, 50, 60), kBlue);
+        EXPECT_EQ(small.DecodedBitmaps().Decodes(), 2u * frame);
+        EXPECT_LE(small.DecodedBitmaps().UsedBytes(), small.DecodedBitmaps().BudgetBytes());
+    }
+}
+
+struct StackCase {
+    const char* name;
+    Orientation orientation;
+};
+
+class CompositorStackTest : public CompositorTest,
+                            public ::testing::WithParamInterface<StackCase> {};
+
+// Slots of 14 pixels (10 of image, 2 of margin on each side) along the stacking axis,
+// 2,000 of them, scrolled 3 pixels into slot 1000: a viewport of 60 shows slots 1000
+// to 1004.
+TEST_P(CompositorStackTest, OnlyTheImagesInTheViewportAreVisitedAndDecoded) {
+    const bool vertical = GetParam().orientation == Orientation::Vertical;
+    panel->Orientation(GetParam().orientation);
+    window->SetClientSize(vertical ? Size{100, 60} : Size{60, 100});
+    for (int i = 0; i < 2000; ++i) {
+        const auto grey = uint8_t(i % 251);
+        const auto pixels = vertical ? Solid(20, 10, {255, grey, grey, grey})
+                                     : Solid(10, 20, {255, grey, grey, grey});
+        AddImage(pixels, vertical ? 20 : 10, vertical ? 10 : 20, 2, HorizontalAlignment::Left);
+    }
+    ui.RunUntilIdle();
+    scroller->ChangeView(vertical ? std::nullopt : std::optional(14003.0),
+                         vertical ? std::optional(14003.0) : std::nullopt, std::nullopt);
+
+    const auto frame = Frame();
+    EXPECT_EQ(compositor.LastFrame().ImagesDrawn, 5u);
+    EXPECT_LE(compositor.LastFrame().ElementsVisited, 10u);
+    EXPECT_EQ(compositor.DecodedBitmaps().Decodes(), 5u);
+    // Slot 1002 starts at 14028, its image 2 further on: 27 pixels into the viewport.
+    const auto along = 27u + 4u;
+    const auto shown = vertical ? PixelAt(frame, 10, along) : PixelAt(frame, along, 10);
+    EXPECT_EQ(shown, (Color{255, 1002 % 251, 1002 % 251, 1002 % 251}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Orientations, CompositorStackTest,
+                         ::testing::Values(StackCase{"Vertical", Orientation::Vertical},
+                                           StackCase{"Horizontal", Orientation::Horizontal}),
+                         [](auto const& info) { return std::string(info.param.name); });

@@ -1,0 +1,117 @@
+#include "platform/imaging/decoded_bitmap_cache.h"
+#include "test_bitmaps.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+using namespace platform::imaging;
+using testing_support::MakeBitmap;
+using testing_support::Solid;
+
+namespace {
+
+constexpr size_t kBitmapBytes = 8 * 8 * 4;
+
+class DecodedBitmapCacheTest : public ::testing::Test {
+protected:
+    Dispatcher ui;
+
+    std::shared_ptr<BitmapImage> Bitmap(uint8_t grey) {
+        return MakeBitmap(ui, Solid(8, 8, {255, grey, grey, grey}));
+    }
+};
+
+} // namespace
+
+TEST_F(DecodedBitmapCacheTest, DecodesOnceAndHandsOutTheKeptPixels) {
+    DecodedBitmapCache cache;
+    auto bitmap = Bitmap(40);
+    auto first = cache.Pixels(bitmap);
+    auto again = cache.Pixels(bitmap);
+    EXPECT_EQ(first, again);
+    EXPECT_EQ(first->Bytes, Solid(8, 8, {255, 40, 40, 40}).Bytes);
+    EXPECT_EQ(cache.Decodes(), 1u);
+    EXPECT_EQ(cache.UsedBytes(), kBitmapBytes);
+}
+
+TEST_F(DecodedBitmapCacheTest, EvictsTheLeastRecentlyUsedToStayWithinTheBudget) {
+    DecodedBitmapCache cache(2 * kBitmapBytes);
+    auto a = Bitmap(1);
+    auto b = Bitmap(2);
+    auto c = Bitmap(3);
+    cache.Pixels(a);
+    cache.Pixels(b);
+    cache.Pixels(a); // b is now the least recently used
+    cache.Pixels(c);
+    EXPECT_EQ(cache.Count(), 2u);
+    EXPECT_EQ(cache.UsedBytes(), 2 * kBitmapBytes);
+    EXPECT_EQ(cache.Decodes(), 3u);
+
+    cache.Pixels(a);
+    EXPECT_EQ(cache.Decodes(), 3u) << "a was kept";
+    auto decodedAgain = cache.Pixels(b);
+    EXPECT_EQ(cache.Decodes(), 4u) << "b was evicted and comes back from its encoded bytes";
+    EXPECT_EQ(decodedAgain->Bytes, Solid(8, 8, {255, 2, 2, 2}).Bytes);
+    EXPECT_LE(cache.UsedBytes(), cache.BudgetBytes());
+}
+
+TEST_F(DecodedBitmapCacheTest, PixelsLargerThanTheBudgetAreServedButNotKept) {
+    DecodedBitmapCache cache(kBitmapBytes - 1);
+    auto bitmap = Bitmap(9);
+    EXPECT_EQ(cache.Pixels(bitmap)->Bytes.size(), kBitmapBytes);
+    EXPECT_EQ(cache.Count(), 0u);
+    EXPECT_EQ(cache.UsedBytes(), 0u);
+}
+
+TEST_F(DecodedBitmapCacheTest, NeitherKeepsABitmapAliveNorItsPixelsOnceItIsGone) {
+    DecodedBitmapCache cache;
+    auto bitmap = Bitmap(5);
+    std::weak_ptr<BitmapImage> watch = bitmap;
+    std::weak_ptr<const PixelBuffer> pixels = cache.Pixels(bitmap);
+    bitmap.reset();
+    EXPECT_TRUE(watch.expired());
+
+    cache.DropExpired();
+    EXPECT_EQ(cache.Count(), 0u);
+    EXPECT_EQ(cache.UsedBytes(), 0u);
+    EXPECT_TRUE(pixels.expired());
+}
+
+TEST_F(DecodedBitmapCacheTest, AGoneBitmapMakesRoomForTheNextOne) {
+    DecodedBitmapCache cache(kBitmapBytes);
+    auto gone = Bitmap(5);
+    cache.Pixels(gone);
+    gone.reset();
+    auto next = Bitmap(6);
+    cache.Pixels(next);
+    EXPECT_EQ(cache.Count(), 1u);
+    EXPECT_EQ(cache.UsedBytes(), kBitmapBytes);
+}
+
+TEST_F(DecodedBitmapCacheTest, ANewSourceIsDecodedAnew) {
+    DecodedBitmapCache cache;
+    auto bitmap = Bitmap(10);
+    cache.Pixels(bitmap);
+    auto stream = std::make_shared<storage::InMemoryRandomAccessStream>();
+    stream->Write(EncodeBitmap(Solid(4, 2, {255, 200, 100, 50})));
+    auto setting = bitmap->SetSourceAsync(stream);
+    ui.RunUntilIdle();
+    setting.GetResults();
+
+    auto pixels = cache.Pixels(bitmap);
+    EXPECT_EQ(pixels->Bytes, Solid(4, 2, {255, 200, 100, 50}).Bytes);
+    EXPECT_EQ(cache.Decodes(), 2u);
+    EXPECT_EQ(cache.Count(), 1u);
+    EXPECT_EQ(cache.UsedBytes(), size_t{4 * 2 * 4});
+}
+
+TEST_F(DecodedBitmapCacheTest, ABitmapWithoutSourceFailsAsDecodingIt) {
+    DecodedBitmapCache cache;
+    try {
+        cache.Pixels(std::make_shared<BitmapImage>());
+        FAIL() << "no failure";
+    } catch (hresult_error const& error) {
+        EXPECT_EQ(error.code(), hr::illegal_method_call);
+    }
+    EXPECT_EQ(cache.Count(), 0u);
+}
