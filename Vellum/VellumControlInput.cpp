@@ -1,3 +1,4 @@
+#include "PageTracking.h"
 #include "Truncate.h"
 #include "VellumControl.h"
 
@@ -22,7 +23,6 @@ IAsyncAction VellumControl::TrackViewChange(bool isIntermediate) {
         horizontal ? PagesScroller->HorizontalOffset() : PagesScroller->VerticalOffset();
     const double viewport =
         horizontal ? PagesScroller->ViewportWidth() : PagesScroller->ViewportHeight();
-    const double windowEnd = offset + viewport;
     if (isIntermediate) {
         co_return;
     }
@@ -31,23 +31,7 @@ IAsyncAction VellumControl::TrackViewChange(bool isIntermediate) {
     if (!hold || viewport == 0 || pages.empty()) {
         co_return;
     }
-    const size_t n = pages.size();
-    size_t i = 0;
-    uint32_t visible = 0;
-    for (; i < n; ++i) {
-        visible = pages[i].VisibleExtent(offset, windowEnd, horizontal);
-        if (visible > 0) {
-            break;
-        }
-    }
-    if (i == n) {
-        i = n - 1;
-    } else {
-        const double extent = horizontal ? pages[i].scaledWidth : pages[i].scaledHeight;
-        if (visible / viewport < 0.5 && visible / extent < 0.5 && i + 1 < n) {
-            ++i;
-        }
-    }
+    const size_t i = FindCurrentPage(pages, offset, viewport, horizontal);
     // A failed render ends this task here: no page change is reported for it.
     auto rendering = RenderVisiblePages(static_cast<int32_t>(i));
     co_await rendering;
@@ -82,18 +66,8 @@ IAsyncAction VellumControl::Tap(ui::Point p) {
     const int32_t tolerance = TruncateToInt32(double(spacing) * scale * 2);
     const int32_t x = TruncateToInt32(double(p.X) + PagesScroller->HorizontalOffset());
     const int32_t y = TruncateToInt32(double(p.Y) + PagesScroller->VerticalOffset());
-    int32_t tapped = currentPage;
-    for (size_t i = 0; i < pages.size(); ++i) {
-        auto const& page = pages[i];
-        // 64-bit sums: the far edge plus the tolerance may pass the 32-bit range.
-        const int64_t start = horizontal ? page.left : page.top;
-        const int64_t extent = horizontal ? page.scaledWidth : page.scaledHeight;
-        const int64_t at = horizontal ? x : y;
-        if (start <= at && at <= start + extent + tolerance) {
-            tapped = static_cast<int32_t>(i);
-            break;
-        }
-    }
+    const auto hit = FindTappedPage(pages, x, y, tolerance, horizontal);
+    const int32_t tapped = hit ? static_cast<int32_t>(*hit) : currentPage;
     SendPageSingleTapEvent(tapped, TruncateToInt32(p.X), TruncateToInt32(p.Y));
     PagesScroller->Focus(ui::FocusState::Pointer);
 }
