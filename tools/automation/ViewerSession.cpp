@@ -1,10 +1,12 @@
 #include "ViewerSession.h"
 
+#include "platform/imaging/write_png.h"
 #include "platform/react/js_value_tree_reader.h"
 #include "platform/react/js_value_tree_writer.h"
 #include "platform/react/json.h"
 
 #include <charconv>
+#include <filesystem>
 
 namespace automation {
 
@@ -121,6 +123,8 @@ void ViewerSession::Execute(std::string_view line) {
         Wheel(args);
     } else if (verb == "find") {
         Find(args);
+    } else if (verb == "screenshot") {
+        Screenshot(args);
     } else if (verb == "quit") {
         quit_ = true;
     } else {
@@ -225,6 +229,20 @@ void ViewerSession::Find(std::string_view name) {
         }
     }
     throw ScriptError("no element is named '" + std::string(name) + "'");
+}
+
+void ViewerSession::Screenshot(std::string_view file) {
+    if (file.empty()) {
+        throw ScriptError("usage: screenshot FILE.png");
+    }
+    // What a person would see: the layout as it stands once pending work has run.
+    dispatcher_.RunUntilIdle();
+    window_->UpdateLayout();
+    try {
+        imaging::WritePng(compositor_.Render(*window_), std::filesystem::path(file));
+    } catch (hresult_error const& e) {
+        throw ScriptError("cannot write '" + std::string(file) + "': " + e.what());
+    }
 }
 
 void ViewerSession::WaitEvent(std::string_view prefix) {

@@ -5,6 +5,7 @@
 #include "VellumControl.h"
 #include "VellumViewManager.h"
 #include "platform/dispatcher.h"
+#include "platform/ui/compositor.h"
 #include "platform/ui/window.h"
 
 #include <chrono>
@@ -46,6 +47,7 @@ private:
     void Pointer(std::string_view verb, std::string_view args);
     void Wheel(std::string_view args);
     void Find(std::string_view name);
+    void Screenshot(std::string_view file);
     platform::ui::Point ParsePoint(std::string_view args, const char* usage) const;
 
     platform::Dispatcher dispatcher_;
@@ -53,6 +55,7 @@ private:
     std::shared_ptr<platform::ui::Window> window_;
     std::shared_ptr<Vellum::VellumViewManager> viewManager_;
     std::shared_ptr<platform::IInspectable> view_;
+    platform::ui::Compositor compositor_;
     std::ostream& out_;
     std::chrono::milliseconds eventTimeout_;
     size_t eventsSeen_ = 0;

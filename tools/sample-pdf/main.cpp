@@ -1,17 +1,16 @@
 // sample-pdf: writes a sample document to open in the viewer, made the same way the
 // tests make theirs (pages with a black square, a heading and lines of prose).
 
+#include "pdf_fixtures.h"
+
 #include <filesystem>
 #include <iostream>
 #include <string>
 
-#include "pdf_fixtures.h"
-
 int main(int argc, char** argv) {
     if (argc < 2 || argc > 3 || std::string(argv[1]) == "--help") {
         std::cerr << "usage: sample-pdf OUTPUT.pdf [PAGES]\n"
-                     "Writes a PDF of PAGES pages (default 12): letter-sized pages of text,\n"
-                     "with a wider landscape page every fifth page.\n";
+                     "Writes a PDF of PAGES pages (default 12): letter-sized pages of text.\n";
         return argc == 2 && std::string(argv[1]) == "--help" ? 0 : 2;
     }
     int count = 12;
@@ -29,10 +28,6 @@ int main(int argc, char** argv) {
     std::vector<fixtures::PageSpec> pages;
     for (int i = 0; i < count; ++i) {
         fixtures::PageSpec page;
-        if (i % 5 == 4) {
-            page.width = 792;
-            page.height = 612;
-        }
         page.textLines = 40;
         pages.push_back(page);
     }
