@@ -61,6 +61,8 @@ const char* known_message(hresult code) {
         return "The specified procedure could not be found.";
     case hr::bad_pathname:
         return "The specified path is invalid.";
+    case hr::bad_exe_format:
+        return "The file is not a valid application.";
     case hr::filename_too_long:
         return "The filename or extension is too long.";
     case hr::directory_name_invalid:

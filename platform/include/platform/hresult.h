@@ -17,6 +17,7 @@ constexpr hresult make_hresult(uint32_t bits) {
 
 namespace hr {
 constexpr hresult ok = 0;
+constexpr hresult s_false = 1; // S_FALSE: succeeded, and the answer is no
 constexpr hresult not_implemented = make_hresult(0x80004001); // E_NOTIMPL
 constexpr hresult no_interface = make_hresult(0x80004002);    // E_NOINTERFACE
 constexpr hresult pointer = make_hresult(0x80004003);         // E_POINTER
@@ -42,6 +43,7 @@ constexpr hresult invalid_name = make_hresult(0x8007007B);
 constexpr hresult mod_not_found = make_hresult(0x8007007E);
 constexpr hresult proc_not_found = make_hresult(0x8007007F);
 constexpr hresult bad_pathname = make_hresult(0x800700A1);
+constexpr hresult bad_exe_format = make_hresult(0x800700C1); // ERROR_BAD_EXE_FORMAT
 constexpr hresult filename_too_long = make_hresult(0x800700CE);
 constexpr hresult directory_name_invalid = make_hresult(0x8007010B);
 constexpr hresult io_device = make_hresult(0x8007045D);
