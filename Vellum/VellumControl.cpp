@@ -1,5 +1,6 @@
 #include "VellumControl.h"
 
+#include "LiveAllocator.h"
 #include "platform/react/js_value.h"
 #include "platform/ui/application.h"
 #include "platform/ui/brush.h"
@@ -16,7 +17,7 @@ constexpr int32_t listConnection = 3;
 } // namespace
 
 std::shared_ptr<VellumControl> VellumControl::Create(react::ReactContext reactContext) {
-    auto control = std::make_shared<VellumControl>(std::move(reactContext), ConstructionKey{});
+    auto control = MakeShared<VellumControl>(std::move(reactContext), ConstructionKey{});
     control->InitializeComponent();
     return control;
 }

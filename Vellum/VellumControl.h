@@ -4,6 +4,7 @@
 // holding one image per shown page.
 
 #include "IVellumControl.h"
+#include "LiveObject.h"
 #include "PDFPageInfo.h"
 #include "PropertyUpdate.h"
 #include "platform/async.h"
@@ -29,7 +30,8 @@ namespace Vellum {
 class VellumControl final : public platform::ui::UserControl,
                             public IVellumControl,
                             public platform::ui::IComponentConnector,
-                            public platform::ui::IComponentConnector2 {
+                            public platform::ui::IComponentConnector2,
+                            LiveObject {
     struct ConstructionKey {};
 
 public:

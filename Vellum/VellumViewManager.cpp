@@ -1,5 +1,8 @@
 #include "VellumViewManager.h"
 
+#include "CountedCollections.h"
+#include "CountedDelegate.h"
+#include "LiveAllocator.h"
 #include "VellumControl.h"
 
 namespace Vellum {
@@ -25,7 +28,7 @@ void VellumViewManager::SetReactContext(react::ReactContext context) {
 
 std::shared_ptr<IMapView<hstring, ViewManagerPropertyType>> VellumViewManager::NativeProps() {
     // The colour is declared as "background"; the control reads "backgroundColor".
-    return std::make_shared<MapView<hstring, ViewManagerPropertyType>>(
+    return MakeShared<CountedMapView<hstring, ViewManagerPropertyType>>(
         std::initializer_list<std::pair<hstring, ViewManagerPropertyType>>{
             {u"path", ViewManagerPropertyType::String},
             {u"page", ViewManagerPropertyType::Number},
@@ -53,13 +56,13 @@ void VellumViewManager::UpdateProperties(std::shared_ptr<IInspectable> const& vi
 
 react::ConstantProviderDelegate VellumViewManager::ExportedCustomBubblingEventTypeConstants() {
     // "top" + "Change" is the native event; "on" + "Change" the script's handler.
-    return [](react::IJSValueWriter& writer) {
+    return CountedDelegate([](react::IJSValueWriter& writer) {
         writer.WritePropertyName(u"topChange");
         writer.WriteObjectBegin();
         writer.WritePropertyName(u"registrationName");
         writer.WriteString(u"onChange");
         writer.WriteObjectEnd();
-    };
+    });
 }
 
 react::ConstantProviderDelegate VellumViewManager::ExportedCustomDirectEventTypeConstants() {
@@ -67,7 +70,7 @@ react::ConstantProviderDelegate VellumViewManager::ExportedCustomDirectEventType
 }
 
 std::shared_ptr<IVectorView<hstring>> VellumViewManager::Commands() {
-    return std::make_shared<VectorView<hstring>>(std::vector<hstring>{u"setPage"});
+    return MakeShared<CountedVectorView<hstring>>(std::vector<hstring>{u"setPage"});
 }
 
 void VellumViewManager::DispatchCommand(std::shared_ptr<IInspectable> const& view,

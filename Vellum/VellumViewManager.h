@@ -2,6 +2,7 @@
 // How the script's "Vellum" views are made and driven: one VellumControl per view,
 // the declared properties, the "topChange" event type and the "setPage" command.
 
+#include "LiveObject.h"
 #include "platform/object.h"
 #include "platform/react/view_manager.h"
 
@@ -12,7 +13,8 @@ class VellumViewManager final : public platform::Object,
                                 public platform::react::IViewManagerWithReactContext,
                                 public platform::react::IViewManagerWithNativeProperties,
                                 public platform::react::IViewManagerWithExportedEventTypeConstants,
-                                public platform::react::IViewManagerWithCommands {
+                                public platform::react::IViewManagerWithCommands,
+                                LiveObject {
 public:
     // IViewManager
     platform::hstring Name() override;

@@ -1,0 +1,118 @@
+#include "XamlTypeInfoProvider.h"
+
+#include "FactoryCache.h"
+#include "LiveAllocator.h"
+#include "XamlSystemBaseType.h"
+#include "XamlUserType.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace Vellum {
+
+using namespace platform;
+using namespace platform::ui::markup;
+
+namespace {
+
+struct TypeEntry {
+    std::u16string_view name;
+    bool isSystemType;
+    int32_t baseTypeIndex; // -1: no base type
+};
+
+// Ordered by name length, so that a lookup compares only names of the length asked for.
+constexpr TypeEntry typeTable[] = {
+    {u"Vellum.VellumControl", false, 1},
+    {u"Windows.UI.Xaml.Controls.UserControl", true, -1},
+};
+
+constexpr std::size_t maxTypeNameLength = 36;
+
+static_assert(std::ranges::is_sorted(typeTable, {},
+                                     [](TypeEntry const& entry) { return entry.name.size(); }));
+static_assert(std::ranges::all_of(typeTable, [](TypeEntry const& entry) {
+    return entry.name.size() <= maxTypeNameLength;
+}));
+
+// For each name length, the first entry of that length or longer; the entries of length
+// n are [typeTableIndex[n], typeTableIndex[n + 1]).
+constexpr auto typeTableIndex = [] {
+    std::array<uint32_t, maxTypeNameLength + 2> index{};
+    uint32_t entry = 0;
+    for (std::size_t length = 0; length < index.size(); ++length) {
+        while (entry < std::size(typeTable) && typeTable[entry].name.size() < length) {
+            ++entry;
+        }
+        index[length] = entry;
+    }
+    return index;
+}();
+
+constinit FactoryCacheEntry reactNativeMetadataProviderFactory{
+    u"Microsoft.ReactNative.XamlMetaDataProvider"};
+
+} // namespace
+
+std::shared_ptr<IXamlType> XamlTypeInfoProvider::GetXamlTypeByName(hstring const& fullName) {
+    if (fullName.empty()) {
+        return nullptr;
+    }
+    if (auto cached = xamlTypeCache.find(fullName); cached != xamlTypeCache.end()) {
+        if (auto type = cached->second.lock()) {
+            return type;
+        }
+    }
+    auto type = CreateXamlType(fullName);
+    if (!type) {
+        type = GetXamlTypeFromOtherProviders(fullName);
+    }
+    if (type) {
+        xamlTypeCache[fullName] = type;
+    }
+    return type;
+}
+
+std::shared_ptr<IXamlType> XamlTypeInfoProvider::CreateXamlType(hstring const& fullName) {
+    if (fullName.size() > maxTypeNameLength) {
+        return nullptr;
+    }
+    for (uint32_t i = typeTableIndex[fullName.size()]; i < typeTableIndex[fullName.size() + 1];
+         ++i) {
+        TypeEntry const& entry = typeTable[i];
+        if (entry.name != fullName) {
+            continue;
+        }
+        if (entry.isSystemType) {
+            return MakeShared<XamlSystemBaseType>(fullName);
+        }
+        auto baseType = entry.baseTypeIndex < 0
+                            ? nullptr
+                            : GetXamlTypeByName(hstring(typeTable[entry.baseTypeIndex].name));
+        return MakeShared<XamlUserType>(fullName, std::move(baseType));
+    }
+    return nullptr;
+}
+
+std::shared_ptr<IXamlType>
+XamlTypeInfoProvider::GetXamlTypeFromOtherProviders(hstring const& fullName) {
+    for (auto const& provider : OtherProviders()) {
+        if (auto type = provider->GetXamlType(fullName)) {
+            return type;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<std::shared_ptr<IXamlMetadataProvider>> const& XamlTypeInfoProvider::OtherProviders() {
+    if (otherProviders.empty()) {
+        otherProviders.push_back(as<IXamlMetadataProvider>(
+            reactNativeMetadataProviderFactory.Get()->ActivateInstance()));
+    }
+    return otherProviders;
+}
+
+} // namespace Vellum

@@ -1,0 +1,106 @@
+#include "ActivationTest.h"
+#include "platform/activation/agile_object.h"
+#include "platform/activation/get_activation_factory.h"
+#include "platform/react/react_package_provider.h"
+#include "platform/ui/markup/xaml_metadata_provider.h"
+
+#include <thread>
+
+using namespace platform;
+using namespace platform::activation;
+using namespace activation_test;
+
+namespace {
+
+using GetActivationFactoryTest = ActivationTest;
+
+constexpr char16_t platformProviderClass[] = u"Microsoft.ReactNative.XamlMetaDataProvider";
+
+} // namespace
+
+TEST_F(GetActivationFactoryTest, AnswersNotInitialisedOnAThreadWithoutItsApartment) {
+    std::thread([] {
+        EXPECT_EQ(FailureOf([] { GetActivationFactory(platformProviderClass); }).code,
+                  hr::not_initialized);
+        EXPECT_EQ(GetErrorInfo()->code, hr::not_initialized);
+
+        InitializeApartment();
+        EXPECT_TRUE(GetActivationFactory(platformProviderClass));
+        UninitializeApartment();
+        EXPECT_EQ(FailureOf([] { GetActivationFactory(platformProviderClass); }).code,
+                  hr::not_initialized);
+    }).join();
+}
+
+TEST_F(GetActivationFactoryTest, GivesThePlatformsOwnClassesWithFactoriesAnyThreadMayUse) {
+    auto factory = GetActivationFactory(platformProviderClass);
+    EXPECT_TRUE(try_as<IAgileObject>(factory));
+    EXPECT_TRUE(try_as<ui::markup::IXamlMetadataProvider>(factory->ActivateInstance()));
+}
+
+TEST_F(GetActivationFactoryTest, GivesAClassTheManifestListsFromItsLibrary) {
+    ScopedPackageFolder package;
+    package.LinkVellum();
+    package.Write("activation.manifest", "# class                     library\n"
+                                         "\n"
+                                         "   Vellum.ReactPackageProvider   Vellum.dll\r\n");
+
+    auto provider = GetActivationFactory(u"Vellum.ReactPackageProvider")->ActivateInstance();
+    EXPECT_TRUE(try_as<react::IReactPackageProvider>(provider));
+    EXPECT_TRUE(IsLoaded(package.Path() / "Vellum.dll"));
+}
+
+TEST_F(GetActivationFactoryTest, DoesNotKnowAClassNobodyRegistered) {
+    ScopedPackageFolder package;
+    package.LinkVellum();
+    package.Write("activation.manifest", "Vellum.ReactPackageProvider Vellum.dll\n");
+
+    for (hstring name : {u"Vellum.VellumControl", u"Vellum.ReactPackageProvider ",
+                         u"../Vellum.ReactPackageProvider", u"", u"#"}) {
+        EXPECT_EQ(FailureOf([&] { GetActivationFactory(name); }),
+                  (ErrorInfo{hr::class_not_registered,
+                             name.empty() ? standard_message(hr::class_not_registered) : name}))
+            << to_string(name);
+        EXPECT_EQ(GetErrorInfo()->code, hr::class_not_registered);
+    }
+    EXPECT_FALSE(IsLoaded(VellumPath()));
+}
+
+TEST_F(GetActivationFactoryTest, WithoutAManifestOnlyThePlatformsClassesAreRegistered) {
+    ScopedPackageFolder package;
+    package.LinkVellum();
+
+    EXPECT_EQ(FailureOf([] { GetActivationFactory(u"Vellum.ReactPackageProvider"); }).code,
+              hr::class_not_registered);
+    EXPECT_TRUE(GetActivationFactory(platformProviderClass));
+}
+
+TEST_F(GetActivationFactoryTest, RejectsAManifestLineThatIsNotAClassAndALibrary) {
+    for (std::string line :
+         {"Vellum.ReactPackageProvider", "Vellum.ReactPackageProvider Vellum.dll extra"}) {
+        ScopedPackageFolder package;
+        package.Write("activation.manifest", "# classes\n" + line + "\n");
+
+        const auto failure =
+            FailureOf([] { GetActivationFactory(u"Vellum.ReactPackageProvider"); });
+        EXPECT_EQ(failure.code, hr::invalid_data) << line;
+        EXPECT_EQ(failure.message,
+                  u"activation.manifest line 2: expected a class name and a library file");
+    }
+}
+
+TEST_F(GetActivationFactoryTest, LoadsNothingForAListedLibraryOutsideThePackageFolder) {
+    ScopedPackageFolder package;
+    const auto outside = std::filesystem::relative(VellumPath(), package.Path()).string();
+    package.Write("activation.manifest", "Vellum.A " + outside + "\n" +
+                                             "Vellum.B ../Vellum.dll\n"
+                                             "Vellum.C sub\\Vellum.dll\n"
+                                             "Vellum.D " +
+                                             VellumPath().string() + "\n");
+
+    for (hstring name : {u"Vellum.A", u"Vellum.B", u"Vellum.C", u"Vellum.D"}) {
+        EXPECT_EQ(FailureOf([&] { GetActivationFactory(name); }).code, hr::invalid_name)
+            << to_string(name);
+    }
+    EXPECT_FALSE(IsLoaded(VellumPath()));
+}
