@@ -18,8 +18,12 @@ inline platform::imaging::PixelBuffer
 Solid(uint32_t width, uint32_t height, platform::ui::Color color,
       platform::imaging::PixelFormat format = platform::imaging::PixelFormat::Bgrx8) {
     platform::imaging::PixelBuffer pixels{width, height, format, {}};
-    for (uint32_t n = 0; n < width * height; ++n) {
-        pixels.Bytes.insert(pixels.Bytes.end(), {color.B, color.G, color.R, color.A});
+    pixels.Bytes.resize(size_t{width} * height * 4);
+    for (size_t n = 0; n < pixels.Bytes.size(); n += 4) {
+        pixels.Bytes[n] = color.B;
+        pixels.Bytes[n + 1] = color.G;
+        pixels.Bytes[n + 2] = color.R;
+        pixels.Bytes[n + 3] = color.A;
     }
     return pixels;
 }
@@ -32,7 +36,9 @@ inline platform::imaging::PixelBuffer Greys(std::vector<std::vector<uint8_t>> co
                                           {}};
     for (auto const& row : rows) {
         for (uint8_t grey : row) {
-            pixels.Bytes.insert(pixels.Bytes.end(), {grey, grey, grey, 255});
+            for (uint8_t value : {grey, grey, grey, uint8_t{255}}) {
+                pixels.Bytes.push_back(value);
+            }
         }
     }
     return pixels;

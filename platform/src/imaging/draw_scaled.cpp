@@ -5,61 +5,40 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace platform::imaging {
 
 namespace {
 
-// Weights are fixed point with 12 fraction bits: two passes of 8-bit pixels times
-// weights summing to 4096 stay below 2^32 (255 × 4096 × 4096 + rounding).
-constexpr int kWeightBits = 12;
-constexpr uint32_t kOne = 1u << kWeightBits;
-constexpr int kTwoPassBits = 2 * kWeightBits;
-
 // Which source pixels each visible target pixel along one axis draws from, and how much.
+// Every target pixel has the same number of taps (short lists are padded with weight
+// 0), so the filter loops run a fixed count the compiler can unroll.
 struct AxisTaps {
-    std::vector<uint32_t> first; // per target pixel, then one past the last tap
-    std::vector<int32_t> index;
-    std::vector<uint32_t> weight; // fixed point, kOne in all for each target pixel
-    int32_t lowest = 0;           // the range of source pixels any tap reads
+    int32_t perPixel = 0;
+    std::vector<int32_t> index; // perPixel for each target pixel
+    std::vector<float> weight;  // summing to 1 for each target pixel
+    int32_t lowest = 0;         // the range of source pixels any tap reads
     int32_t highest = 0;
 };
 
-void AddTap(AxisTaps& taps, int32_t index, double weight) {
-    if (weight > 0) {
-        taps.index.push_back(index);
-        taps.weight.push_back(static_cast<uint32_t>(std::lround(weight * kOne)));
-    }
-}
-
-// Rounding each weight on its own may miss kOne by a little; the largest tap takes
-// the difference, so flat areas keep their exact value.
-void BalanceLastPixel(AxisTaps& taps, size_t begin) {
-    uint32_t sum = 0;
-    size_t largest = begin;
-    for (size_t k = begin; k < taps.weight.size(); ++k) {
-        sum += taps.weight[k];
-        if (taps.weight[k] > taps.weight[largest]) {
-            largest = k;
-        }
-    }
-    taps.weight[largest] += kOne - sum;
-}
-
-// Taps for target pixels [begin, end) of `targetLength`, over `sourceLength` pixels.
+// Taps for target pixels [begin, end) of `targetLength`, over `sourceLength` pixels:
+// the covered area when shrinking, the two nearest pixels when enlarging.
 AxisTaps MakeTaps(int32_t sourceLength, int32_t targetLength, int32_t begin, int32_t end) {
-    AxisTaps taps;
     const double scale = double(sourceLength) / targetLength;
-    taps.first.reserve(size_t(end - begin) + 1);
+    std::vector<std::vector<std::pair<int32_t, double>>> lists;
+    lists.reserve(size_t(end - begin));
     for (int32_t i = begin; i < end; ++i) {
-        const size_t start = taps.index.size();
-        taps.first.push_back(static_cast<uint32_t>(start));
+        auto& taps = lists.emplace_back();
         if (scale > 1) {
             const double a = i * scale;
             const double b = std::min((i + 1) * scale, double(sourceLength));
             const auto j0 = static_cast<int32_t>(std::floor(a));
             const auto j1 = std::min(static_cast<int32_t>(std::ceil(b)), sourceLength);
             for (int32_t j = j0; j < j1; ++j) {
-                AddTap(taps, j, (std::min(b, j + 1.0) - std::max(a, double(j))) / scale);
+                taps.emplace_back(j, std::min(b, j + 1.0) - std::max(a, double(j)));
             }
         } else {
             const double centre = (i + 0.5) * scale - 0.5;
@@ -67,20 +46,33 @@ AxisTaps MakeTaps(int32_t sourceLength, int32_t targetLength, int32_t begin, int
             const double t = centre - below;
             const auto lo = std::clamp(static_cast<int32_t>(below), 0, sourceLength - 1);
             const auto hi = std::clamp(static_cast<int32_t>(below) + 1, 0, sourceLength - 1);
-            if (lo == hi) {
-                AddTap(taps, lo, 1.0);
-            } else {
-                AddTap(taps, lo, 1.0 - t);
-                AddTap(taps, hi, t);
+            taps.emplace_back(lo, 1.0 - t);
+            if (hi != lo && t > 0) {
+                taps.emplace_back(hi, t);
             }
         }
-        BalanceLastPixel(taps, start);
     }
-    taps.first.push_back(static_cast<uint32_t>(taps.index.size()));
-    const auto [lowest, highest] = std::minmax_element(taps.index.begin(), taps.index.end());
-    taps.lowest = *lowest;
-    taps.highest = *highest;
-    return taps;
+
+    AxisTaps result;
+    for (auto const& taps : lists) {
+        result.perPixel = std::max(result.perPixel, int32_t(taps.size()));
+    }
+    result.lowest = lists.front().front().first;
+    result.highest = lists.front().front().first;
+    for (auto const& taps : lists) {
+        double sum = 0;
+        for (auto const& tap : taps) {
+            sum += tap.second;
+            result.lowest = std::min(result.lowest, tap.first);
+            result.highest = std::max(result.highest, tap.first);
+        }
+        for (int32_t k = 0; k < result.perPixel; ++k) {
+            const bool padding = k >= int32_t(taps.size());
+            result.index.push_back(padding ? taps.back().first : taps[size_t(k)].first);
+            result.weight.push_back(padding ? 0.0f : float(taps[size_t(k)].second / sum));
+        }
+    }
+    return result;
 }
 
 uint8_t Over(uint32_t source, uint32_t below, uint32_t sourceAlpha) {
@@ -115,6 +107,73 @@ void CopyUnscaled(PixelBuffer const& source, PixelRect destination, PixelRect vi
     }
 }
 
+// The four channels of a pixel, filtered together.
+using Float4 = float __attribute__((vector_size(16)));
+
+// Rounds to the nearest byte (ties to even) and packs the four channels in memory order.
+uint32_t ToBytes(Float4 channels) {
+#if defined(__SSE2__)
+    __m128i value = _mm_cvtps_epi32(channels);
+    value = _mm_packs_epi32(value, value);
+    value = _mm_packus_epi16(value, value);
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(value));
+#else
+    uint8_t bytes[4];
+    for (int ch = 0; ch < 4; ++ch) {
+        bytes[ch] = static_cast<uint8_t>(std::clamp(std::nearbyint(channels[ch]), 0.0f, 255.0f));
+    }
+    uint32_t packed;
+    std::memcpy(&packed, bytes, 4);
+    return packed;
+#endif
+}
+
+// Filters one vertically filtered line across into `count` target pixels. `Taps` is the
+// number of taps a pixel, or 0 when it is only known at run time.
+template <int Taps>
+void FilterAcross(float const* line, AxisTaps const& columns, int32_t const* offsets, int32_t count,
+                  uint8_t* to, bool opaqueSource, bool opaqueTarget) {
+    const int32_t taps = Taps > 0 ? Taps : columns.perPixel;
+    float const* weight = columns.weight.data();
+    for (int32_t c = 0; c < count; ++c, to += 4, offsets += taps, weight += taps) {
+        Float4 sum = {0, 0, 0, 0};
+        for (int32_t k = 0; k < taps; ++k) {
+            Float4 pixel;
+            std::memcpy(&pixel, line + offsets[k], sizeof pixel);
+            sum += weight[k] * pixel;
+        }
+        uint32_t packed = ToBytes(sum);
+        if (opaqueSource) {
+            std::memcpy(to, &packed, 4);
+            to[3] = 255;
+        } else {
+            uint8_t pixel[4];
+            std::memcpy(pixel, &packed, 4);
+            Blend(pixel, to, opaqueTarget);
+        }
+    }
+}
+
+using FilterAcrossFunction = void (*)(float const*, AxisTaps const&, int32_t const*, int32_t,
+                                      uint8_t*, bool, bool);
+
+FilterAcrossFunction FilterAcrossFor(int32_t taps) {
+    switch (taps) {
+    case 1:
+        return &FilterAcross<1>;
+    case 2:
+        return &FilterAcross<2>;
+    case 3:
+        return &FilterAcross<3>;
+    case 4:
+        return &FilterAcross<4>;
+    default:
+        return &FilterAcross<0>;
+    }
+}
+
+// Filters down the source rows into a line of floats (the compiler vectorises that
+// plainly), then across it into the target row.
 void Resample(PixelBuffer const& source, PixelRect destination, PixelRect visible,
               PixelBuffer& target) {
     const bool opaqueSource = source.Format == PixelFormat::Bgrx8;
@@ -123,44 +182,28 @@ void Resample(PixelBuffer const& source, PixelRect destination, PixelRect visibl
                                       visible.X - destination.X, visible.Right() - destination.X);
     const AxisTaps rows = MakeTaps(int32_t(source.Height), destination.Height,
                                    visible.Y - destination.Y, visible.Bottom() - destination.Y);
-    // One row of the source columns the visible part reads, already filtered vertically.
+    std::vector<int32_t> offsets(columns.index.size());
+    for (size_t k = 0; k < offsets.size(); ++k) {
+        offsets[k] = (columns.index[k] - columns.lowest) * 4;
+    }
+    const auto across = FilterAcrossFor(columns.perPixel);
     const size_t lineValues = size_t(columns.highest - columns.lowest + 1) * 4;
-    std::vector<uint32_t> line(lineValues);
+    std::vector<float> line(lineValues);
+
     for (int32_t r = 0; r < visible.Height; ++r) {
-        std::fill(line.begin(), line.end(), 0u);
-        for (uint32_t k = rows.first[r]; k < rows.first[r + 1]; ++k) {
-            const uint32_t w = rows.weight[k];
-            uint8_t const* from = source.Bytes.data() + size_t(rows.index[k]) * source.Stride() +
+        std::fill(line.begin(), line.end(), 0.0f);
+        for (int32_t k = 0; k < rows.perPixel; ++k) {
+            const size_t tap = size_t(r) * size_t(rows.perPixel) + size_t(k);
+            const float w = rows.weight[tap];
+            uint8_t const* from = source.Bytes.data() + size_t(rows.index[tap]) * source.Stride() +
                                   size_t(columns.lowest) * 4;
             for (size_t n = 0; n < lineValues; ++n) {
-                line[n] += w * from[n];
+                line[n] += w * float(from[n]);
             }
         }
         uint8_t* to =
             target.Bytes.data() + size_t(visible.Y + r) * target.Stride() + size_t(visible.X) * 4;
-        for (int32_t c = 0; c < visible.Width; ++c, to += 4) {
-            uint32_t sum[4] = {};
-            for (uint32_t k = columns.first[c]; k < columns.first[c + 1]; ++k) {
-                const uint32_t w = columns.weight[k];
-                uint32_t const* at = &line[size_t(columns.index[k] - columns.lowest) * 4];
-                for (int ch = 0; ch < 4; ++ch) {
-                    sum[ch] += w * at[ch];
-                }
-            }
-            uint8_t pixel[4];
-            for (int ch = 0; ch < 4; ++ch) {
-                pixel[ch] =
-                    static_cast<uint8_t>((sum[ch] + (1u << (kTwoPassBits - 1))) >> kTwoPassBits);
-            }
-            if (opaqueSource) {
-                to[0] = pixel[0];
-                to[1] = pixel[1];
-                to[2] = pixel[2];
-                to[3] = 255;
-            } else {
-                Blend(pixel, to, opaqueTarget);
-            }
-        }
+        across(line.data(), columns, offsets.data(), visible.Width, to, opaqueSource, opaqueTarget);
     }
 }
 
