@@ -28,10 +28,10 @@ struct AxisTaps {
 // the covered area when shrinking, the two nearest pixels when enlarging.
 AxisTaps MakeTaps(int32_t sourceLength, int32_t targetLength, int32_t begin, int32_t end) {
     const double scale = double(sourceLength) / targetLength;
-    std::vector<std::vector<std::pair<int32_t, double>>> lists;
-    lists.reserve(size_t(end - begin));
+    std::vector<std::pair<int32_t, double>> taps; // all target pixels' taps in a row
+    std::vector<size_t> first;                    // where each target pixel's taps begin
     for (int32_t i = begin; i < end; ++i) {
-        auto& taps = lists.emplace_back();
+        first.push_back(taps.size());
         if (scale > 1) {
             const double a = i * scale;
             const double b = std::min((i + 1) * scale, double(sourceLength));
@@ -52,24 +52,25 @@ AxisTaps MakeTaps(int32_t sourceLength, int32_t targetLength, int32_t begin, int
             }
         }
     }
+    first.push_back(taps.size());
 
     AxisTaps result;
-    for (auto const& taps : lists) {
-        result.perPixel = std::max(result.perPixel, int32_t(taps.size()));
+    for (size_t p = 0; p + 1 < first.size(); ++p) {
+        result.perPixel = std::max(result.perPixel, int32_t(first[p + 1] - first[p]));
     }
-    result.lowest = lists.front().front().first;
-    result.highest = lists.front().front().first;
-    for (auto const& taps : lists) {
+    const auto [lowest, highest] = std::minmax_element(
+        taps.begin(), taps.end(), [](auto const& x, auto const& y) { return x.first < y.first; });
+    result.lowest = lowest->first;
+    result.highest = highest->first;
+    for (size_t p = 0; p + 1 < first.size(); ++p) {
         double sum = 0;
-        for (auto const& tap : taps) {
-            sum += tap.second;
-            result.lowest = std::min(result.lowest, tap.first);
-            result.highest = std::max(result.highest, tap.first);
+        for (size_t k = first[p]; k < first[p + 1]; ++k) {
+            sum += taps[k].second;
         }
-        for (int32_t k = 0; k < result.perPixel; ++k) {
-            const bool padding = k >= int32_t(taps.size());
-            result.index.push_back(padding ? taps.back().first : taps[size_t(k)].first);
-            result.weight.push_back(padding ? 0.0f : float(taps[size_t(k)].second / sum));
+        for (size_t k = first[p]; k < first[p] + size_t(result.perPixel); ++k) {
+            const bool padding = k >= first[p + 1];
+            result.index.push_back(taps[padding ? first[p + 1] - 1 : k].first);
+            result.weight.push_back(padding ? 0.0f : float(taps[k].second / sum));
         }
     }
     return result;
