@@ -1,5 +1,6 @@
 #include "PDFPageInfo.h"
 
+#include "LiveAllocator.h"
 #include "Truncate.h"
 #include "platform/imaging/bitmap_image.h"
 #include "platform/pdf/pdf_page.h"
@@ -15,7 +16,7 @@ using namespace platform;
 PDFPageInfo::PDFPageInfo(std::shared_ptr<ui::Image> pageImage, std::shared_ptr<pdf::PdfPage> page,
                          double scale, double initialRenderScale)
     : image(std::move(pageImage)), pdfPage(std::move(page)),
-      target(std::make_shared<RenderTarget>(initialRenderScale)) {
+      target(MakeShared<RenderTarget>(initialRenderScale)) {
     const auto size = pdfPage->Size();
     pageHeight = TruncateToUInt32(size.Height);
     pageWidth = TruncateToUInt32(size.Width);
@@ -81,10 +82,10 @@ IAsyncAction PDFPageInfo::Render(double requestedScale) {
     pdf::PdfPageRenderOptions options;
     options.DestinationHeight = TruncateToUInt32(double(size.Height) * requestedScale);
     options.DestinationWidth = TruncateToUInt32(double(size.Width) * requestedScale);
-    auto stream = std::make_shared<storage::InMemoryRandomAccessStream>();
+    auto stream = MakeShared<storage::InMemoryRandomAccessStream>();
     auto rendering = page->RenderToStreamAsync(stream, options);
     co_await rendering;
-    auto bitmap = std::make_shared<imaging::BitmapImage>();
+    auto bitmap = MakeShared<imaging::BitmapImage>();
     auto decoding = bitmap->SetSourceAsync(stream);
     co_await decoding;
 

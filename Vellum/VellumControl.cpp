@@ -99,7 +99,7 @@ void VellumControl::ApplyBackground(uint32_t argb) {
     const ui::Color color{uint8_t(argb >> 24), uint8_t(argb >> 16), uint8_t(argb >> 8),
                           uint8_t(argb)};
     if (PagesScroller) {
-        PagesScroller->Background(std::make_shared<ui::SolidColorBrush>(color));
+        PagesScroller->Background(MakeShared<ui::SolidColorBrush>(color));
     }
 }
 

@@ -1,3 +1,4 @@
+#include "LiveAllocator.h"
 #include "StripGeometry.h"
 #include "VellumControl.h"
 #include "platform/foundation/uri.h"
@@ -100,7 +101,7 @@ IAsyncAction VellumControl::ShowDocument(Lock::Hold exclusiveHold,
     pages.reserve(n);
     for (uint32_t i = 0; i < n; ++i) {
         auto page = document->GetPage(i);
-        auto image = std::make_shared<ui::Image>();
+        auto image = MakeShared<ui::Image>();
         image->HorizontalAlignment(ui::HorizontalAlignment::Center);
         image->AutomationName(u"PDF Page " + to_hstring(std::to_string(i + 1)));
         pages.emplace_back(std::move(image), std::move(page), scale, 0.0);
