@@ -4,9 +4,20 @@
 #include "platform/imaging/bitmap_limits.h"
 #include "platform/imaging/encoded_bitmap.h"
 
+#include <atomic>
 #include <string>
 
 namespace platform::pdf {
+
+namespace {
+// Counted on the calling thread before the work leaves it, so a reader on that thread
+// sees every render it has started.
+std::atomic<uint64_t> renderCount{0};
+} // namespace
+
+uint64_t PdfPage::RenderCount() {
+    return renderCount.load(std::memory_order_relaxed);
+}
 
 IAsyncAction
 PdfPage::RenderToStreamAsync(std::shared_ptr<storage::InMemoryRandomAccessStream> stream,
@@ -21,6 +32,7 @@ PdfPage::RenderToStreamAsync(std::shared_ptr<storage::InMemoryRandomAccessStream
                                            std::to_string(options.DestinationHeight)) +
                                 u" pixels: both sides must be at least 1.");
     }
+    renderCount.fetch_add(1, std::memory_order_relaxed);
     const auto size =
         imaging::FitWithinBitmapLimits({options.DestinationWidth, options.DestinationHeight});
     // Made before the co_await: GCC 12 destroys a lambda that becomes a std::function

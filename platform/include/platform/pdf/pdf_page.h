@@ -39,6 +39,11 @@ public:
     IAsyncAction RenderToStreamAsync(std::shared_ptr<storage::InMemoryRandomAccessStream> stream,
                                      PdfPageRenderOptions options);
 
+    // How many renders the pages of every document in this process have begun, those
+    // that fail in the engine included (not those refused for a side of 0): a cheap
+    // measure of how much a viewer rasterises, read before and after what it does.
+    static uint64_t RenderCount();
+
 private:
     friend class PdfDocument;
     PdfPage(std::shared_ptr<detail::DocumentCore> document, uint32_t index, ui::Size size)
