@@ -43,13 +43,21 @@ bool ScrollViewer::ChangeView(std::optional<double> horizontalOffset,
         horizontalOffset ? Clamp(*horizontalOffset, ScrollableWidth()) : horizontalOffset_;
     const double v = verticalOffset ? Clamp(*verticalOffset, ScrollableHeight()) : verticalOffset_;
     const bool moved = h != horizontalOffset_ || v != verticalOffset_;
-    horizontalOffset_ = h;
-    verticalOffset_ = v;
+    MoveTo(h, v);
     if (moved) {
-        InvalidateLayout();
         RaiseViewChanged();
     }
     return true;
+}
+
+void ScrollViewer::MoveTo(double h, double v) {
+    // Scrolling moves the laid-out content as a whole: nothing needs measuring again,
+    // which keeps a scroll step cheap however many pages the content holds.
+    if (content_) {
+        ShiftBy(*content_, float(horizontalOffset_ - h), float(verticalOffset_ - v));
+    }
+    horizontalOffset_ = h;
+    verticalOffset_ = v;
 }
 
 namespace {
@@ -77,9 +85,8 @@ void ScrollViewer::ScrollStep(double fromH, double fromV, double toH, double toV
                 return;
             }
             const double t = double(step) / userScrollSteps;
-            self->horizontalOffset_ = Clamp(fromH + (toH - fromH) * t, self->ScrollableWidth());
-            self->verticalOffset_ = Clamp(fromV + (toV - fromV) * t, self->ScrollableHeight());
-            self->InvalidateLayout();
+            self->MoveTo(Clamp(fromH + (toH - fromH) * t, self->ScrollableWidth()),
+                         Clamp(fromV + (toV - fromV) * t, self->ScrollableHeight()));
             const bool last = step == userScrollSteps;
             self->ViewChanged(self, ScrollViewerViewChangedEventArgs{!last});
             if (!last) {

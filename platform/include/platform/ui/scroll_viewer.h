@@ -48,6 +48,7 @@ protected:
 
 private:
     void RaiseViewChanged();
+    void MoveTo(double horizontalOffset, double verticalOffset);
     void ScrollStep(double fromH, double fromV, double toH, double toV, int step);
 
     std::shared_ptr<UIElement> content_;

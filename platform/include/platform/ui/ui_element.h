@@ -49,6 +49,12 @@ protected:
     void Adopt(UIElement& child);
     void Orphan(UIElement& child);
 
+    // Moves an element already laid out, without a layout pass.
+    static void ShiftBy(UIElement& element, float dx, float dy) {
+        element.offset_.X += dx;
+        element.offset_.Y += dy;
+    }
+
     // Set by layout.
     Point offset_;
     Size renderSize_;
