@@ -64,6 +64,49 @@ TEST(BitmapImage, TakesTheWholeStreamWhateverItsPosition) {
     EXPECT_EQ(bitmap->Decode().Bytes, Gradient(5, 3, PixelFormat::Bgrx8).Bytes);
 }
 
+TEST(BitmapImage, UncompressedSourceIsTakenAtOnceAndCompressedAfterwards) {
+    Dispatcher ui;
+    auto page = NewUncompressedPage({64, 48});
+    const uint8_t* pixels = page.data();
+    auto stream = std::make_shared<InMemoryRandomAccessStream>();
+    stream->Write(std::move(page));
+    ASSERT_EQ(stream->Contents().data(), pixels) << "handed over, not copied";
+    auto bitmap = std::make_shared<BitmapImage>();
+    ui.HoldBackgroundWork(true);
+    auto setting = bitmap->SetSourceAsync(stream);
+    ui.RunUntilIdle();
+    ASSERT_EQ(setting.Status(), AsyncStatus::Completed);
+    EXPECT_EQ(bitmap->EncodedBytes()->data(), pixels) << "shared with the stream, not copied";
+    EXPECT_EQ(bitmap->PixelWidth(), 64u);
+    ASSERT_EQ(ui.HeldBackgroundWork(), 1u) << "the compression waits on the worker pool";
+
+    ui.HoldBackgroundWork(false);
+    ui.ReleaseBackgroundWork();
+    ui.RunUntilIdle();
+    const auto info = ReadEncodedBitmapInfo(*bitmap->EncodedBytes());
+    EXPECT_EQ(info.Compression, StoredCompression::Lz4);
+    EXPECT_LT(bitmap->EncodedBytes()->size(), 1000u);
+    EXPECT_EQ(bitmap->Decode().Bytes, std::vector<uint8_t>(64 * 48 * 4, 0xFF));
+    EXPECT_EQ(stream->Contents().data(), pixels) << "the stream keeps what it holds";
+}
+
+TEST(BitmapImage, CompressionFinishingAfterANewSourceLeavesTheNewSource) {
+    Dispatcher ui;
+    auto bitmap = std::make_shared<BitmapImage>();
+    auto first = std::make_shared<InMemoryRandomAccessStream>();
+    first->Write(NewUncompressedPage({8, 8}));
+    ui.HoldBackgroundWork(true);
+    Await(ui, bitmap->SetSourceAsync(first));
+    ASSERT_EQ(ui.HeldBackgroundWork(), 1u);
+    const auto newer = EncodeBitmap(Gradient(5, 3, PixelFormat::Bgrx8));
+    Await(ui, bitmap->SetSourceAsync(StreamOf(newer)));
+    ui.HoldBackgroundWork(false);
+    ui.ReleaseBackgroundWork();
+    ui.RunUntilIdle();
+    EXPECT_EQ(*bitmap->EncodedBytes(), newer);
+    EXPECT_EQ(bitmap->PixelWidth(), 5u);
+}
+
 TEST(BitmapImage, DecodeBeforeASourceFails) {
     try {
         BitmapImage().Decode();
@@ -146,6 +189,18 @@ TEST(BitmapImage, DamagedPixelsFailWhenDecoded) {
     } catch (hresult_error const& error) {
         EXPECT_EQ(error.code(), hr::bad_image);
     }
+}
+
+TEST(InMemoryRandomAccessStream, SharedBytesNeverChangeWithLaterWrites) {
+    InMemoryRandomAccessStream stream;
+    stream.Write(std::vector<uint8_t>{'a', 'b', 'c'});
+    const auto shared = stream.Share();
+    stream.Seek(1);
+    const uint8_t x[] = {'x'};
+    stream.Write(x);
+    stream.Write(std::vector<uint8_t>{'y', 'z'}); // not empty: written, not taken
+    EXPECT_EQ(std::string(shared->begin(), shared->end()), "abc");
+    EXPECT_EQ(std::string(stream.Contents().begin(), stream.Contents().end()), "axyz");
 }
 
 TEST(InMemoryRandomAccessStream, ReadsAndWritesAtItsPosition) {

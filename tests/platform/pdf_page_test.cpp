@@ -143,9 +143,22 @@ TEST_F(PdfPageTest, PageKeepsItsDocumentAlive) {
 }
 
 TEST_F(PdfPageTest, PreviewOfATextPageStaysSmall) {
-    const auto page = OpenDocument({{.textLines = 55, .square = false}})->GetPage(0);
+    const auto page = OpenDocument({{.proseLines = 60, .square = false}})->GetPage(0);
     const auto bitmap = Await(ui_, RenderBitmap(page, {306, 396}));
-    EXPECT_LE(bitmap->EncodedBytes()->size(), 40u * 1024);
+    // Await runs until idle, so the bitmap has compressed itself.
+    EXPECT_LE(bitmap->EncodedBytes()->size(), 40u * 1000);
+}
+
+TEST_F(PdfPageTest, DrawnDirectlyOrFromParsedContentThePixelsAreTheSame) {
+    // The first render draws the page from its content, the second records its parsed
+    // content and draws from that, the third draws from the kept record.
+    const auto page = OpenDocument({{.proseLines = 60}})->GetPage(0);
+    const auto first = Await(ui_, RenderBitmap(page, {918, 1188}))->Decode();
+    const auto second = Await(ui_, RenderBitmap(page, {918, 1188}))->Decode();
+    const auto third = Await(ui_, RenderBitmap(page, {918, 1188}))->Decode();
+    EXPECT_EQ(Pixel(first, 229, 891), black);
+    EXPECT_TRUE(first.Bytes == second.Bytes);
+    EXPECT_TRUE(first.Bytes == third.Bytes);
 }
 
 } // namespace

@@ -4,10 +4,14 @@ namespace platform::imaging {
 
 namespace {
 
-struct CheckedSource {
-    std::shared_ptr<const std::vector<uint8_t>> encoded;
-    EncodedBitmapInfo info;
-};
+using Bytes = std::shared_ptr<const std::vector<uint8_t>>;
+
+// Completes on a later turn of the calling UI thread.
+IAsyncAction NextTurn() {
+    AsyncCompletion<void> turn;
+    Dispatcher::RequireCurrent().Post([turn]() mutable { turn.Complete(); });
+    return turn.Operation();
+}
 
 } // namespace
 
@@ -17,16 +21,32 @@ BitmapImage::SetSourceAsync(std::shared_ptr<storage::InMemoryRandomAccessStream>
         throw hresult_error(hr::pointer);
     }
     auto self = get_strong<BitmapImage>();
-    auto bytes = std::make_shared<const std::vector<uint8_t>>(stream->Contents().begin(),
-                                                              stream->Contents().end());
+    const Bytes bytes = stream->Share();
+    // Only the header needs checking, which is too little work to send to a worker; the
+    // source still changes on a later turn, as an asynchronous call promises.
+    auto turn = NextTurn();
+    co_await turn;
+    const auto info = ReadEncodedBitmapInfo(*bytes);
+    self->encoded_ = bytes;
+    self->info_ = info;
+    if (info.Compression == StoredCompression::None) {
+        self->CompressInBackground(bytes);
+    }
+}
+
+IAsyncAction
+BitmapImage::CompressInBackground(std::shared_ptr<const std::vector<uint8_t>> uncompressed) {
+    auto weak = get_weak<BitmapImage>();
     // Made before the co_await: GCC 12 destroys a lambda that becomes a std::function
     // inside a co_await expression twice.
-    auto check = RunOnWorker<CheckedSource>([bytes] {
-        return CheckedSource{bytes, ReadEncodedBitmapInfo(*bytes)};
+    auto compressing = RunOnWorker<Bytes>([uncompressed] {
+        return std::make_shared<const std::vector<uint8_t>>(CompressBitmap(*uncompressed));
     });
-    auto source = co_await check;
-    self->encoded_ = std::move(source.encoded);
-    self->info_ = source.info;
+    auto compressed = co_await compressing;
+    auto self = weak.lock();
+    if (self && self->encoded_ == uncompressed) {
+        self->encoded_ = std::move(compressed);
+    }
 }
 
 PixelBuffer BitmapImage::Decode() const {

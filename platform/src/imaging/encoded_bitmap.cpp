@@ -3,6 +3,7 @@
 #include "platform/hresult.h"
 
 #include <algorithm>
+#include <array>
 #include <lz4.h>
 #include <memory>
 
@@ -27,32 +28,164 @@ uint32_t GetUint32(uint8_t const* at) {
     return value;
 }
 
+std::array<uint8_t, kEncodedBitmapHeaderSize> Header(PixelSize size, PixelFormat format,
+                                                     StoredLayout layout,
+                                                     StoredCompression compression, size_t stored) {
+    std::array<uint8_t, kEncodedBitmapHeaderSize> header{};
+    std::copy(std::begin(kMagic), std::end(kMagic), header.begin());
+    header[4] = kVersion;
+    header[5] = static_cast<uint8_t>(format);
+    header[6] = static_cast<uint8_t>(layout);
+    header[7] = static_cast<uint8_t>(compression);
+    PutUint32(&header[8], size.Width);
+    PutUint32(&header[12], size.Height);
+    PutUint32(&header[16], static_cast<uint32_t>(stored));
+    return header;
+}
+
+size_t BytesPerPixel(StoredLayout layout) {
+    switch (layout) {
+    case StoredLayout::Bgr:
+        return 3;
+    case StoredLayout::Grey:
+        return 1;
+    default:
+        return 4;
+    }
+}
+
 [[noreturn]] void ThrowBadImage(const char16_t* why) {
     throw hresult_error(hr::bad_image, hstring(u"The encoded bitmap is damaged: ") + why);
+}
+
+// Working memory a thread keeps from one call to the next: fresh memory faults once for
+// every 4 KiB page on first touch, which costs more than compressing a page does. More
+// than a few zoomed pages' worth is given back after use rather than held for good.
+class Scratch {
+public:
+    uint8_t* Reserve(size_t size) {
+        if (size_ < size) {
+            bytes_ = std::make_unique_for_overwrite<uint8_t[]>(size);
+            size_ = size;
+        }
+        return bytes_.get();
+    }
+    void Trim() {
+        if (size_ > kKeptBytes) {
+            bytes_.reset();
+            size_ = 0;
+        }
+    }
+
+private:
+    static constexpr size_t kKeptBytes = size_t{32} << 20;
+    std::unique_ptr<uint8_t[]> bytes_;
+    size_t size_ = 0;
+};
+
+thread_local Scratch compressedScratch;
+thread_local Scratch storedScratch;
+
+// The grey byte of each of `count` pixels of N bytes into `grey`, or false when some
+// pixel has colour (or, with four bytes, a fourth byte other than 255). Without an
+// early exit the loop stays simple enough to vectorise.
+template <size_t N>
+bool ToGrey(const uint8_t* pixels, size_t count, uint8_t* grey) {
+    unsigned differs = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const uint8_t* p = pixels + N * i;
+        differs |= unsigned(p[0] ^ p[1]) | unsigned(p[2] ^ p[1]);
+        if constexpr (N == 4) {
+            differs |= unsigned(p[3] ^ 0xFFu);
+        }
+        grey[i] = p[1];
+    }
+    return differs == 0;
+}
+
+std::vector<uint8_t> Compress(std::span<const uint8_t> stored, PixelSize size, PixelFormat format,
+                              StoredLayout layout) {
+    if (format == PixelFormat::Bgrx8 && layout != StoredLayout::Grey) {
+        const size_t count = size_t{size.Width} * size.Height;
+        uint8_t* grey = storedScratch.Reserve(count);
+        const bool isGrey = layout == StoredLayout::Bgr ? ToGrey<3>(stored.data(), count, grey)
+                                                        : ToGrey<4>(stored.data(), count, grey);
+        if (isGrey) {
+            stored = {grey, count};
+            layout = StoredLayout::Grey;
+        }
+    }
+    const auto rawSize = static_cast<int>(stored.size());
+    const int bound = LZ4_compressBound(rawSize);
+    // Sized for incompressible pixels, many times what a page needs: only the part
+    // written is copied out, since the encoded bytes are kept for long.
+    auto* compressed =
+        reinterpret_cast<char*>(compressedScratch.Reserve(static_cast<size_t>(bound)));
+    const int length = LZ4_compress_default(reinterpret_cast<const char*>(stored.data()),
+                                            compressed, rawSize, bound);
+    if (length <= 0 && rawSize > 0) {
+        throw hresult_error(hr::fail, u"The bitmap could not be compressed.");
+    }
+    std::vector<uint8_t> encoded(kEncodedBitmapHeaderSize + static_cast<size_t>(length));
+    const auto header =
+        Header(size, format, layout, StoredCompression::Lz4, static_cast<size_t>(length));
+    std::copy(header.begin(), header.end(), encoded.begin());
+    std::copy(compressed, compressed + length, encoded.begin() + kEncodedBitmapHeaderSize);
+    storedScratch.Trim();
+    compressedScratch.Trim();
+    return encoded;
+}
+
+// Widens stored pixels to four bytes a pixel.
+void Expand(std::span<const uint8_t> stored, StoredLayout layout, uint8_t* out) {
+    const uint8_t* p = stored.data();
+    switch (layout) {
+    case StoredLayout::AsFormat:
+        std::copy(stored.begin(), stored.end(), out);
+        break;
+    case StoredLayout::Bgr:
+        for (size_t i = 0; i < stored.size() / 3; ++i) {
+            out[4 * i] = p[3 * i];
+            out[4 * i + 1] = p[3 * i + 1];
+            out[4 * i + 2] = p[3 * i + 2];
+            out[4 * i + 3] = 0xFF;
+        }
+        break;
+    case StoredLayout::Grey:
+        for (size_t i = 0; i < stored.size(); ++i) {
+            out[4 * i] = out[4 * i + 1] = out[4 * i + 2] = p[i];
+            out[4 * i + 3] = 0xFF;
+        }
+        break;
+    }
 }
 
 } // namespace
 
 std::vector<uint8_t> EncodeBitmap(PixelBuffer const& pixels) {
-    const auto rawSize = static_cast<int>(pixels.Bytes.size());
-    const int bound = LZ4_compressBound(rawSize);
-    // Sized for incompressible pixels, many times what a page needs: left uninitialised,
-    // and only the part written is copied out, since the bytes are kept for long.
-    auto scratch = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(bound));
-    const int packed = LZ4_compress_default(reinterpret_cast<const char*>(pixels.Bytes.data()),
-                                            scratch.get(), rawSize, bound);
-    if (packed <= 0 && rawSize > 0) {
-        throw hresult_error(hr::fail, u"The bitmap could not be compressed.");
-    }
-    std::vector<uint8_t> encoded(kEncodedBitmapHeaderSize + static_cast<size_t>(packed));
-    std::copy(std::begin(kMagic), std::end(kMagic), encoded.begin());
-    encoded[4] = kVersion;
-    encoded[5] = static_cast<uint8_t>(pixels.Format);
-    PutUint32(&encoded[8], pixels.Width);
-    PutUint32(&encoded[12], pixels.Height);
-    PutUint32(&encoded[16], static_cast<uint32_t>(packed));
-    std::copy(scratch.get(), scratch.get() + packed, encoded.begin() + kEncodedBitmapHeaderSize);
+    return Compress(pixels.Bytes, {pixels.Width, pixels.Height}, pixels.Format,
+                    StoredLayout::AsFormat);
+}
+
+std::vector<uint8_t> NewUncompressedPage(PixelSize size) {
+    const size_t stored = size_t{size.Width} * size.Height * 3;
+    std::vector<uint8_t> encoded(kEncodedBitmapHeaderSize + stored, 0xFF);
+    const auto header =
+        Header(size, PixelFormat::Bgrx8, StoredLayout::Bgr, StoredCompression::None, stored);
+    std::copy(header.begin(), header.end(), encoded.begin());
     return encoded;
+}
+
+std::span<uint8_t> UncompressedPixels(std::vector<uint8_t>& encoded) {
+    return std::span<uint8_t>(encoded).subspan(kEncodedBitmapHeaderSize);
+}
+
+std::vector<uint8_t> CompressBitmap(std::span<const uint8_t> encoded) {
+    const auto info = ReadEncodedBitmapInfo(encoded);
+    if (info.Compression != StoredCompression::None) {
+        return {encoded.begin(), encoded.end()};
+    }
+    return Compress(encoded.subspan(kEncodedBitmapHeaderSize), info.Size, info.Format, info.Layout);
 }
 
 EncodedBitmapInfo ReadEncodedBitmapInfo(std::span<const uint8_t> encoded) {
@@ -64,15 +197,27 @@ EncodedBitmapInfo ReadEncodedBitmapInfo(std::span<const uint8_t> encoded) {
     }
     EncodedBitmapInfo info;
     info.Format = static_cast<PixelFormat>(encoded[5]);
+    info.Layout = static_cast<StoredLayout>(encoded[6]);
+    info.Compression = static_cast<StoredCompression>(encoded[7]);
     info.Size = {GetUint32(&encoded[8]), GetUint32(&encoded[12])};
     if (info.Format != PixelFormat::Bgra8Premultiplied && info.Format != PixelFormat::Bgrx8) {
         ThrowBadImage(u"unknown pixel format.");
+    }
+    const bool narrowLayout = info.Layout == StoredLayout::Bgr || info.Layout == StoredLayout::Grey;
+    if (!(info.Layout == StoredLayout::AsFormat ||
+          (narrowLayout && info.Format == PixelFormat::Bgrx8)) ||
+        (info.Compression != StoredCompression::Lz4 &&
+         info.Compression != StoredCompression::None)) {
+        ThrowBadImage(u"unknown way of storing its pixels.");
     }
     if (info.Size.Width == 0 || info.Size.Height == 0 ||
         FitWithinBitmapLimits(info.Size) != info.Size) {
         ThrowBadImage(u"its size is zero or past the bitmap limits.");
     }
-    if (GetUint32(&encoded[16]) != encoded.size() - kEncodedBitmapHeaderSize) {
+    const size_t stored = encoded.size() - kEncodedBitmapHeaderSize;
+    if (GetUint32(&encoded[16]) != stored ||
+        (info.Compression == StoredCompression::None &&
+         stored != size_t{info.Size.Width} * info.Size.Height * BytesPerPixel(info.Layout))) {
         ThrowBadImage(u"its length does not match its header.");
     }
     return info;
@@ -85,13 +230,24 @@ PixelBuffer DecodeBitmap(std::span<const uint8_t> encoded) {
     pixels.Height = info.Size.Height;
     pixels.Format = info.Format;
     pixels.Bytes.resize(size_t{pixels.Stride()} * pixels.Height);
-    const auto payload = encoded.subspan(kEncodedBitmapHeaderSize);
-    const int unpacked = LZ4_decompress_safe(
-        reinterpret_cast<const char*>(payload.data()), reinterpret_cast<char*>(pixels.Bytes.data()),
-        static_cast<int>(payload.size()), static_cast<int>(pixels.Bytes.size()));
-    if (unpacked < 0 || static_cast<size_t>(unpacked) != pixels.Bytes.size()) {
-        ThrowBadImage(u"its pixels do not decompress to its size.");
+    std::span<const uint8_t> stored = encoded.subspan(kEncodedBitmapHeaderSize);
+    if (info.Compression == StoredCompression::Lz4) {
+        const size_t size = size_t{pixels.Width} * pixels.Height * BytesPerPixel(info.Layout);
+        uint8_t* into = info.Layout == StoredLayout::AsFormat ? pixels.Bytes.data()
+                                                              : storedScratch.Reserve(size);
+        const int length = LZ4_decompress_safe(
+            reinterpret_cast<const char*>(stored.data()), reinterpret_cast<char*>(into),
+            static_cast<int>(stored.size()), static_cast<int>(size));
+        if (length < 0 || static_cast<size_t>(length) != size) {
+            ThrowBadImage(u"its pixels do not decompress to its size.");
+        }
+        if (info.Layout == StoredLayout::AsFormat) {
+            return pixels;
+        }
+        stored = {into, size};
     }
+    Expand(stored, info.Layout, pixels.Bytes.data());
+    storedScratch.Trim();
     return pixels;
 }
 

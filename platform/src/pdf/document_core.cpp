@@ -66,8 +66,8 @@ DocumentCore::~DocumentCore() {
     } catch (...) {
         return; // without a context nothing can be released
     }
-    for (auto const& kept : kept_) {
-        fz_drop_display_list(ctx, kept.list);
+    for (auto const& recent : recent_) {
+        fz_drop_display_list(ctx, recent.list);
     }
     pdf_drop_page_tree(ctx, doc_);
     pdf_drop_document(ctx, doc_);
@@ -91,55 +91,66 @@ ui::Size DocumentCore::PageSize(uint32_t index) {
     return {bounds.x1 - bounds.x0, bounds.y1 - bounds.y0};
 }
 
-fz_display_list* DocumentCore::DisplayList(fz_context* ctx, uint32_t index) {
-    std::lock_guard lock(mutex_);
-    auto found = std::find_if(kept_.begin(), kept_.end(),
-                              [index](KeptList const& kept) { return kept.index == index; });
-    if (found != kept_.end()) {
-        std::rotate(kept_.begin(), found, found + 1);
-        return fz_keep_display_list(ctx, kept_.front().list);
+fz_display_list* DocumentCore::NoteRender(fz_context* ctx, uint32_t index) {
+    recent_.reserve(kRecentPages + 1);
+    auto found = std::find_if(recent_.begin(), recent_.end(),
+                              [index](RecentPage const& recent) { return recent.index == index; });
+    if (found == recent_.end()) {
+        recent_.insert(recent_.begin(), RecentPage{index, nullptr});
+        if (recent_.size() > kRecentPages) {
+            fz_drop_display_list(ctx, recent_.back().list);
+            recent_.pop_back();
+        }
+        return nullptr;
     }
-    kept_.reserve(kKeptDisplayLists + 1);
-    fz_page* page = nullptr;
-    fz_display_list* list = nullptr;
-    fz_var(page);
-    fz_var(list);
-    fz_try(ctx) {
-        page = fz_load_page(ctx, &doc_->super, static_cast<int>(index));
-        list = fz_new_display_list_from_page(ctx, page);
+    std::rotate(recent_.begin(), found, found + 1);
+    if (recent_.front().list == nullptr) {
+        fz_page* page = nullptr;
+        fz_display_list* list = nullptr;
+        fz_var(page);
+        fz_var(list);
+        fz_try(ctx) {
+            page = fz_load_page(ctx, &doc_->super, static_cast<int>(index));
+            list = fz_new_display_list_from_page(ctx, page);
+        }
+        fz_always(ctx) {
+            fz_drop_page(ctx, page);
+        }
+        fz_catch(ctx) {
+            throw EngineFailure(ctx, EngineStep::ReadPage);
+        }
+        recent_.front().list = list;
     }
-    fz_always(ctx) {
-        fz_drop_page(ctx, page);
-    }
-    fz_catch(ctx) {
-        throw EngineFailure(ctx, EngineStep::ReadPage);
-    }
-    kept_.insert(kept_.begin(), KeptList{index, list});
-    if (kept_.size() > kKeptDisplayLists) {
-        fz_drop_display_list(ctx, kept_.back().list);
-        kept_.pop_back();
-    }
-    return fz_keep_display_list(ctx, list);
+    return fz_keep_display_list(ctx, recent_.front().list);
 }
 
-imaging::PixelBuffer DocumentCore::Render(uint32_t index, imaging::PixelSize size) {
+void DocumentCore::Render(uint32_t index, imaging::PixelSize size, uint8_t* bgr) {
     fz_context* ctx = ThreadContext();
-    const ListReference page{ctx, DisplayList(ctx, index)};
-    imaging::PixelBuffer pixels;
-    pixels.Width = size.Width;
-    pixels.Height = size.Height;
-    pixels.Format = imaging::PixelFormat::Bgrx8;
-    // Opaque white is the page's background; the engine draws over it.
-    pixels.Bytes.assign(size_t{pixels.Stride()} * pixels.Height, 0xFF);
+    std::unique_lock lock(mutex_);
+    const ListReference kept{ctx, NoteRender(ctx, index)};
+    if (kept.list != nullptr) {
+        lock.unlock();
+    }
+    fz_display_list* const list = kept.list;
+    fz_page* page = nullptr;
     fz_pixmap* target = nullptr;
     fz_device* device = nullptr;
+    EngineStep step = EngineStep::ReadPage;
+    fz_var(page);
     fz_var(target);
     fz_var(device);
+    fz_var(step);
     fz_try(ctx) {
+        fz_rect bounds;
+        if (list != nullptr) {
+            bounds = fz_bound_display_list(ctx, list);
+        } else {
+            page = fz_load_page(ctx, &doc_->super, static_cast<int>(index));
+            bounds = fz_bound_page(ctx, page);
+        }
+        step = EngineStep::Render;
         const fz_irect box{0, 0, static_cast<int>(size.Width), static_cast<int>(size.Height)};
-        target = fz_new_pixmap_with_bbox_and_data(ctx, fz_device_bgr(ctx), box, nullptr, 1,
-                                                  pixels.Bytes.data());
-        const fz_rect bounds = fz_bound_display_list(ctx, page.list);
+        target = fz_new_pixmap_with_bbox_and_data(ctx, fz_device_bgr(ctx), box, nullptr, 0, bgr);
         const float width = bounds.x1 - bounds.x0;
         const float height = bounds.y1 - bounds.y0;
         if (width > 0 && height > 0) {
@@ -148,19 +159,22 @@ imaging::PixelBuffer DocumentCore::Render(uint32_t index, imaging::PixelSize siz
             const float sy = static_cast<float>(size.Height) / height;
             const fz_matrix transform{sx, 0, 0, sy, -bounds.x0 * sx, -bounds.y0 * sy};
             device = fz_new_draw_device(ctx, fz_identity, target);
-            fz_run_display_list(ctx, page.list, device, transform, fz_rect_from_irect(box),
-                                nullptr);
+            if (list != nullptr) {
+                fz_run_display_list(ctx, list, device, transform, fz_rect_from_irect(box), nullptr);
+            } else {
+                fz_run_page(ctx, page, device, transform, nullptr);
+            }
             fz_close_device(ctx, device);
         }
     }
     fz_always(ctx) {
         fz_drop_device(ctx, device);
         fz_drop_pixmap(ctx, target);
+        fz_drop_page(ctx, page);
     }
     fz_catch(ctx) {
-        throw EngineFailure(ctx, EngineStep::Render);
+        throw EngineFailure(ctx, step);
     }
-    return pixels;
 }
 
 } // namespace platform::pdf::detail

@@ -1,9 +1,12 @@
 #pragma once
 // One opened MuPDF document, shared by the PdfDocument and its pages. The engine's
 // document is not thread-safe: everything that touches it holds the document's lock.
-// A page's content is parsed once into a display list, which can then be rasterised
-// at any scale, by several threads at once, without the lock and without parsing
-// again; the lists of the pages rendered last are kept.
+// A page's first render draws it straight from its content, under the lock: recording
+// the content as a display list first would make that render about a sixth slower, and
+// most pages are rendered only once (the preview pass). A page rendered again while it
+// is among the last few rendered is parsed once more, into a display list, which later
+// renders rasterise at any scale, by several threads at once, without the lock and
+// without parsing again.
 
 #include "platform/imaging/bitmap_limits.h"
 #include "platform/imaging/pixel_buffer.h"
@@ -20,9 +23,10 @@ namespace platform::pdf::detail {
 
 class DocumentCore {
 public:
-    // How many parsed pages the document keeps for re-rendering: more than a screen's
-    // worth of pages with a page or two of look-ahead on either side.
-    static constexpr size_t kKeptDisplayLists = 16;
+    // How many of the pages rendered last the document remembers, with their display
+    // lists once they have them: more than a screen's worth of pages with a page or two
+    // of look-ahead on either side.
+    static constexpr size_t kRecentPages = 16;
 
     // Opens and checks the document, including its page tree. Blocking: call it on a
     // worker. Fails with 0x8007052B for a wrong or missing password, E_FAIL for a file
@@ -38,26 +42,31 @@ public:
     // inheritable, and /Rotate): nothing of its content is parsed.
     ui::Size PageSize(uint32_t index);
 
-    // The whole page rasterised to exactly `size` pixels, on white. Blocking.
-    imaging::PixelBuffer Render(uint32_t index, imaging::PixelSize size);
+    // The whole page rasterised to exactly `size` pixels into `bgr` (blue, green, red:
+    // 3 bytes a pixel, rows without padding), which the caller has filled with white.
+    // Blocking.
+    void Render(uint32_t index, imaging::PixelSize size, uint8_t* bgr);
 
 private:
-    struct KeptList {
+    struct RecentPage {
         uint32_t index;
+        // Null until the page is rendered a second time.
         fz_display_list* list;
     };
 
     DocumentCore(pdf_document* doc, uint32_t pageCount) : doc_(doc), pageCount_(pageCount) {}
 
-    // The page's display list with a reference for the caller; parses the page when
-    // it is not kept. Takes the document's lock.
-    fz_display_list* DisplayList(fz_context* ctx, uint32_t index);
+    // Notes a render of the page. Returns its display list with a reference for the
+    // caller, recorded now when the page was rendered recently without one; or null when
+    // the page was not rendered recently, to be drawn straight from its content. The
+    // caller holds the lock.
+    fz_display_list* NoteRender(fz_context* ctx, uint32_t index);
 
     std::mutex mutex_;
     pdf_document* doc_;
     uint32_t pageCount_;
-    // Most recently used first.
-    std::vector<KeptList> kept_;
+    // Most recently rendered first.
+    std::vector<RecentPage> recent_;
 };
 
 } // namespace platform::pdf::detail

@@ -38,10 +38,14 @@ PdfPage::RenderToStreamAsync(std::shared_ptr<storage::InMemoryRandomAccessStream
     // Made before the co_await: GCC 12 destroys a lambda that becomes a std::function
     // inside a co_await expression twice.
     auto render = RunOnWorker<std::vector<uint8_t>>([document = document_, index = index_, size] {
-        return imaging::EncodeBitmap(document->Render(index, size));
+        // Drawn straight into an uncompressed encoding: the page shows as soon as it is
+        // drawn, and its bitmap compresses it afterwards, out of the way of the page.
+        auto encoded = imaging::NewUncompressedPage(size);
+        document->Render(index, size, imaging::UncompressedPixels(encoded).data());
+        return encoded;
     });
-    const auto encoded = co_await render;
-    stream->Write(encoded);
+    auto encoded = co_await render;
+    stream->Write(std::move(encoded));
 }
 
 } // namespace platform::pdf

@@ -2,7 +2,9 @@
 // A bitmap taken from an encoded stream (imaging/encoded_bitmap.h). It keeps only the
 // encoded bytes: a bitmap that is not on screen costs its compressed size (a text page
 // at half scale, a few tens of kilobytes), and whoever draws it decodes it and keeps
-// the pixels under its own memory budget. Used on the UI thread.
+// the pixels under its own memory budget. An uncompressed source (a fresh page render)
+// is taken as it is and compressed on the worker pool afterwards, so that compressing
+// never delays a page. Used on the UI thread.
 
 #include "platform/async.h"
 #include "platform/imaging/encoded_bitmap.h"
@@ -18,8 +20,8 @@ namespace platform::imaging {
 
 class BitmapImage : public Object {
 public:
-    // Takes everything the stream holds, whatever its position, and checks it on the
-    // worker pool; fails as ReadEncodedBitmapInfo does, and the image keeps its
+    // Takes everything the stream holds, whatever its position, without copying it,
+    // and checks it; fails as ReadEncodedBitmapInfo does, and the image keeps its
     // previous content then.
     IAsyncAction SetSourceAsync(std::shared_ptr<storage::InMemoryRandomAccessStream> stream);
 
@@ -28,7 +30,8 @@ public:
     uint32_t PixelHeight() const { return info_.Size.Height; }
     PixelFormat Format() const { return info_.Format; }
 
-    // The encoded bytes, null until a source is set.
+    // The encoded bytes, null until a source is set. An uncompressed source is replaced
+    // by its compressed form once that is ready.
     std::shared_ptr<const std::vector<uint8_t>> EncodedBytes() const { return encoded_; }
 
     // Decodes the pixels afresh, on the calling thread. Fails with E_ILLEGAL_METHOD_CALL
@@ -36,6 +39,8 @@ public:
     PixelBuffer Decode() const;
 
 private:
+    IAsyncAction CompressInBackground(std::shared_ptr<const std::vector<uint8_t>> uncompressed);
+
     std::shared_ptr<const std::vector<uint8_t>> encoded_;
     EncodedBitmapInfo info_;
 };

@@ -27,10 +27,11 @@ public:
 
     // Rasterises the whole page on the worker pool to exactly DestinationWidth ×
     // DestinationHeight pixels (each axis scaled on its own), anti-aliased on a white
-    // background, and writes it as an encoded bitmap (imaging/encoded_bitmap.h, BGRX)
-    // at the stream's position. The page's content is parsed on its first render; the
-    // document keeps the parsed pages it rendered last, so rendering one again at
-    // another scale does not parse it again.
+    // background, and writes it as an uncompressed encoded bitmap
+    // (imaging/encoded_bitmap.h, decoding to BGRX) at the stream's position; into an
+    // empty stream it is handed over, not copied. The page's content is parsed on its
+    // first render; a page rendered again soon after keeps its parsed content, so later
+    // renders at other scales do not parse it again.
     //
     // A destination past the bitmap limits (imaging/bitmap_limits.h: 16384 pixels a
     // side, 64 Mi pixels in all) is rendered at the largest size within them that keeps
