@@ -1,8 +1,7 @@
 #include "engine.h"
 
+#include "engine_lock.h"
 #include "platform/hresult.h"
-
-#include <mutex>
 
 namespace platform::pdf::detail {
 
@@ -20,9 +19,9 @@ void Silence(fz_context* ctx) {
 class Engine {
 public:
     Engine() {
-        locks_.user = mutexes_;
-        locks_.lock = [](void* user, int lock) { static_cast<std::mutex*>(user)[lock].lock(); };
-        locks_.unlock = [](void* user, int lock) { static_cast<std::mutex*>(user)[lock].unlock(); };
+        locks_.user = engineLocks_;
+        locks_.lock = [](void* user, int lock) { static_cast<EngineLock*>(user)[lock].lock(); };
+        locks_.unlock = [](void* user, int lock) { static_cast<EngineLock*>(user)[lock].unlock(); };
         base_ = fz_new_context(nullptr, &locks_, FZ_STORE_DEFAULT);
         if (base_ != nullptr) {
             Silence(base_);
@@ -41,7 +40,7 @@ public:
     }
 
 private:
-    std::mutex mutexes_[FZ_LOCK_MAX];
+    EngineLock engineLocks_[FZ_LOCK_MAX];
     fz_locks_context locks_{};
     fz_context* base_ = nullptr;
 };
