@@ -15,8 +15,8 @@ void ItemCollection::Append(std::shared_ptr<UIElement> item) {
     if (!item) {
         throw hresult_error(hr::pointer);
     }
-    items_.push_back(std::move(item));
-    owner_.SyncPanel();
+    items_.push_back(item);
+    owner_.SyncAppended(std::move(item));
 }
 
 void ItemCollection::Clear() {
@@ -43,6 +43,16 @@ void ItemsControl::ItemsPanel(PanelFactory factory) {
     }
     panel_ = factory ? factory() : nullptr;
     SyncPanel();
+}
+
+void ItemsControl::SyncAppended(std::shared_ptr<UIElement> item) {
+    // Only the new item joins the panel: mirroring the whole list on every append made
+    // filling a list of n items cost n² child moves (a third of a second for 2,000).
+    if (!panel_) {
+        SyncPanel();
+        return;
+    }
+    panel_->AppendChild(std::move(item));
 }
 
 void ItemsControl::SyncPanel() {

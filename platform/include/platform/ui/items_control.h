@@ -43,6 +43,7 @@ public:
 private:
     friend class ItemCollection;
     void SyncPanel();
+    void SyncAppended(std::shared_ptr<UIElement> item);
 
     ItemCollection items_;
     std::shared_ptr<Panel> panel_;
