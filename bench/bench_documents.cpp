@@ -1,0 +1,43 @@
+#include "bench_documents.h"
+
+#include "pdf_fixtures.h"
+
+#include <vector>
+
+namespace bench {
+
+namespace {
+
+fixtures::PdfFixtures& Folder() {
+    static fixtures::PdfFixtures folder;
+    return folder;
+}
+
+std::filesystem::path ProseDocument(char const* name, int pages) {
+    fixtures::PageSpec page;
+    page.width = kPageWidth;
+    page.height = kPageHeight;
+    page.square = false;
+    page.proseLines = 60;
+    return Folder().Document(name,
+                             std::vector<fixtures::PageSpec>(static_cast<size_t>(pages), page));
+}
+
+} // namespace
+
+std::filesystem::path const& TextDocument() {
+    static const auto path = ProseDocument("text.pdf", kTextDocumentPages);
+    return path;
+}
+
+std::filesystem::path const& OnePageDocument() {
+    static const auto path = ProseDocument("one-page.pdf", 1);
+    return path;
+}
+
+std::filesystem::path const& LongDocument() {
+    static const auto path = ProseDocument("long.pdf", kLongDocumentPages);
+    return path;
+}
+
+} // namespace bench

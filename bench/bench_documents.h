@@ -1,0 +1,24 @@
+#pragma once
+// The generated documents the benchmarks open, written once per process into a
+// temporary folder: pages of varied prose, the size of US Letter, so that rendering,
+// compressing and parsing them costs what a real manual's text pages cost.
+
+#include <filesystem>
+
+namespace bench {
+
+// 612 × 792 points, about fifty lines of 10-point prose.
+constexpr float kPageWidth = 612;
+constexpr float kPageHeight = 792;
+
+// More distinct pages than the engine keeps parsed, so that cycling through them makes
+// every render a first render.
+constexpr int kTextDocumentPages = 48;
+std::filesystem::path const& TextDocument();
+
+std::filesystem::path const& OnePageDocument();
+
+constexpr int kLongDocumentPages = 2000;
+std::filesystem::path const& LongDocument();
+
+} // namespace bench
