@@ -20,6 +20,41 @@ struct ListReference {
     ~ListReference() { fz_drop_display_list(ctx, list); }
 };
 
+constexpr int kMaxTreeDepth = 64;
+constexpr int kMaxPages = 10'000'000;
+
+// Collects the object numbers of the pages below `node` into `pages`, in order, from
+// `next` on. Returns why the tree is no proper tree, or null when it is one. Raises the
+// engine's error for an object that cannot be read.
+const char* CollectPages(fz_context* ctx, pdf_obj* node, int depth, std::vector<int>& pages,
+                         size_t& next) {
+    if (depth > kMaxTreeDepth) {
+        return "page tree too deep";
+    }
+    if (!pdf_is_dict(ctx, node)) {
+        return "non-page object in page tree";
+    }
+    pdf_obj* kids = pdf_dict_get(ctx, node, PDF_NAME(Kids));
+    if (!pdf_name_eq(ctx, pdf_dict_get(ctx, node, PDF_NAME(Type)), PDF_NAME(Page)) &&
+        pdf_is_array(ctx, kids)) {
+        if (pdf_mark_obj(ctx, node)) {
+            return "cycle in page tree";
+        }
+        const char* broken = nullptr;
+        const int n = pdf_array_len(ctx, kids);
+        for (int i = 0; i < n && broken == nullptr; ++i) {
+            broken = CollectPages(ctx, pdf_array_get(ctx, kids, i), depth + 1, pages, next);
+        }
+        pdf_unmark_obj(ctx, node);
+        return broken;
+    }
+    if (next >= pages.size()) {
+        return "more pages in page tree than it counts";
+    }
+    pages[next++] = pdf_to_num(ctx, node);
+    return nullptr;
+}
+
 } // namespace
 
 std::shared_ptr<DocumentCore> DocumentCore::Open(std::string const& path,
@@ -41,9 +76,6 @@ std::shared_ptr<DocumentCore> DocumentCore::Open(std::string const& path,
             authenticated = pdf_authenticate_password(ctx, doc, password.c_str());
         }
         if (authenticated) {
-            // Walking the whole page tree now finds a broken one at once, and makes
-            // every later page lookup a table look-up.
-            pdf_load_page_tree(ctx, doc);
             pageCount = pdf_count_pages(ctx, doc);
         }
     }
@@ -56,7 +88,34 @@ std::shared_ptr<DocumentCore> DocumentCore::Open(std::string const& path,
         pdf_drop_document(ctx, doc);
         throw hresult_error(hr::wrong_password);
     }
-    return std::shared_ptr<DocumentCore>(new DocumentCore(doc, static_cast<uint32_t>(pageCount)));
+
+    // Walking the whole page tree now finds a broken one at once, and keeps every page's
+    // object number, so a later page lookup is a table look-up. MuPDF's own cached page
+    // map is not used: in this version, pages looked up through it are never released
+    // when the document is dropped.
+    std::vector<int> pages(static_cast<size_t>(std::clamp(pageCount, 0, kMaxPages)));
+    size_t found = 0;
+    const char* broken = nullptr;
+    fz_var(broken);
+    fz_try(ctx) {
+        pdf_obj* root = pdf_dict_getp(ctx, pdf_trailer(ctx, doc), "Root/Pages");
+        if (root != nullptr) {
+            broken = CollectPages(ctx, root, 0, pages, found);
+        }
+    }
+    fz_catch(ctx) {
+        auto failure = EngineFailure(ctx, EngineStep::Open);
+        pdf_drop_document(ctx, doc);
+        throw failure;
+    }
+    if (broken == nullptr && found != pages.size()) {
+        broken = "fewer pages in page tree than it counts";
+    }
+    if (broken != nullptr) {
+        pdf_drop_document(ctx, doc);
+        throw UnreadableDocument(to_hstring(broken));
+    }
+    return std::shared_ptr<DocumentCore>(new DocumentCore(doc, std::move(pages)));
 }
 
 DocumentCore::~DocumentCore() {
@@ -69,7 +128,6 @@ DocumentCore::~DocumentCore() {
     for (auto const& recent : recent_) {
         fz_drop_display_list(ctx, recent.list);
     }
-    pdf_drop_page_tree(ctx, doc_);
     pdf_drop_document(ctx, doc_);
 }
 
@@ -77,13 +135,20 @@ ui::Size DocumentCore::PageSize(uint32_t index) {
     fz_context* ctx = ThreadContext();
     std::lock_guard lock(mutex_);
     fz_rect bounds = fz_empty_rect;
+    pdf_obj* page = nullptr;
     fz_var(bounds);
+    fz_var(page);
     fz_try(ctx) {
-        pdf_obj* page = pdf_lookup_page_obj(ctx, doc_, static_cast<int>(index));
+        // A page written directly into its parent's Kids has no number of its own.
+        page = pages_[index] != 0 ? pdf_load_object(ctx, doc_, pages_[index])
+                                  : pdf_keep_obj(ctx, pdf_lookup_page_obj(ctx, doc_, int(index)));
         fz_rect media;
         fz_matrix transform;
         pdf_page_obj_transform(ctx, page, &media, &transform);
         bounds = fz_transform_rect(media, transform);
+    }
+    fz_always(ctx) {
+        pdf_drop_obj(ctx, page);
     }
     fz_catch(ctx) {
         throw EngineFailure(ctx, EngineStep::ReadPage);

@@ -36,7 +36,7 @@ public:
     DocumentCore(DocumentCore const&) = delete;
     DocumentCore& operator=(DocumentCore const&) = delete;
 
-    uint32_t PageCount() const { return pageCount_; }
+    uint32_t PageCount() const { return static_cast<uint32_t>(pages_.size()); }
 
     // The page's size in points from its dictionary alone (MediaBox and CropBox, both
     // inheritable, and /Rotate): nothing of its content is parsed.
@@ -54,7 +54,7 @@ private:
         fz_display_list* list;
     };
 
-    DocumentCore(pdf_document* doc, uint32_t pageCount) : doc_(doc), pageCount_(pageCount) {}
+    DocumentCore(pdf_document* doc, std::vector<int> pages) : doc_(doc), pages_(std::move(pages)) {}
 
     // Notes a render of the page. Returns its display list with a reference for the
     // caller, recorded now when the page was rendered recently without one; or null when
@@ -64,7 +64,8 @@ private:
 
     std::mutex mutex_;
     pdf_document* doc_;
-    uint32_t pageCount_;
+    // The object number of each page, in order.
+    std::vector<int> pages_;
     // Most recently rendered first.
     std::vector<RecentPage> recent_;
 };

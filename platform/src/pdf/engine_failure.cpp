@@ -2,6 +2,10 @@
 
 namespace platform::pdf::detail {
 
+hresult_error UnreadableDocument(hstring const& reason) {
+    return hresult_error(hr::fail, u"The file is not a readable PDF document: " + reason);
+}
+
 hresult_error EngineFailure(fz_context* ctx, EngineStep step) {
     const hstring reason = to_hstring(fz_caught_message(ctx));
     switch (fz_caught(ctx)) {
@@ -14,7 +18,7 @@ hresult_error EngineFailure(fz_context* ctx, EngineStep step) {
     }
     switch (step) {
     case EngineStep::Open:
-        return hresult_error(hr::fail, u"The file is not a readable PDF document: " + reason);
+        return UnreadableDocument(reason);
     case EngineStep::ReadPage:
         return hresult_error(hr::fail, u"The PDF page cannot be read: " + reason);
     case EngineStep::Render:

@@ -15,4 +15,7 @@ enum class EngineStep { Open, ReadPage, Render };
 // carries the engine's own reason. Call it inside fz_catch only.
 hresult_error EngineFailure(fz_context* ctx, EngineStep step);
 
+// A file that is no readable PDF, for a reason found outside the engine.
+hresult_error UnreadableDocument(hstring const& reason);
+
 } // namespace platform::pdf::detail
