@@ -73,7 +73,7 @@ public:
     void SendPageSingleTapEvent(int32_t pageIndex, int32_t x, int32_t y);
 
 private:
-    friend struct VellumControlInspector; // tests read the fields
+    friend struct VellumControlProbe; // tests read the fields
 
     void InitializeComponent();
     platform::IAsyncAction ApplyUpdate(PropertyUpdate update);

@@ -4,7 +4,7 @@
 
 #include "RecordingReactContext.h"
 #include "VellumControl.h"
-#include "VellumControlInspector.h"
+#include "VellumControlProbe.h"
 #include "pdf_fixtures.h"
 #include "platform/react/js_value_tree_reader.h"
 #include "platform/ui/window.h"
@@ -21,7 +21,7 @@ protected:
     std::shared_ptr<RecordingReactContext> events = std::make_shared<RecordingReactContext>();
     std::shared_ptr<Vellum::VellumControl> control =
         Vellum::VellumControl::Create(platform::react::ReactContext(events));
-    Vellum::VellumControlInspector inspect{control};
+    Vellum::VellumControlProbe inspect{control};
     std::shared_ptr<platform::ui::Window> window = std::make_shared<platform::ui::Window>();
 
     ViewerHarness() {

@@ -15,17 +15,17 @@ protected:
     Dispatcher ui;
     fixtures::PdfFixtures files;
 
-    std::shared_ptr<pdf::PdfPage> Page(fixtures::PageSpec spec = {}) {
+    std::shared_ptr<pdf::PdfPage> Page(fixtures::PageSpec page = {}) {
         auto opening = storage::StorageFile::GetFileFromPathAsync(
-            to_hstring(files.Document("page.pdf", {spec}).string()));
+            to_hstring(files.Document("page.pdf", {page}).string()));
         ui.RunUntilIdle();
         auto loading = pdf::PdfDocument::LoadFromFileWithPasswordAsync(opening.GetResults(), u"");
         ui.RunUntilIdle();
         return loading.GetResults()->GetPage(0);
     }
 
-    PDFPageInfo Record(double layoutScale, double renderScale, fixtures::PageSpec spec = {}) {
-        return PDFPageInfo(std::make_shared<ui::Image>(), Page(spec), layoutScale, renderScale);
+    PDFPageInfo Record(double layoutScale, double renderScale, fixtures::PageSpec page = {}) {
+        return PDFPageInfo(std::make_shared<ui::Image>(), Page(page), layoutScale, renderScale);
     }
 };
 

@@ -1,6 +1,6 @@
 #include "RecordingReactContext.h"
 #include "VellumControl.h"
-#include "VellumControlInspector.h"
+#include "VellumControlProbe.h"
 #include "platform/react/js_value_tree_reader.h"
 #include "platform/ui/stack_panel.h"
 
@@ -9,7 +9,7 @@
 using namespace platform;
 using namespace platform::react;
 using Vellum::VellumControl;
-using Vellum::VellumControlInspector;
+using Vellum::VellumControlProbe;
 
 namespace {
 
@@ -19,7 +19,7 @@ protected:
     std::shared_ptr<testing_support::RecordingReactContext> events =
         std::make_shared<testing_support::RecordingReactContext>();
     std::shared_ptr<VellumControl> control = VellumControl::Create(ReactContext(events));
-    VellumControlInspector inspect{control};
+    VellumControlProbe inspect{control};
 
     void Update(JSValue props) {
         JSValueTreeReader reader(std::move(props));
@@ -159,7 +159,7 @@ TEST_F(VellumControlTest, ControlWithoutContextSendsNothingAndDoesNotFail) {
     JSValueTreeReader reader(JSValueObject{{"scale", 2.0}});
     EXPECT_NO_THROW(lonely->UpdateProperties(reader));
     EXPECT_NO_THROW(lonely->SendErrorEvent("x"));
-    EXPECT_EQ(VellumControlInspector(lonely).Scale(), 2.0);
+    EXPECT_EQ(VellumControlProbe(lonely).Scale(), 2.0);
 }
 
 TEST_F(VellumControlTest, NonAsciiErrorTextRoundTripsToUtf16) {

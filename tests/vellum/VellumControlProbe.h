@@ -5,8 +5,8 @@
 
 namespace Vellum {
 
-struct VellumControlInspector {
-    explicit VellumControlInspector(std::shared_ptr<VellumControl> c) : control(std::move(c)) {}
+struct VellumControlProbe {
+    explicit VellumControlProbe(std::shared_ptr<VellumControl> c) : control(std::move(c)) {}
 
     std::shared_ptr<VellumControl> control;
 
