@@ -97,30 +97,33 @@ public:
     }
 
 private:
+    // An element gets its own properties before its children are built, so elements
+    // are connected in document order.
     std::shared_ptr<UIElement> Create(pugi::xml_node node) {
         const std::string type = node.name();
-        std::shared_ptr<FrameworkElement> element;
         if (type == "ScrollViewer") {
             auto viewer = std::make_shared<ScrollViewer>();
+            ApplyAttributes(node, *viewer, /*isRoot=*/false);
             viewer->Content(SingleContent(node));
-            element = viewer;
-        } else if (type == "ItemsControl") {
+            return viewer;
+        }
+        if (type == "ItemsControl") {
             auto items = std::make_shared<ItemsControl>();
+            ApplyAttributes(node, *items, /*isRoot=*/false);
             ApplyItemsPanel(node, *items);
-            element = items;
-        } else if (type == "StackPanel") {
+            return items;
+        }
+        if (type == "StackPanel") {
             auto panel = std::make_shared<StackPanel>();
+            ApplyAttributes(node, *panel, /*isRoot=*/false);
             for (auto child : node.children()) {
                 if (child.type() == pugi::node_element) {
                     panel->AppendChild(Create(child));
                 }
             }
-            element = panel;
-        } else {
-            Fail(source_, "unknown element type " + type);
+            return panel;
         }
-        ApplyAttributes(node, *element, /*isRoot=*/false);
-        return element;
+        Fail(source_, "unknown element type " + type);
     }
 
     std::shared_ptr<UIElement> SingleContent(pugi::xml_node node) {
