@@ -2,7 +2,7 @@
 // "path" to the loadComplete event, for a one-page document and for a 2,000-page one,
 // and the process's peak memory once the preview pass has rendered every page.
 
-#include "VellumControlInspector.h"
+#include "VellumControlProbe.h"
 #include "bench_documents.h"
 #include "mupdf_reference.h"
 #include "peak_memory.h"
@@ -67,7 +67,7 @@ void BM_OnePageLoadAgainstOpenAndRaster(benchmark::State& state) {
             state.SkipWithError(e.what());
             return;
         }
-        Vellum::VellumControlInspector inspect(host.ControlPtr());
+        Vellum::VellumControlProbe inspect(host.ControlPtr());
         if (inspect.Pages().size() != 1 || !ShowsBitmapAt(inspect.Pages()[0], kScale)) {
             state.SkipWithError("the page does not show its bitmap at loadComplete");
             return;
@@ -126,7 +126,7 @@ void BM_LongDocumentLoadAndPreview(benchmark::State& state) {
         peakMB = double(bench::PeakResidentBytes()) / 1e6;
         renders = double(platform::pdf::PdfPage::RenderCount() - rendersBefore);
 
-        Vellum::VellumControlInspector inspect(host.ControlPtr());
+        Vellum::VellumControlProbe inspect(host.ControlPtr());
         auto const& pages = inspect.Pages();
         if (pages.size() != bench::kLongDocumentPages || !ShowsBitmapAt(pages[0], kScale)) {
             state.SkipWithError("the first page does not show its bitmap");

@@ -4,7 +4,7 @@
 // of look-ahead and two pages behind). The figures are counts, so the build type does
 // not change them.
 
-#include "VellumControlInspector.h"
+#include "VellumControlProbe.h"
 #include "bench_documents.h"
 #include "platform/pdf/pdf_page.h"
 #include "viewer_host.h"
@@ -42,7 +42,7 @@ void BM_ScrollLongDocumentRenders(benchmark::State& state) {
         host.RunUntilIdle(); // the preview pass
         const uint64_t loadRenders = platform::pdf::PdfPage::RenderCount() - beforeLoad;
 
-        Vellum::VellumControlInspector inspect{host.ControlPtr()};
+        Vellum::VellumControlProbe inspect{host.ControlPtr()};
         auto const& pages = inspect.Pages();
         auto& scroller = *inspect.Scroller();
         const double viewport = scroller.ViewportHeight();
