@@ -65,10 +65,6 @@ Dispatcher& Dispatcher::RequireCurrent() {
     return *current;
 }
 
-bool Dispatcher::HasThreadAccess() const {
-    return current == this;
-}
-
 void Dispatcher::Post(std::function<void()> work) {
     queue_->Post(std::move(work));
 }
@@ -135,11 +131,6 @@ void Dispatcher::ReleaseBackgroundWork(size_t index) {
     }
     job.first();
     Post(std::move(job.second));
-}
-
-bool Dispatcher::IsIdle() const {
-    std::lock_guard lock(queue_->mutex);
-    return queue_->items.empty() && queue_->background == 0;
 }
 
 void Dispatcher::RunUntilIdle() {

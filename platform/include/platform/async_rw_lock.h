@@ -27,7 +27,6 @@ public:
         ~Hold();
 
         explicit operator bool() const { return state_ != nullptr; }
-        Mode mode() const { return mode_; }
         void Release();
         // Turns an exclusive hold into a shared one without letting anyone in between;
         // shared waiters at the head of the queue are granted alongside it.

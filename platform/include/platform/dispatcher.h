@@ -21,8 +21,6 @@ public:
     // when the thread has none.
     static Dispatcher& RequireCurrent();
 
-    bool HasThreadAccess() const;
-
     // Queues work for the UI thread; callable from any thread.
     void Post(std::function<void()> work);
 
@@ -36,8 +34,6 @@ public:
     bool RunUntil(std::function<bool()> const& done, std::chrono::milliseconds timeout);
     // Runs at most one item, waiting up to `wait` for one to arrive. False when none ran.
     bool RunOne(std::chrono::milliseconds wait = std::chrono::milliseconds(0));
-
-    bool IsIdle() const;
 
     // For tests that decide when platform work completes: while held, background work
     // waits in arrival order instead of going to the pool, and does not keep the
