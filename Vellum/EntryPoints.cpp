@@ -1,28 +1,20 @@
 // The library's exported entry points: the only symbols Vellum.dll exports.
 
 #include "ActivationFactory.h"
-#include "FactoryCache.h"
+#include "LibraryFactoryCache.h"
 #include "LiveAllocator.h"
 #include "LiveObject.h"
 #include "ReactPackageProvider.h"
 #include "VellumControlFactory.h"
 #include "XamlMetaDataProvider.h"
 #include "platform/activation/library_exports.h"
-#include "platform/error_info.h"
-
-#include <string_view>
 
 using namespace platform;
 using platform::activation::IActivationFactory;
 
 namespace {
 
-struct ActivatableClass {
-    std::u16string_view name;
-    std::shared_ptr<IActivationFactory> (*makeFactory)();
-};
-
-const ActivatableClass activatableClasses[] = {
+const activation::ActivatableClass activatableClasses[] = {
     {u"Vellum.VellumControl",
      []() -> std::shared_ptr<IActivationFactory> {
          return Vellum::MakeShared<Vellum::VellumControlFactory>();
@@ -42,31 +34,14 @@ const ActivatableClass activatableClasses[] = {
 extern "C" [[gnu::visibility("default")]] hresult
 DllGetActivationFactory(char16_t const* activatableClassId, uint32_t length,
                         std::shared_ptr<IActivationFactory>* factory) {
-    if (!factory) {
-        return hr::pointer;
-    }
-    factory->reset();
-    const std::u16string_view name = activatableClassId
-                                         ? std::u16string_view(activatableClassId, length)
-                                         : std::u16string_view();
-    try {
-        for (auto const& activatableClass : activatableClasses) {
-            if (activatableClass.name == name) {
-                *factory = activatableClass.makeFactory();
-                return hr::ok;
-            }
-        }
-        OriginateError(hr::class_not_available, hstring(name));
-        return hr::class_not_available;
-    } catch (...) {
-        return to_hresult(std::current_exception());
-    }
+    return activation::ServeActivationFactory(activatableClasses, activatableClassId, length,
+                                              factory);
 }
 
 extern "C" [[gnu::visibility("default")]] hresult DllCanUnloadNow() {
     if (Vellum::LiveObject::Count() != 0) {
         return hr::s_false;
     }
-    Vellum::FactoryCache::Clear();
+    Vellum::libraryFactoryCache.Clear();
     return hr::ok;
 }

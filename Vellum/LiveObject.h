@@ -1,25 +1,14 @@
 #pragma once
-// The library-wide count of live objects. Everything the library makes counts itself
-// here for as long as it exists, since its code lives in this library: the library
-// may be unloaded only when the count is zero.
+// The library-wide count of live objects: the library may be unloaded only when it is
+// zero.
 
-#include <atomic>
-#include <cstdint>
+#include "platform/live_object.h"
 
 namespace Vellum {
 
-class LiveObject {
-public:
-    static uint32_t Count() noexcept { return count.load(); }
+// The tag of this library's count.
+struct Library;
 
-protected:
-    LiveObject() noexcept { count.fetch_add(1); }
-    LiveObject(LiveObject const&) noexcept : LiveObject() {}
-    LiveObject& operator=(LiveObject const&) noexcept { return *this; }
-    ~LiveObject() { count.fetch_sub(1); }
-
-private:
-    static inline std::atomic<uint32_t> count{0};
-};
+using LiveObject = platform::LiveObject<Library>;
 
 } // namespace Vellum

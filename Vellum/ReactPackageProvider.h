@@ -11,6 +11,9 @@ class ReactPackageProvider final : public platform::Object,
                                    public platform::react::IReactPackageProvider,
                                    LiveObject {
 public:
+    platform::hstring GetRuntimeClassName() const override {
+        return u"Vellum.ReactPackageProvider";
+    }
     // A builder's failure is raised to the caller.
     void CreatePackage(platform::react::IReactPackageBuilder& packageBuilder) override;
 };

@@ -1,9 +1,10 @@
 #include "XamlTypeInfoProvider.h"
 
-#include "FactoryCache.h"
+#include "LibraryFactoryCache.h"
 #include "LiveAllocator.h"
 #include "XamlSystemBaseType.h"
 #include "XamlUserType.h"
+#include "platform/activation/get_activation_factory.h"
 
 #include <algorithm>
 #include <array>
@@ -52,8 +53,9 @@ constexpr auto typeTableIndex = [] {
     return index;
 }();
 
-constinit FactoryCacheEntry reactNativeMetadataProviderFactory{
-    u"Microsoft.ReactNative.XamlMetaDataProvider"};
+constinit activation::FactoryCacheEntry reactNativeMetadataProviderFactory{
+    libraryFactoryCache, u"Microsoft.ReactNative.XamlMetaDataProvider",
+    &activation::GetActivationFactory};
 
 } // namespace
 

@@ -53,7 +53,7 @@ inline platform::ErrorInfo FailureOf(std::function<void()> const& call) {
 }
 
 // A package folder of the test's own, made the current one while it lives. It holds
-// Vellum.dll (as a link to the built one) and whatever files the test writes.
+// a copy of Vellum.dll and whatever files the test writes.
 class ScopedPackageFolder {
 public:
     ScopedPackageFolder() {
@@ -71,9 +71,7 @@ public:
 
     std::filesystem::path const& Path() const { return folder; }
 
-    void LinkVellum() const {
-        std::filesystem::create_symlink(VellumPath(), folder / "Vellum.dll");
-    }
+    void CopyVellum() const { std::filesystem::copy_file(VellumPath(), folder / "Vellum.dll"); }
     void Write(std::string const& name, std::string const& text) const {
         std::ofstream(folder / name) << text;
     }

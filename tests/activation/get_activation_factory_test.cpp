@@ -18,7 +18,10 @@ constexpr char16_t platformProviderClass[] = u"Microsoft.ReactNative.XamlMetaDat
 
 } // namespace
 
-TEST_F(GetActivationFactoryTest, AnswersNotInitialisedOnAThreadWithoutItsApartment) {
+TEST_F(GetActivationFactoryTest, AnswersNotInitialisedOnAThreadOutsideEveryApartment) {
+    // The fixture's apartment would put every thread in the multithreaded apartment.
+    UninitializeApartment();
+    ASSERT_EQ(MtaUsage(), 0u);
     std::thread([] {
         EXPECT_EQ(FailureOf([] { GetActivationFactory(platformProviderClass); }).code,
                   hr::not_initialized);
@@ -30,6 +33,20 @@ TEST_F(GetActivationFactoryTest, AnswersNotInitialisedOnAThreadWithoutItsApartme
         EXPECT_EQ(FailureOf([] { GetActivationFactory(platformProviderClass); }).code,
                   hr::not_initialized);
     }).join();
+    InitializeApartment();
+}
+
+TEST_F(GetActivationFactoryTest, TheMultithreadedApartmentTakesInThreadsWithoutOneOfTheirOwn) {
+    UninitializeApartment();
+    IncrementMtaUsage();
+    std::thread([] { EXPECT_TRUE(GetActivationFactory(platformProviderClass)); }).join();
+    DecrementMtaUsage();
+    std::thread([] {
+        EXPECT_EQ(FailureOf([] { GetActivationFactory(platformProviderClass); }).code,
+                  hr::not_initialized);
+    }).join();
+    EXPECT_EQ(FailureOf([] { DecrementMtaUsage(); }).code, hr::not_initialized);
+    InitializeApartment();
 }
 
 TEST_F(GetActivationFactoryTest, GivesThePlatformsOwnClassesWithFactoriesAnyThreadMayUse) {
@@ -40,7 +57,7 @@ TEST_F(GetActivationFactoryTest, GivesThePlatformsOwnClassesWithFactoriesAnyThre
 
 TEST_F(GetActivationFactoryTest, GivesAClassTheManifestListsFromItsLibrary) {
     ScopedPackageFolder package;
-    package.LinkVellum();
+    package.CopyVellum();
     package.Write("activation.manifest", "# class                     library\n"
                                          "\n"
                                          "   Vellum.ReactPackageProvider   Vellum.dll\r\n");
@@ -52,7 +69,7 @@ TEST_F(GetActivationFactoryTest, GivesAClassTheManifestListsFromItsLibrary) {
 
 TEST_F(GetActivationFactoryTest, DoesNotKnowAClassNobodyRegistered) {
     ScopedPackageFolder package;
-    package.LinkVellum();
+    package.CopyVellum();
     package.Write("activation.manifest", "Vellum.ReactPackageProvider Vellum.dll\n");
 
     for (hstring name : {u"Vellum.VellumControl", u"Vellum.ReactPackageProvider ",
@@ -68,7 +85,7 @@ TEST_F(GetActivationFactoryTest, DoesNotKnowAClassNobodyRegistered) {
 
 TEST_F(GetActivationFactoryTest, WithoutAManifestOnlyThePlatformsClassesAreRegistered) {
     ScopedPackageFolder package;
-    package.LinkVellum();
+    package.CopyVellum();
 
     EXPECT_EQ(FailureOf([] { GetActivationFactory(u"Vellum.ReactPackageProvider"); }).code,
               hr::class_not_registered);

@@ -1,89 +1,39 @@
 #include "ViewerSession.h"
 
-#include "platform/imaging/write_png.h"
 #include "platform/react/js_value_tree_reader.h"
 #include "platform/react/js_value_tree_writer.h"
-#include "platform/react/json.h"
-
-#include <charconv>
-#include <filesystem>
 
 namespace automation {
 
 using namespace platform;
 
 namespace {
-
 constexpr float defaultWidth = 1024;
 constexpr float defaultHeight = 768;
-
-std::string_view Trim(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    const auto last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
-}
-
-// The first word of `text`, and what follows it (trimmed).
-std::pair<std::string_view, std::string_view> SplitWord(std::string_view text) {
-    text = Trim(text);
-    const auto space = text.find_first_of(" \t");
-    if (space == std::string_view::npos) {
-        return {text, {}};
-    }
-    return {text.substr(0, space), Trim(text.substr(space))};
-}
-
-float ParseLength(std::string_view word, const char* what) {
-    float value = 0;
-    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (ec != std::errc() || end != word.data() + word.size() || !(value >= 0) || value > 100000) {
-        throw ScriptError(std::string(what) + " must be a number from 0 to 100000, not '" +
-                          std::string(word) + "'");
-    }
-    return value;
-}
-
-react::JSValue ParseJsonArgument(std::string_view text) {
-    try {
-        return react::ParseJson(text);
-    } catch (hresult_error const& e) {
-        throw ScriptError(to_string(e.message()));
-    }
-}
-
 } // namespace
 
-// Prints each event as it is sent and keeps its message for wait-event.
+// Hands each event the control sends to the session as it is sent.
 class ViewerSession::PrintingContext : public react::IReactContext {
 public:
-    explicit PrintingContext(std::ostream& out) : out_(out) {}
+    explicit PrintingContext(Session& session) : session_(session) {}
 
     void DispatchEvent(std::shared_ptr<IInspectable> const&, hstring const&,
                        react::JSValueArgWriter const& args) override {
         react::JSValueTreeWriter writer;
         args(writer);
-        const auto payload = writer.TakeValue();
-        auto const& members = payload.AsObject();
-        const auto message = members.find("message");
-        messages.push_back(message == members.end() ? react::ToJson(payload)
-                                                    : message->second.AsString());
-        out_ << "event " << messages.back() << '\n' << std::flush;
+        session_.NoteEvent(writer.TakeValue());
     }
 
-    std::vector<std::string> messages;
-
 private:
-    std::ostream& out_;
+    Session& session_;
 };
 
 ViewerSession::ViewerSession(std::ostream& out, std::chrono::milliseconds eventTimeout)
-    : context_(std::make_shared<PrintingContext>(out)), window_(std::make_shared<ui::Window>()),
-      viewManager_(std::make_shared<Vellum::VellumViewManager>()), out_(out),
-      eventTimeout_(eventTimeout) {
-    viewManager_->SetReactContext(react::ReactContext(context_));
+    : window_(std::make_shared<ui::Window>()),
+      session_(std::make_unique<Session>(out, eventTimeout, *window_, *this)),
+      viewManager_(std::make_shared<Vellum::VellumViewManager>()) {
+    viewManager_->SetReactContext(
+        react::ReactContext(std::make_shared<PrintingContext>(*session_)));
     view_ = viewManager_->CreateView();
     window_->Content(as<ui::FrameworkElement>(view_));
     window_->SetClientSize({defaultWidth, defaultHeight});
@@ -95,174 +45,14 @@ ViewerSession::~ViewerSession() {
     dispatcher_.RunUntilIdle();
 }
 
-std::vector<std::string> const& ViewerSession::Messages() const {
-    return context_->messages;
-}
-
-void ViewerSession::Execute(std::string_view line) {
-    line = Trim(line);
-    if (line.empty() || line.front() == '#') {
-        return;
-    }
-    const auto [verb, args] = SplitWord(line);
-    if (verb == "size") {
-        Size(args);
-    } else if (verb == "props") {
-        Props(args);
-    } else if (verb == "command") {
-        Command(args);
-    } else if (verb == "wait-idle") {
-        dispatcher_.RunUntilIdle();
-    } else if (verb == "wait-event") {
-        WaitEvent(args);
-    } else if (verb == "scroll") {
-        Scroll(args);
-    } else if (verb == "tap" || verb == "doubletap") {
-        Pointer(verb, args);
-    } else if (verb == "wheel") {
-        Wheel(args);
-    } else if (verb == "find") {
-        Find(args);
-    } else if (verb == "screenshot") {
-        Screenshot(args);
-    } else if (verb == "quit") {
-        quit_ = true;
-    } else {
-        throw ScriptError("unknown command '" + std::string(verb) + "'");
-    }
-}
-
-void ViewerSession::Size(std::string_view args) {
-    const auto [w, rest] = SplitWord(args);
-    const auto [h, extra] = SplitWord(rest);
-    if (w.empty() || h.empty() || !extra.empty()) {
-        throw ScriptError("usage: size WIDTH HEIGHT");
-    }
-    window_->SetClientSize({ParseLength(w, "WIDTH"), ParseLength(h, "HEIGHT")});
-}
-
-void ViewerSession::Props(std::string_view args) {
-    if (args.empty()) {
-        throw ScriptError("usage: props {json object}");
-    }
-    auto value = ParseJsonArgument(args);
-    if (value.Type() != react::JSValueType::Object) {
-        throw ScriptError("props takes a JSON object");
-    }
-    react::JSValueTreeReader reader(std::move(value));
+void ViewerSession::UpdateProperties(react::JSValue properties) {
+    react::JSValueTreeReader reader(std::move(properties));
     viewManager_->UpdateProperties(view_, reader);
 }
 
-void ViewerSession::Command(std::string_view args) {
-    const auto [name, json] = SplitWord(args);
-    if (name.empty()) {
-        throw ScriptError("usage: command NAME [json array]");
-    }
-    react::JSValueTreeReader reader(json.empty() ? react::JSValue(react::JSValueArray{})
-                                                 : ParseJsonArgument(json));
-    viewManager_->DispatchCommand(view_, to_hstring(name), reader);
-}
-
-ui::Point ViewerSession::ParsePoint(std::string_view args, const char* usage) const {
-    const auto [x, rest] = SplitWord(args);
-    const auto [y, extra] = SplitWord(rest);
-    if (x.empty() || y.empty() || !extra.empty()) {
-        throw ScriptError(usage);
-    }
-    return {ParseLength(x, "X"), ParseLength(y, "Y")};
-}
-
-void ViewerSession::Scroll(std::string_view args) {
-    const auto target = ParsePoint(args, "usage: scroll HORIZONTAL VERTICAL");
-    auto scroller =
-        std::dynamic_pointer_cast<ui::ScrollViewer>(window_->Content()->FindName(u"PagesScroller"));
-    if (!scroller) {
-        throw ScriptError("the viewer has no scroll viewer");
-    }
-    scroller->ScrollByUser(target.X, target.Y);
-}
-
-void ViewerSession::Pointer(std::string_view verb, std::string_view args) {
-    const auto p = ParsePoint(args, "usage: tap X Y, doubletap X Y");
-    if (verb == "tap") {
-        window_->PointerTapped(p);
-    } else {
-        window_->PointerDoubleTapped(p);
-    }
-}
-
-void ViewerSession::Wheel(std::string_view args) {
-    const auto [delta, rest] = SplitWord(args);
-    int32_t value = 0;
-    auto [end, ec] = std::from_chars(delta.data(), delta.data() + delta.size(), value);
-    if (delta.empty() || ec != std::errc() || end != delta.data() + delta.size() ||
-        (!rest.empty() && rest != "ctrl")) {
-        throw ScriptError("usage: wheel DELTA [ctrl] (DELTA a whole number; 120 is one notch)");
-    }
-    const auto size = window_->ClientSize();
-    window_->PointerWheelChanged({size.Width / 2, size.Height / 2}, value,
-                                 rest == "ctrl" ? ui::VirtualKeyModifiers::Control
-                                                : ui::VirtualKeyModifiers::None);
-}
-
-void ViewerSession::Find(std::string_view name) {
-    if (name.empty()) {
-        throw ScriptError("usage: find NAME");
-    }
-    const hstring wanted = to_hstring(name);
-    std::vector<std::shared_ptr<ui::UIElement>> stack{window_->Content()};
-    while (!stack.empty()) {
-        auto element = stack.back();
-        stack.pop_back();
-        if (element->AutomationName() == wanted) {
-            const auto origin = element->WindowOrigin();
-            const auto size = element->RenderSize();
-            out_ << "found " << name << " at " << origin.X << ' ' << origin.Y << ' ' << size.Width
-                 << ' ' << size.Height << '\n'
-                 << std::flush;
-            return;
-        }
-        for (auto const& child : element->VisualChildren()) {
-            if (child) {
-                stack.push_back(child);
-            }
-        }
-    }
-    throw ScriptError("no element is named '" + std::string(name) + "'");
-}
-
-void ViewerSession::Screenshot(std::string_view file) {
-    if (file.empty()) {
-        throw ScriptError("usage: screenshot FILE.png");
-    }
-    // What a person would see: the layout as it stands once pending work has run.
-    dispatcher_.RunUntilIdle();
-    window_->UpdateLayout();
-    try {
-        imaging::WritePng(compositor_.Render(*window_), std::filesystem::path(file));
-    } catch (hresult_error const& e) {
-        throw ScriptError("cannot write '" + std::string(file) + "': " + e.what());
-    }
-}
-
-void ViewerSession::WaitEvent(std::string_view prefix) {
-    if (prefix.empty()) {
-        throw ScriptError("usage: wait-event TEXT");
-    }
-    auto const& messages = context_->messages;
-    auto seen = [&] {
-        for (; eventsSeen_ < messages.size(); ++eventsSeen_) {
-            if (messages[eventsSeen_].starts_with(prefix)) {
-                ++eventsSeen_;
-                return true;
-            }
-        }
-        return false;
-    };
-    if (!dispatcher_.RunUntil(seen, eventTimeout_)) {
-        throw ScriptError("no event starting with '" + std::string(prefix) + "' within " +
-                          std::to_string(eventTimeout_.count()) + " ms");
-    }
+void ViewerSession::DispatchCommand(hstring const& name, react::JSValue arguments) {
+    react::JSValueTreeReader reader(std::move(arguments));
+    viewManager_->DispatchCommand(view_, name, reader);
 }
 
 } // namespace automation

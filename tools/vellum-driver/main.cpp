@@ -15,15 +15,8 @@ constexpr const char* usage =
     "usage: vellum-driver [--timeout MS] [SCRIPT | -]\n"
     "Runs an automation script (a file, or standard input when SCRIPT is '-' or absent)\n"
     "against one PDF viewer in a headless window. Each event the viewer sends is printed\n"
-    "as 'event <message>'. Commands, one a line:\n"
-    "  size W H            set the window's size\n"
-    "  props {json}        one property update, e.g. props {\"path\": \"/tmp/a.pdf\"}\n"
-    "  command NAME [json] a view command with its argument array, e.g. command setPage [3]\n"
-    "  wait-idle           run until nothing is queued or in flight\n"
-    "  wait-event TEXT     run until an event whose message starts with TEXT was sent\n"
-    "  quit                stop here\n"
-    "Lines starting with '#' are comments. Exit status: 0 done, 1 a script line failed,\n"
-    "2 bad usage.\n";
+    "as 'event <message>'. A wait-event gives up after --timeout ms (10000 by default).\n"
+    "Exit status: 0 done, 1 a script line failed, 2 bad usage.\n";
 
 } // namespace
 
@@ -34,7 +27,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
-            std::cout << usage;
+            std::cout << usage << automation::commandHelp;
             return 0;
         }
         if (arg == "--timeout" && i + 1 < argc) {
@@ -66,17 +59,8 @@ int main(int argc, char** argv) {
 
     try {
         automation::ViewerSession session(std::cout, timeout);
-        std::string line;
-        for (int number = 1; std::getline(script, line); ++number) {
-            try {
-                session.Execute(line);
-            } catch (automation::ScriptError const& e) {
-                std::cerr << "vellum-driver: line " << number << ": " << e.what() << '\n';
-                return 1;
-            }
-            if (session.QuitRequested()) {
-                break;
-            }
+        if (session.Run(script, std::cerr) != 0) {
+            return 1;
         }
     } catch (platform::hresult_error const& e) {
         std::cerr << "vellum-driver: " << e.what() << '\n';

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -57,6 +58,15 @@ struct IVectorView : virtual IInspectable {
     detail::IndexIterator<IVectorView, T> end() const { return {this, Size()}; }
 };
 
+// A vector its holder can change.
+template <class T>
+struct IVector : IVectorView<T> {
+    virtual void Append(T value) = 0;
+    virtual void Clear() = 0;
+    // A read-only copy of the items as they are now.
+    virtual std::shared_ptr<IVectorView<T>> GetView() const = 0;
+};
+
 template <class K, class V>
 struct IMapView : virtual IInspectable {
     virtual uint32_t Size() const = 0;
@@ -91,6 +101,29 @@ public:
             }
         }
         return false;
+    }
+
+private:
+    std::vector<T> items_;
+};
+
+template <class T>
+class Vector : public IVector<T> {
+public:
+    uint32_t Size() const override { return static_cast<uint32_t>(items_.size()); }
+    T GetAt(uint32_t index) const override {
+        if (index >= items_.size()) {
+            throw hresult_error(hr::bounds);
+        }
+        return items_[index];
+    }
+    bool IndexOf(T const& value, uint32_t& index) const override {
+        return VectorView<T>(items_).IndexOf(value, index);
+    }
+    void Append(T value) override { items_.push_back(std::move(value)); }
+    void Clear() override { items_.clear(); }
+    std::shared_ptr<IVectorView<T>> GetView() const override {
+        return std::make_shared<VectorView<T>>(items_);
     }
 
 private:

@@ -4,6 +4,7 @@
 // library, so queries work across the libraries that share it.
 
 #include "platform/hresult.h"
+#include "platform/hstring.h"
 
 #include <memory>
 
@@ -12,6 +13,9 @@ namespace platform {
 // The root of every runtime interface and object.
 struct IInspectable {
     virtual ~IInspectable() = default;
+    // The name of the runtime class the object is an instance of; empty for an object
+    // that names none.
+    virtual hstring GetRuntimeClassName() const { return {}; }
 };
 
 // Base of runtime classes: gives a member a strong reference to its own object.

@@ -3,18 +3,20 @@
 #include "activation_failure.h"
 #include "platform/activation/get_activation_factory.h"
 #include "platform/app/package.h"
+#include "regular_file.h"
 
-#include <fstream>
 #include <sstream>
 #include <string>
 
 namespace platform::activation::detail {
 
 std::optional<hstring> ManifestLibraryOf(hstring const& activatableClassId) {
-    std::ifstream manifest(app::PackageFolder() / packageManifestFileName);
-    if (!manifest) {
+    const auto path = app::PackageFolder() / packageManifestFileName;
+    std::error_code error;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, error))) {
         return std::nullopt;
     }
+    std::istringstream manifest(RegularFile(path, hr::file_not_found).ReadAll());
     std::string line;
     for (int number = 1; std::getline(manifest, line); ++number) {
         std::istringstream fields(line);

@@ -3,6 +3,7 @@
 #include "activation_failure.h"
 #include "platform/app/package.h"
 #include "platform/error_info.h"
+#include "shared_object_check.h"
 
 #include <dlfcn.h>
 #include <limits>
@@ -44,12 +45,22 @@ std::shared_ptr<PackagedLibrary> PackagedLibrary::Load(hstring const& fileName) 
     if (!IsPlainFileName(fileName)) {
         detail::Fail(hr::invalid_name, fileName);
     }
-    // An absolute path: the loader then neither searches nor looks in the current
-    // directory.
+    // The real path, links resolved, must lie in the package folder; an absolute path
+    // also keeps the loader from searching or looking in the current directory.
     std::error_code error;
-    const auto path = std::filesystem::absolute(app::PackageFolder() / to_string(fileName), error);
-    if (error || !std::filesystem::is_regular_file(path, error)) {
+    const auto folder = std::filesystem::weakly_canonical(app::PackageFolder(), error);
+    const auto path = std::filesystem::weakly_canonical(folder / to_string(fileName), error);
+    if (error || !std::filesystem::exists(path, error)) {
         detail::Fail(hr::mod_not_found, fileName);
+    }
+    if (path.parent_path() != folder) {
+        detail::Fail(hr::access_denied, fileName + u" leads outside the application folder");
+    }
+    {
+        const detail::RegularFile file(path, hr::mod_not_found);
+        if (const auto defect = detail::SharedObjectDefect(file); !defect.empty()) {
+            detail::Fail(hr::bad_exe_format, fileName + u": " + to_hstring(defect));
+        }
     }
 
     auto& loaded = Loaded();
@@ -111,6 +122,16 @@ PackagedLibrary::GetActivationFactory(hstring const& activatableClassId) {
 
 hresult PackagedLibrary::CanUnloadNow() {
     return canUnloadNow_ ? canUnloadNow_() : hr::s_false;
+}
+
+void FreeLibrary(std::shared_ptr<PackagedLibrary> library) {
+    auto& loaded = Loaded();
+    std::lock_guard lock(loaded.mutex);
+    const PackagedLibrary* released = library.get();
+    library.reset();
+    std::erase_if(loaded.libraries, [&](std::shared_ptr<PackagedLibrary> const& entry) {
+        return entry.get() == released && entry.use_count() == 1 && entry->CanUnloadNow() == hr::ok;
+    });
 }
 
 void FreeUnusedLibraries() {

@@ -1,7 +1,13 @@
 #include "platform_classes.h"
 
 #include "../react/xaml_meta_data_provider.h"
+#include "../ui/markup/controls_xaml_meta_data_provider.h"
 #include "platform/activation/agile_object.h"
+#include "platform/react/react_application.h"
+#include "platform/react/react_native_host.h"
+#include "platform/react/react_root_view.h"
+#include "platform/ui/controls/tree_view_node.h"
+#include "platform/ui/controls/xaml_controls_resources.h"
 
 namespace platform::activation::detail {
 
@@ -9,10 +15,13 @@ namespace {
 
 using Activator = std::shared_ptr<IInspectable> (*)();
 
+template <class T>
+std::shared_ptr<IInspectable> Make() {
+    return std::make_shared<T>();
+}
+
 // The platform's factories hold no state, so any thread may use them.
-class PlatformActivationFactory final : public Object,
-                                        public IActivationFactory,
-                                        public IAgileObject {
+class PlatformActivationFactory : public Object, public IActivationFactory, public IAgileObject {
 public:
     explicit PlatformActivationFactory(Activator activator) : activator_(activator) {}
 
@@ -22,21 +31,38 @@ private:
     Activator activator_;
 };
 
+class ReactApplicationFactory final : public PlatformActivationFactory,
+                                      public react::IReactApplicationFactory {
+public:
+    ReactApplicationFactory() : PlatformActivationFactory(&Make<react::ReactApplication>) {}
+
+    std::shared_ptr<react::ReactApplication> CreateInstance() override {
+        return std::make_shared<react::ReactApplication>();
+    }
+};
+
 struct PlatformClass {
     std::u16string_view name;
     Activator activator;
 };
 
 const PlatformClass platformClasses[] = {
-    {u"Microsoft.ReactNative.XamlMetaDataProvider",
-     []() -> std::shared_ptr<IInspectable> {
-         return std::make_shared<react::XamlMetaDataProvider>();
-     }},
+    {u"Microsoft.ReactNative.XamlMetaDataProvider", &Make<react::XamlMetaDataProvider>},
+    {u"Microsoft.ReactNative.ReactNativeHost", &Make<react::ReactNativeHost>},
+    {u"Microsoft.ReactNative.ReactRootView", &Make<react::ReactRootView>},
+    {u"Microsoft.UI.Xaml.XamlTypeInfo.XamlControlsXamlMetaDataProvider",
+     &Make<ui::markup::detail::ControlsXamlMetaDataProvider>},
+    {u"Microsoft.UI.Xaml.Controls.TreeViewNode", &Make<ui::controls::TreeViewNode>},
+    {u"Microsoft.UI.Xaml.Controls.XamlControlsResources",
+     &Make<ui::controls::XamlControlsResources>},
 };
 
 } // namespace
 
 std::shared_ptr<IActivationFactory> PlatformClassFactory(std::u16string_view activatableClassId) {
+    if (activatableClassId == u"Microsoft.ReactNative.ReactApplication") {
+        return std::make_shared<ReactApplicationFactory>();
+    }
     for (auto const& platformClass : platformClasses) {
         if (platformClass.name == activatableClassId) {
             return std::make_shared<PlatformActivationFactory>(platformClass.activator);

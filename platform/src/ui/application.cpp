@@ -1,12 +1,174 @@
 #include "platform/ui/application.h"
 
 #include "markup_loader.h"
+#include "platform/app/launch_options.h"
 #include "platform/app/package.h"
+#include "platform/dispatcher.h"
+#include "platform/ui/application_view.h"
+#include "platform/ui/window.h"
 
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <fstream>
+#include <mutex>
+#include <pthread.h>
 #include <sstream>
+#include <thread>
 
 namespace platform::ui {
+
+namespace {
+
+struct Running {
+    std::mutex mutex;
+    std::shared_ptr<IInspectable> application;
+    Dispatcher* dispatcher = nullptr;
+    bool exitRequested = false;
+    int exitStatus = 0;
+};
+
+Running& State() {
+    static auto* running = new Running;
+    return *running;
+}
+
+std::atomic<bool> started{false};
+
+void Report(std::string const& text) {
+    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, text.c_str());
+    std::fflush(stderr);
+}
+
+// Runs the UI thread's queue until Exit; waiting costs nothing, since Exit wakes it.
+int RunUntilExit(Dispatcher& dispatcher) {
+    for (;;) {
+        {
+            std::lock_guard lock(State().mutex);
+            if (State().exitRequested) {
+                return State().exitStatus;
+            }
+        }
+        dispatcher.RunOne(std::chrono::hours(1));
+    }
+}
+
+void Launch(IApplicationOverrides& application) {
+    auto const& options = app::GetLaunchOptions();
+    if (options.kind == app::ActivationKind::Launch) {
+        application.OnLaunched(app::LaunchActivatedEventArgs(
+            options.arguments, app::ApplicationExecutionState::NotRunning));
+    } else {
+        application.OnActivated(
+            app::ActivatedEventArgs(options.kind, app::ApplicationExecutionState::NotRunning));
+    }
+    // The view's preferences take effect when the launch handling is done.
+    Window::Current()->SetClientSize(ApplicationView::GetForCurrentView().WindowSizeOnScreen());
+}
+
+// The UI thread: the callback, the launch, the loop. Whatever escapes is the
+// application's unhandled error: reported, and the exit status is 1.
+int RunUiThread(ApplicationInitializationCallback const& callback) {
+    Dispatcher dispatcher;
+    {
+        std::lock_guard lock(State().mutex);
+        State().dispatcher = &dispatcher;
+    }
+    int status = 1;
+    try {
+        auto window = std::make_shared<Window>();
+        window->SetClientSize(ApplicationView::ScreenSize());
+        Window::SetCurrent(window);
+        callback({});
+        auto application = as<IApplicationOverrides>(Application::Current());
+        application->OnWindowCreated(window);
+        Launch(*application);
+        auto const& mainLoop = app::GetLaunchOptions().mainLoop;
+        status = mainLoop ? mainLoop() : RunUntilExit(dispatcher);
+    } catch (hresult_error const& e) {
+        Report(to_string(e.message()));
+    } catch (std::exception const& e) {
+        Report(e.what());
+    }
+    {
+        std::lock_guard lock(State().mutex);
+        State().dispatcher = nullptr;
+    }
+    // The tree and the application go while the UI thread still has its dispatcher.
+    Window::SetCurrent(nullptr);
+    std::shared_ptr<IInspectable> application;
+    {
+        std::lock_guard lock(State().mutex);
+        application = std::move(State().application);
+    }
+    application.reset();
+    return status;
+}
+
+} // namespace
+
+int Application::Start(ApplicationInitializationCallback callback) {
+    if (started.exchange(true)) {
+        throw hresult_error(hr::illegal_method_call, u"The application has started already.");
+    }
+    // SIGINT and SIGTERM end the application through its loop, like closing its
+    // window: every thread started from here on leaves them to the thread that waits.
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGUSR1);
+    sigset_t previous;
+    pthread_sigmask(SIG_BLOCK, &signals, &previous);
+    std::thread waiter([signals] {
+        int signal = 0;
+        while (sigwait(&signals, &signal) == 0 && signal != SIGUSR1) {
+            Exit(128 + signal);
+        }
+    });
+
+    int status = 1;
+    std::thread ui([&] { status = RunUiThread(callback); });
+    ui.join();
+    pthread_kill(waiter.native_handle(), SIGUSR1);
+    waiter.join();
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    return status;
+}
+
+std::shared_ptr<IInspectable> Application::Current() {
+    std::lock_guard lock(State().mutex);
+    return State().application;
+}
+
+void Application::RegisterCurrent(std::shared_ptr<IInspectable> const& outer) {
+    std::lock_guard lock(State().mutex);
+    State().application = outer;
+}
+
+void Application::Exit(int status) {
+    std::lock_guard lock(State().mutex);
+    if (State().exitRequested) {
+        return;
+    }
+    State().exitRequested = true;
+    State().exitStatus = status;
+    if (State().dispatcher) {
+        State().dispatcher->Post([] {});
+    }
+}
+
+void Application::OnActivated(app::ActivatedEventArgs const&) {}
+void Application::OnLaunched(app::LaunchActivatedEventArgs const&) {}
+void Application::OnFileActivated(app::ActivatedEventArgs const&) {}
+void Application::OnSearchActivated(app::ActivatedEventArgs const&) {}
+void Application::OnShareTargetActivated(app::ActivatedEventArgs const&) {}
+void Application::OnFileOpenPickerActivated(app::ActivatedEventArgs const&) {}
+void Application::OnFileSavePickerActivated(app::ActivatedEventArgs const&) {}
+void Application::OnCachedFileUpdaterActivated(app::ActivatedEventArgs const&) {}
+void Application::OnWindowCreated(std::shared_ptr<Window> const&) {}
+void Application::OnBackgroundActivated(app::ActivatedEventArgs const&) {}
 
 void Application::LoadComponent(std::shared_ptr<IInspectable> const& component,
                                 hstring const& resourceLocator, ComponentResourceLocation) {
@@ -22,7 +184,8 @@ void Application::LoadComponent(std::shared_ptr<IInspectable> const& component,
     }
     std::ifstream file(*path, std::ios::binary);
     if (!file) {
-        throw hresult_error(hr::file_not_found);
+        throw hresult_error(hr::file_not_found,
+                            to_hstring(to_string(resourceLocator) + ": the file is missing"));
     }
     std::ostringstream text;
     text << file.rdbuf();

@@ -1,10 +1,16 @@
 #include "markup_loader.h"
 
+#include "../react/xaml_meta_data_provider.h"
+#include "markup/controls_xaml_meta_data_provider.h"
+#include "platform/property_value.h"
+#include "platform/ui/application.h"
 #include "platform/ui/component_connector.h"
 #include "platform/ui/items_control.h"
+#include "platform/ui/page.h"
 #include "platform/ui/scroll_viewer.h"
 #include "platform/ui/stack_panel.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <functional>
@@ -81,49 +87,151 @@ struct Connection {
     std::shared_ptr<IInspectable> element;
 };
 
+constexpr std::string_view presentationNamespace =
+    "http://schemas.microsoft.com/winfx/2006/xaml/presentation";
+
+// Where element types come from: the running application's metadata provider, which
+// chains to the platform's and the libraries'; without an application (tools and
+// tests hosting a control alone), the platform's own providers.
+class FrameworkTypeProvider final : public markup::IXamlMetadataProvider {
+public:
+    std::shared_ptr<markup::IXamlType> GetXamlType(markup::TypeName const& type) override {
+        return GetXamlType(type.Name);
+    }
+    std::shared_ptr<markup::IXamlType> GetXamlType(hstring const& fullName) override {
+        if (auto type = react_.GetXamlType(fullName)) {
+            return type;
+        }
+        return controls_.GetXamlType(fullName);
+    }
+    std::vector<markup::XmlnsDefinition> GetXmlnsDefinitions() override { return {}; }
+
+private:
+    react::XamlMetaDataProvider react_;
+    markup::detail::ControlsXamlMetaDataProvider controls_;
+};
+
+std::shared_ptr<markup::IXamlMetadataProvider> const& FrameworkTypes() {
+    static const std::shared_ptr<markup::IXamlMetadataProvider> types =
+        std::make_shared<FrameworkTypeProvider>();
+    return types;
+}
+
+std::shared_ptr<markup::IXamlMetadataProvider> TypeProvider() {
+    if (auto application = try_as<markup::IXamlMetadataProvider>(Application::Current())) {
+        return application;
+    }
+    return FrameworkTypes();
+}
+
 class Builder {
 public:
-    Builder(std::string source, std::shared_ptr<pugi::xml_document> document)
-        : source_(std::move(source)), document_(std::move(document)) {}
+    Builder(std::string source, std::shared_ptr<std::string const> xml,
+            std::shared_ptr<pugi::xml_document> document)
+        : source_(std::move(source)), xml_(std::move(xml)), document_(std::move(document)),
+          types_(TypeProvider()) {}
 
     std::vector<Connection> connections;
 
     void ApplyRoot(pugi::xml_node node, UserControl& root) {
-        if (std::strcmp(node.name(), "UserControl") != 0) {
-            Fail(source_, std::string("the root must be a UserControl, not ") + node.name());
+        const std::string name = LocalName(node);
+        const bool isPage = dynamic_cast<Page*>(&root) != nullptr;
+        if (name != "UserControl" && !(isPage && name == "Page")) {
+            Fail(node, std::string("the root must be a ") + (isPage ? "Page" : "UserControl") +
+                           ", not " + node.name());
         }
-        ApplyAttributes(node, root, /*isRoot=*/true);
+        ApplyAttributes(node, root, ResolveType(node), /*isRoot=*/true);
         root.Content(SingleContent(node));
     }
 
 private:
+    [[noreturn]] void Fail(pugi::xml_node node, std::string const& what) const {
+        const auto offset = static_cast<size_t>(std::max<ptrdiff_t>(node.offset_debug(), 0));
+        const auto line =
+            1 + std::count(xml_->begin(), xml_->begin() + std::min(offset, xml_->size()), '\n');
+        detail::Fail(source_ + " line " + std::to_string(line), what);
+    }
+
+    static std::string LocalName(pugi::xml_node node) {
+        const std::string name = node.name();
+        const auto colon = name.find(':');
+        return colon == std::string::npos ? name : name.substr(colon + 1);
+    }
+
+    // The XML namespace an element's prefix stands for, declared on it or above it.
+    static std::string NamespaceOf(pugi::xml_node node) {
+        const std::string name = node.name();
+        const auto colon = name.find(':');
+        const std::string attribute =
+            colon == std::string::npos ? "xmlns" : "xmlns:" + name.substr(0, colon);
+        for (auto n = node; n; n = n.parent()) {
+            if (auto declared = n.attribute(attribute.c_str())) {
+                return declared.value();
+            }
+        }
+        return {};
+    }
+
+    // The type an element names: "using:Namespace" elements name Namespace.Element;
+    // the presentation namespace holds the framework's controls.
+    std::shared_ptr<markup::IXamlType> ResolveType(pugi::xml_node node) {
+        const std::string local = LocalName(node);
+        const std::string ns = NamespaceOf(node);
+        std::vector<std::string> candidates;
+        if (ns.starts_with("using:")) {
+            candidates.push_back(ns.substr(6) + "." + local);
+        } else if (ns.empty() || ns == presentationNamespace) {
+            candidates.push_back("Windows.UI.Xaml.Controls." + local);
+            candidates.push_back("Windows.UI.Xaml." + local);
+        }
+        for (auto const& candidate : candidates) {
+            const hstring name = to_hstring(candidate);
+            if (auto type = types_->GetXamlType(name)) {
+                // A system type's record carries only its name: the framework resolves
+                // the type itself.
+                if (type->UnderlyingType().Kind == markup::TypeKind::Primitive) {
+                    if (auto own = FrameworkTypes()->GetXamlType(name)) {
+                        return own;
+                    }
+                }
+                return type;
+            }
+        }
+        return nullptr;
+    }
+
     // An element gets its own properties before its children are built, so elements
     // are connected in document order.
     std::shared_ptr<UIElement> Create(pugi::xml_node node) {
-        const std::string type = node.name();
-        if (type == "ScrollViewer") {
-            auto viewer = std::make_shared<ScrollViewer>();
-            ApplyAttributes(node, *viewer, /*isRoot=*/false);
-            viewer->Content(SingleContent(node));
-            return viewer;
+        auto type = ResolveType(node);
+        if (!type) {
+            Fail(node, "unknown element type " + std::string(node.name()));
         }
-        if (type == "ItemsControl") {
-            auto items = std::make_shared<ItemsControl>();
-            ApplyAttributes(node, *items, /*isRoot=*/false);
-            ApplyItemsPanel(node, *items);
-            return items;
+        if (!type->IsConstructible()) {
+            Fail(node, std::string(node.name()) + " cannot be created in markup");
         }
-        if (type == "StackPanel") {
-            auto panel = std::make_shared<StackPanel>();
-            ApplyAttributes(node, *panel, /*isRoot=*/false);
+        auto element = try_as<FrameworkElement>(type->ActivateInstance());
+        if (!element) {
+            Fail(node, std::string(node.name()) + " is not an element");
+        }
+        ApplyAttributes(node, *element, type, /*isRoot=*/false);
+        if (auto panel = try_as<Panel>(element)) {
             for (auto child : node.children()) {
                 if (child.type() == pugi::node_element) {
                     panel->AppendChild(Create(child));
                 }
             }
-            return panel;
+        } else if (auto items = try_as<ItemsControl>(element)) {
+            ApplyItemsPanel(node, *items);
+        } else if (auto viewer = try_as<ScrollViewer>(element)) {
+            viewer->Content(SingleContent(node));
+        } else if (auto control = try_as<UserControl>(element)) {
+            control->Content(SingleContent(node));
+        } else if (node.find_child(
+                       [](pugi::xml_node n) { return n.type() == pugi::node_element; })) {
+            Fail(node, std::string(node.name()) + " takes no content");
         }
-        Fail(source_, "unknown element type " + type);
+        return element;
     }
 
     std::shared_ptr<UIElement> SingleContent(pugi::xml_node node) {
@@ -133,7 +241,7 @@ private:
                 continue;
             }
             if (content) {
-                Fail(source_, std::string(node.name()) + " takes one content element");
+                Fail(child, std::string(node.name()) + " takes one content element");
             }
             content = Create(child);
         }
@@ -145,29 +253,75 @@ private:
             if (child.type() != pugi::node_element) {
                 continue;
             }
-            if (std::strcmp(child.name(), "ItemsControl.ItemsPanel") != 0) {
-                Fail(source_, std::string("ItemsControl cannot hold ") + child.name());
+            if (LocalName(child) != "ItemsControl.ItemsPanel") {
+                Fail(child, std::string("ItemsControl cannot hold ") + child.name());
             }
-            auto templ = child.child("ItemsPanelTemplate");
+            auto templ = child.find_child([](pugi::xml_node n) {
+                return n.type() == pugi::node_element && LocalName(n) == "ItemsPanelTemplate";
+            });
             auto panelNode = templ.first_child();
             if (!templ || !panelNode || panelNode.next_sibling()) {
-                Fail(source_, "ItemsPanel takes one ItemsPanelTemplate with one panel");
+                Fail(child, "ItemsPanel takes one ItemsPanelTemplate with one panel");
             }
             // The template is built anew whenever a panel is needed, so it keeps the
             // parsed document alive.
-            items.ItemsPanel(
-                [source = source_, document = document_, panelNode]() -> std::shared_ptr<Panel> {
-                    Builder inner(source, document);
-                    auto panel = std::dynamic_pointer_cast<Panel>(inner.Create(panelNode));
-                    if (!panel || !inner.connections.empty()) {
-                        Fail(source, "an ItemsPanelTemplate holds one panel without connections");
-                    }
-                    return panel;
-                });
+            items.ItemsPanel([source = source_, xml = xml_, document = document_,
+                              panelNode]() -> std::shared_ptr<Panel> {
+                Builder inner(source, xml, document);
+                auto panel = std::dynamic_pointer_cast<Panel>(inner.Create(panelNode));
+                if (!panel || !inner.connections.empty()) {
+                    inner.Fail(panelNode,
+                               "an ItemsPanelTemplate holds one panel without connections");
+                }
+                return panel;
+            });
         }
     }
 
-    void ApplyAttributes(pugi::xml_node node, FrameworkElement& element, bool isRoot) {
+    // The member of that name, or null; a record that describes no members (a system
+    // type's) has none.
+    static std::shared_ptr<markup::IXamlMember>
+    MemberOf(std::shared_ptr<markup::IXamlType> const& type, std::string const& name) {
+        if (!type || type->UnderlyingType().Kind == markup::TypeKind::Primitive) {
+            return nullptr;
+        }
+        return type->GetMember(to_hstring(name));
+    }
+
+    // An attribute's text as the value a member of `type` takes.
+    std::shared_ptr<IInspectable> ConvertForMember(pugi::xml_node node, markup::IXamlType& type,
+                                                   std::string const& text) {
+        const hstring name = type.FullName();
+        if (name == u"String") {
+            return box_value(to_hstring(text));
+        }
+        if (name == u"Boolean") {
+            if (text == "True" || text == "true") {
+                return box_value(true);
+            }
+            if (text == "False" || text == "false") {
+                return box_value(false);
+            }
+            Fail(node, "'" + text + "' is not True or False");
+        }
+        if (name == u"Int32") {
+            int32_t value = 0;
+            auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+            if (ec != std::errc() || end != text.data() + text.size()) {
+                Fail(node, "'" + text + "' is not a whole number");
+            }
+            return box_value(value);
+        }
+        try {
+            return type.CreateFromString(to_hstring(text));
+        } catch (hresult_error const& e) {
+            Fail(node,
+                 "'" + text + "' is not a " + to_string(name) + ": " + to_string(e.message()));
+        }
+    }
+
+    void ApplyAttributes(pugi::xml_node node, FrameworkElement& element,
+                         std::shared_ptr<markup::IXamlType> const& type, bool isRoot) {
         for (auto attribute : node.attributes()) {
             const std::string name = attribute.name();
             const std::string value = attribute.value();
@@ -180,9 +334,16 @@ private:
                 int32_t id = 0;
                 auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), id);
                 if (ec != std::errc() || end != value.data() + value.size()) {
-                    Fail(source_, "'" + value + "' is not a connection id");
+                    Fail(node, "'" + value + "' is not a connection id");
                 }
                 connections.push_back({id, element.get_strong<IInspectable>()});
+            } else if (auto member = MemberOf(type, name)) {
+                auto memberType = member->Type();
+                if (!memberType || member->IsReadOnly()) {
+                    Fail(node, std::string(node.name()) + "." + name + " cannot be set in markup");
+                }
+                member->SetValue(element.get_strong<IInspectable>(),
+                                 ConvertForMember(node, *memberType, value));
             } else if (name == "Width") {
                 element.Width(ParseNumber(source_, value));
             } else if (name == "Height") {
@@ -205,27 +366,35 @@ private:
             } else if (auto* control = dynamic_cast<Control*>(&element);
                        control && name == "Background") {
                 control->Background(std::make_shared<SolidColorBrush>(ParseColor(source_, value)));
+            } else if (name == "AutomationProperties.Name") {
+                element.AutomationName(to_hstring(value));
             } else {
-                Fail(source_, std::string(node.name()) + " has no property " + name);
+                Fail(node, LocalName(node) + " has no property " + name);
             }
         }
     }
 
     std::string source_;
+    std::shared_ptr<std::string const> xml_;
     std::shared_ptr<pugi::xml_document> document_;
+    std::shared_ptr<markup::IXamlMetadataProvider> types_;
 };
 
 } // namespace
 
 void LoadMarkup(std::shared_ptr<UserControl> const& component, std::string const& xml,
                 std::string const& source) {
+    auto text = std::make_shared<std::string const>(xml);
     auto document = std::make_shared<pugi::xml_document>();
-    const auto parsed = document->load_buffer(xml.data(), xml.size());
+    const auto parsed = document->load_buffer(text->data(), text->size());
     if (!parsed) {
-        Fail(source, std::string("not well-formed XML: ") + parsed.description() + " at offset " +
-                         std::to_string(parsed.offset));
+        const auto offset =
+            std::min(static_cast<size_t>(std::max<ptrdiff_t>(parsed.offset, 0)), text->size());
+        const auto line = 1 + std::count(text->begin(), text->begin() + offset, '\n');
+        Fail(source + " line " + std::to_string(line),
+             std::string("not well-formed XML: ") + parsed.description());
     }
-    Builder builder(source, document);
+    Builder builder(source, text, document);
     builder.ApplyRoot(document->document_element(), *component);
     if (builder.connections.empty()) {
         return;

@@ -5,6 +5,18 @@
 
 namespace platform::ui {
 
+namespace {
+thread_local std::shared_ptr<Window> current;
+} // namespace
+
+std::shared_ptr<Window> Window::Current() {
+    return current;
+}
+
+void Window::SetCurrent(std::shared_ptr<Window> window) {
+    current = std::move(window);
+}
+
 void Window::Content(std::shared_ptr<FrameworkElement> content) {
     if (content_) {
         content_->window_.reset();

@@ -26,9 +26,9 @@ inline constexpr char const* packageManifestFileName = "activation.manifest";
 
 // Fails with CO_E_NOTINITIALIZED until the calling thread has initialised its
 // apartment, with REGDB_E_CLASSNOTREG for a class that is not registered, with
-// ERROR_INVALID_DATA when the manifest has a line that is not a class and a library,
-// and as PackagedLibrary does for a listed class. Each failure is also recorded as the
-// thread's error information.
+// ERROR_INVALID_DATA when the manifest is not a regular file or has a line that is not a
+// class and a library, and as PackagedLibrary does for a listed class. Each failure is also
+// recorded as the thread's error information.
 std::shared_ptr<IActivationFactory> GetActivationFactory(hstring const& activatableClassId);
 
 } // namespace platform::activation

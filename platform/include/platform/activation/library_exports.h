@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <string_view>
 
 extern "C" {
 
@@ -25,6 +27,20 @@ platform::hresult DllCanUnloadNow();
 }
 
 namespace platform::activation {
+
+// A class a library serves, with what makes its factory.
+struct ActivatableClass {
+    std::u16string_view name;
+    std::shared_ptr<IActivationFactory> (*makeFactory)();
+};
+
+// What a DllGetActivationFactory does for the classes it serves: compares the name
+// exactly (same length, same code units) and stores a new factory; for any other
+// name, also an empty one, stores null, records error information whose message is the
+// name and answers CLASS_E_CLASSNOTAVAILABLE.
+hresult ServeActivationFactory(std::span<ActivatableClass const> classes,
+                               char16_t const* activatableClassId, uint32_t length,
+                               std::shared_ptr<IActivationFactory>* factory) noexcept;
 
 using GetActivationFactoryEntry = decltype(&DllGetActivationFactory);
 using CanUnloadNowEntry = decltype(&DllCanUnloadNow);

@@ -21,8 +21,10 @@ public:
     // The library file `fileName` of the package folder, loaded now or earlier. Fails
     // with ERROR_INVALID_NAME for a name that is not a plain file name (empty, or with
     // "/", "\" or ".."), ERROR_MOD_NOT_FOUND when the folder has no such file,
-    // ERROR_BAD_EXE_FORMAT when it is no library, and ERROR_PROC_NOT_FOUND when it
-    // exports no DllGetActivationFactory.
+    // E_ACCESSDENIED when it is a link to a file outside the folder, ERROR_INVALID_DATA
+    // when it is not a regular file, ERROR_BAD_EXE_FORMAT when it is not a complete
+    // shared object for this machine (checked before the loader maps it), and
+    // ERROR_PROC_NOT_FOUND when it exports no DllGetActivationFactory.
     static std::shared_ptr<PackagedLibrary> Load(hstring const& fileName);
 
     PackagedLibrary(void* handle, std::filesystem::path path,
@@ -48,6 +50,10 @@ private:
     GetActivationFactoryEntry getActivationFactory_;
     CanUnloadNowEntry canUnloadNow_;
 };
+
+// Lets go of `library`, and unloads it when nobody else holds it and its
+// DllCanUnloadNow answers S_OK.
+void FreeLibrary(std::shared_ptr<PackagedLibrary> library);
 
 // Unloads each loaded library that nobody holds and whose DllCanUnloadNow answers S_OK.
 void FreeUnusedLibraries();

@@ -11,6 +11,11 @@ namespace platform::ui {
 
 class Window : public Object {
 public:
+    // The window of the calling UI thread, or null. Tools and tests that host elements
+    // in windows of their own leave it unset.
+    static std::shared_ptr<Window> Current();
+    static void SetCurrent(std::shared_ptr<Window> window);
+
     std::shared_ptr<FrameworkElement> Content() const { return content_; }
     void Content(std::shared_ptr<FrameworkElement> content);
 

@@ -81,4 +81,27 @@ void PlatformXamlType::AddToMap(std::shared_ptr<IInspectable> const&,
     throw hresult_error(hr::not_implemented);
 }
 
+std::vector<std::shared_ptr<IXamlType>>
+BuildPlatformTypes(std::span<PlatformTypeEntry const> table) {
+    std::vector<std::shared_ptr<IXamlType>> built;
+    for (auto const& type : table) {
+        built.push_back(std::make_shared<PlatformXamlType>(
+            hstring(type.name), FindPlatformType(built, type.baseName), type.activator));
+    }
+    return built;
+}
+
+std::shared_ptr<IXamlType> FindPlatformType(std::vector<std::shared_ptr<IXamlType>> const& types,
+                                            std::u16string_view fullName) {
+    if (fullName.empty()) {
+        return nullptr;
+    }
+    for (auto const& type : types) {
+        if (type->FullName() == fullName) {
+            return type;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace platform::ui::markup::detail

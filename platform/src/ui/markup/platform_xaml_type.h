@@ -4,6 +4,10 @@
 
 #include "platform/ui/markup/xaml_type.h"
 
+#include <span>
+#include <string_view>
+#include <vector>
+
 namespace platform::ui::markup::detail {
 
 class PlatformXamlType final : public Object, public IXamlType {
@@ -41,5 +45,26 @@ private:
     std::shared_ptr<IXamlType> baseType_;
     Activator activator_;
 };
+
+// One type of a platform provider's table. A base names a type earlier in the same
+// table, or nothing.
+struct PlatformTypeEntry {
+    std::u16string_view name;
+    std::u16string_view baseName;
+    PlatformXamlType::Activator activator;
+};
+
+// The records of a table, each with its base.
+std::vector<std::shared_ptr<IXamlType>>
+BuildPlatformTypes(std::span<PlatformTypeEntry const> table);
+
+// The record of that name, or null.
+std::shared_ptr<IXamlType> FindPlatformType(std::vector<std::shared_ptr<IXamlType>> const& types,
+                                            std::u16string_view fullName);
+
+template <class T>
+std::shared_ptr<IInspectable> MakePlatformObject() {
+    return std::make_shared<T>();
+}
 
 } // namespace platform::ui::markup::detail

@@ -1,13 +1,10 @@
-#include "FactoryCache.h"
+#include "platform/activation/factory_cache.h"
 
 #include "platform/activation/agile_object.h"
-#include "platform/activation/get_activation_factory.h"
 
 #include <thread>
 
-namespace Vellum {
-
-using namespace platform;
+namespace platform::activation {
 
 namespace {
 
@@ -24,21 +21,21 @@ private:
 
 } // namespace
 
-std::shared_ptr<activation::IActivationFactory> FactoryCacheEntry::Get() {
+FactoryCacheEntry::Factory FactoryCacheEntry::Get() {
     {
         const ReaderGuard guard(readers);
         if (auto* cached = factory.load()) {
             return *cached;
         }
     }
-    auto obtained = activation::GetActivationFactory(hstring(className));
-    if (!try_as<activation::IAgileObject>(obtained)) {
+    auto obtained = obtain(hstring(className));
+    if (!try_as<IAgileObject>(obtained)) {
         return obtained;
     }
     auto* stored = new Factory(obtained);
     Factory* expected = nullptr;
     if (factory.compare_exchange_strong(expected, stored)) {
-        FactoryCache::Add(*this);
+        cache.Add(*this);
         return obtained;
     }
     // Another thread stored its factory first; use that one while it is there.
@@ -77,4 +74,4 @@ void FactoryCache::Clear() noexcept {
     }
 }
 
-} // namespace Vellum
+} // namespace platform::activation

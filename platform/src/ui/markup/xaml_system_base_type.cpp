@@ -1,9 +1,6 @@
-#include "XamlSystemBaseType.h"
+#include "platform/ui/markup/xaml_system_base_type.h"
 
-namespace Vellum {
-
-using namespace platform;
-using namespace platform::ui::markup;
+namespace platform::ui::markup {
 
 namespace {
 
@@ -13,14 +10,14 @@ namespace {
 
 } // namespace
 
-XamlSystemBaseType::XamlSystemBaseType(hstring fullName) : fullName(std::move(fullName)) {}
+XamlSystemBaseType::XamlSystemBaseType(hstring fullName) : fullName_(std::move(fullName)) {}
 
 hstring XamlSystemBaseType::FullName() {
-    return fullName;
+    return fullName_;
 }
 
 TypeName XamlSystemBaseType::UnderlyingType() {
-    return {fullName, TypeKind::Primitive};
+    return {fullName_, TypeKind::Primitive};
 }
 
 std::shared_ptr<IXamlType> XamlSystemBaseType::BaseType() {
@@ -86,4 +83,4 @@ void XamlSystemBaseType::AddToMap(std::shared_ptr<IInspectable> const&,
     NotImplemented();
 }
 
-} // namespace Vellum
+} // namespace platform::ui::markup

@@ -1,0 +1,95 @@
+#include "ActivateByClassName.h"
+
+#include "platform/activation/apartment.h"
+#include "platform/activation/get_activation_factory.h"
+#include "platform/activation/packaged_library.h"
+#include "platform/error_info.h"
+#include "platform/log.h"
+
+#include <array>
+
+namespace Quillet {
+
+using namespace platform;
+using activation::FactoryCacheEntry;
+using activation::IActivationFactory;
+
+namespace {
+
+std::shared_ptr<IActivationFactory> SystemActivationFactory(hstring const& className) {
+    try {
+        return activation::GetActivationFactory(className);
+    } catch (hresult_error const& e) {
+        if (e.code() != hr::not_initialized) {
+            throw;
+        }
+    }
+    activation::IncrementMtaUsage();
+    return activation::GetActivationFactory(className);
+}
+
+// Each class the program activates has one entry.
+constinit std::array<FactoryCacheEntry, 17> cachedClasses{{
+    {programFactoryCache, u"Microsoft.ReactNative.ReactApplication", &ObtainActivationFactory},
+    {programFactoryCache, u"ReactNativeAsyncStorage.ReactPackageProvider",
+     &ObtainActivationFactory},
+    {programFactoryCache, u"DateTimePicker.ReactPackageProvider", &ObtainActivationFactory},
+    {programFactoryCache, u"progress_view.ReactPackageProvider", &ObtainActivationFactory},
+    {programFactoryCache, u"ReactNativePicker.ReactPackageProvider", &ObtainActivationFactory},
+    {programFactoryCache, u"ReactNativeBlobUtil.ReactPackageProvider", &ObtainActivationFactory},
+    {programFactoryCache, u"RNDeviceInfoCPP.ReactPackageProvider", &ObtainActivationFactory},
+    {programFactoryCache, u"ReactNativeFileViewer.ReactPackageProvider", &ObtainActivationFactory},
+    {programFactoryCache, u"RNFS.ReactPackageProvider", &ObtainActivationFactory},
+    {programFactoryCache, u"Vellum.ReactPackageProvider", &ObtainActivationFactory},
+    {programFactoryCache, u"Microsoft.ReactNative.XamlMetaDataProvider", &ObtainActivationFactory},
+    {programFactoryCache, u"Microsoft.UI.Xaml.XamlTypeInfo.XamlControlsXamlMetaDataProvider",
+     &ObtainActivationFactory},
+    {programFactoryCache, u"Vellum.XamlMetaDataProvider", &ObtainActivationFactory},
+    {programFactoryCache, u"Microsoft.ReactNative.ReactRootView", &ObtainActivationFactory},
+    {programFactoryCache, u"Microsoft.ReactNative.ReactNativeHost", &ObtainActivationFactory},
+    {programFactoryCache, u"Microsoft.UI.Xaml.Controls.TreeViewNode", &ObtainActivationFactory},
+    {programFactoryCache, u"Microsoft.UI.Xaml.Controls.XamlControlsResources",
+     &ObtainActivationFactory},
+}};
+
+} // namespace
+
+std::shared_ptr<IActivationFactory> ObtainActivationFactory(hstring const& className) {
+    try {
+        return SystemActivationFactory(className);
+    } catch (hresult_error const& first) {
+        const auto firstInfo = GetErrorInfo();
+        std::u16string_view prefix = className;
+        for (auto dot = prefix.rfind(u'.'); dot != prefix.npos; dot = prefix.rfind(u'.')) {
+            prefix = prefix.substr(0, dot);
+            const hstring libraryName = hstring(prefix) + u".dll";
+            std::shared_ptr<activation::PackagedLibrary> library;
+            try {
+                library = activation::PackagedLibrary::Load(libraryName);
+                auto factory = library->GetActivationFactory(className);
+                log::Info("activation: " + to_string(className) + " from " +
+                          to_string(libraryName) + ", a library named after its namespace");
+                return factory;
+            } catch (hresult_error const& e) {
+                log::Debug("activation: " + to_string(libraryName) + " gives no " +
+                           to_string(className) + ": " + to_string(e.message()));
+            }
+            if (library) {
+                activation::FreeLibrary(std::move(library));
+            }
+        }
+        SetErrorInfo(firstInfo);
+        throw first;
+    }
+}
+
+std::shared_ptr<IActivationFactory> GetActivationFactory(std::u16string_view className) {
+    for (auto& entry : cachedClasses) {
+        if (entry.ClassName() == className) {
+            return entry.Get();
+        }
+    }
+    return ObtainActivationFactory(hstring(className));
+}
+
+} // namespace Quillet

@@ -1,0 +1,160 @@
+#include "App.h"
+
+#include "ActivateByClassName.h"
+#include "ReactPackageProvider.h"
+#include "platform/property_value.h"
+#include "platform/ui/application_view.h"
+#include "platform/ui/frame.h"
+#include "platform/ui/window.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace Quillet {
+
+using namespace platform;
+using platform::react::IReactPackageProvider;
+
+namespace {
+
+constexpr std::u16string_view packageProviderClasses[] = {
+    u"ReactNativeAsyncStorage.ReactPackageProvider",
+    u"DateTimePicker.ReactPackageProvider",
+    u"progress_view.ReactPackageProvider",
+    u"ReactNativePicker.ReactPackageProvider",
+    u"ReactNativeBlobUtil.ReactPackageProvider",
+    u"RNDeviceInfoCPP.ReactPackageProvider",
+    u"ReactNativeFileViewer.ReactPackageProvider",
+    u"RNFS.ReactPackageProvider",
+    u"Vellum.ReactPackageProvider",
+};
+
+const ui::markup::TypeName mainPageType{u"Quillet.MainPage", ui::markup::TypeKind::Metadata};
+
+// There is no partial start: whatever failed, the process ends here.
+[[noreturn]] void EndProcess(std::string const& what) noexcept {
+    std::fprintf(stderr, "quillet: start-up failed: %s\n", what.c_str());
+    std::fflush(stderr);
+    std::fflush(stdout);
+    std::_Exit(EXIT_FAILURE);
+}
+
+std::string Describe(hresult_error const& error) {
+    const std::string standard = to_string(hresult_error(error.code()).message());
+    const std::string message = to_string(error.message());
+    return message == standard ? standard : standard + " (" + message + ")";
+}
+
+std::shared_ptr<IReactPackageProvider> ActivateProvider(std::u16string_view className) {
+    try {
+        return ActivateInstance<IReactPackageProvider>(className);
+    } catch (hresult_error const& e) {
+        EndProcess("cannot activate " + to_string(className) + ": " + Describe(e));
+    }
+}
+
+void NavigateToMainPage(std::shared_ptr<IInspectable> parameter) {
+    auto frame = as<ui::Frame>(ui::Window::Current()->Content());
+    frame->Navigate(mainPageType, std::move(parameter));
+}
+
+} // namespace
+
+App::App() noexcept {
+    try {
+        base = as<react::IReactApplicationFactory>(
+                   GetActivationFactory(u"Microsoft.ReactNative.ReactApplication"))
+                   ->CreateInstance();
+        base->JavaScriptBundleFile(u"index.windows");
+        auto settings = base->InstanceSettings();
+        settings->UseDeveloperSupport(false);
+        settings->UseLiveReload(false);
+        settings->UseDirectDebugger(false);
+        auto providers = base->PackageProviders();
+        for (auto className : packageProviderClasses) {
+            providers->Append(ActivateProvider(className));
+        }
+        providers->Append(MakeShared<ReactPackageProvider>());
+        providers->Append(ActivateProvider(u"Vellum.ReactPackageProvider"));
+    } catch (hresult_error const& e) {
+        EndProcess(Describe(e));
+    } catch (std::exception const& e) {
+        EndProcess(e.what());
+    }
+}
+
+void App::OnComposed(std::shared_ptr<IInspectable> const& self) {
+    base->Compose(self);
+}
+
+void App::OnLaunched(app::LaunchActivatedEventArgs const& args) {
+    base->OnLaunched(args);
+    NavigateToMainPage(box_value(args.Arguments()));
+    auto& view = ui::ApplicationView::GetForCurrentView();
+    view.SetPreferredMinSize({650, 650});
+    ui::ApplicationView::PreferredLaunchViewSize({8000, 8000});
+    ui::ApplicationView::PreferredLaunchWindowingMode(
+        ui::ApplicationViewWindowingMode::PreferredLaunchViewSize);
+}
+
+void App::OnActivated(app::ActivatedEventArgs const& args) {
+    auto window = ui::Window::Current();
+    const bool hadContent = window && window->Content();
+    base->OnActivated(args);
+    if (!hadContent && ui::Window::Current()) {
+        NavigateToMainPage(nullptr);
+    }
+}
+
+void App::OnFileActivated(app::ActivatedEventArgs const& args) {
+    base->OnFileActivated(args);
+}
+
+void App::OnSearchActivated(app::ActivatedEventArgs const& args) {
+    base->OnSearchActivated(args);
+}
+
+void App::OnShareTargetActivated(app::ActivatedEventArgs const& args) {
+    base->OnShareTargetActivated(args);
+}
+
+void App::OnFileOpenPickerActivated(app::ActivatedEventArgs const& args) {
+    base->OnFileOpenPickerActivated(args);
+}
+
+void App::OnFileSavePickerActivated(app::ActivatedEventArgs const& args) {
+    base->OnFileSavePickerActivated(args);
+}
+
+void App::OnCachedFileUpdaterActivated(app::ActivatedEventArgs const& args) {
+    base->OnCachedFileUpdaterActivated(args);
+}
+
+void App::OnWindowCreated(std::shared_ptr<ui::Window> const& window) {
+    base->OnWindowCreated(window);
+}
+
+void App::OnBackgroundActivated(app::ActivatedEventArgs const& args) {
+    base->OnBackgroundActivated(args);
+}
+
+std::shared_ptr<ui::markup::IXamlType> App::GetXamlType(ui::markup::TypeName const& type) {
+    return Provider().GetXamlType(type);
+}
+
+std::shared_ptr<ui::markup::IXamlType> App::GetXamlType(hstring const& fullName) {
+    return Provider().GetXamlType(fullName);
+}
+
+std::vector<ui::markup::XmlnsDefinition> App::GetXmlnsDefinitions() {
+    return Provider().GetXmlnsDefinitions();
+}
+
+XamlMetaDataProvider& App::Provider() {
+    if (!provider) {
+        provider = MakeShared<XamlMetaDataProvider>();
+    }
+    return *provider;
+}
+
+} // namespace Quillet

@@ -1,0 +1,80 @@
+#include "HostAutomation.h"
+
+#include "App.h"
+#include "MainPage.h"
+#include "Session.h"
+#include "platform/react/js_value_tree_reader.h"
+#include "platform/ui/frame.h"
+#include "platform/ui/window.h"
+
+#include <fstream>
+#include <iostream>
+
+namespace Quillet {
+
+using namespace platform;
+
+namespace {
+
+class HostViewTarget final : public automation::ViewTarget {
+public:
+    explicit HostViewTarget(std::shared_ptr<react::ReactNativeHost> host)
+        : host_(std::move(host)) {}
+
+    void UpdateProperties(react::JSValue properties) override {
+        EnsureView();
+        react::JSValueTreeReader reader(std::move(properties));
+        as<react::IViewManagerWithNativeProperties>(viewManager_)->UpdateProperties(view_, reader);
+    }
+
+    void DispatchCommand(hstring const& name, react::JSValue arguments) override {
+        EnsureView();
+        react::JSValueTreeReader reader(std::move(arguments));
+        as<react::IViewManagerWithCommands>(viewManager_)->DispatchCommand(view_, name, reader);
+    }
+
+private:
+    void EnsureView() {
+        if (view_) {
+            return;
+        }
+        viewManager_ = host_->ViewManager(u"Vellum");
+        if (!viewManager_) {
+            throw automation::ScriptError("no package registers a view manager named Vellum");
+        }
+        auto frame = try_as<ui::Frame>(ui::Window::Current()->Content());
+        auto page = frame ? try_as<MainPage>(frame->Content()) : nullptr;
+        if (!page || !page->RootView()) {
+            throw automation::ScriptError("the window shows no main page with a root view");
+        }
+        view_ = viewManager_->CreateView();
+        page->RootView()->AppendChild(as<ui::UIElement>(view_));
+    }
+
+    std::shared_ptr<react::ReactNativeHost> host_;
+    std::shared_ptr<react::IViewManager> viewManager_;
+    std::shared_ptr<IInspectable> view_;
+};
+
+} // namespace
+
+int RunAutomation(std::string const& scriptPath, std::chrono::milliseconds eventTimeout) {
+    std::ifstream file;
+    if (scriptPath != "-") {
+        file.open(scriptPath);
+        if (!file) {
+            std::cerr << "quillet: cannot open script '" << scriptPath << "'\n";
+            return 2;
+        }
+    }
+    auto host = as<App>(ui::Application::Current())->Base()->Host();
+    HostViewTarget target(host);
+    automation::Session session(std::cout, eventTimeout, *ui::Window::Current(), target);
+    host->SetEventSink([&session](std::shared_ptr<IInspectable> const&, hstring const&,
+                                  react::JSValue const& payload) { session.NoteEvent(payload); });
+    const int status = session.Run(scriptPath == "-" ? std::cin : file, std::cerr, "quillet");
+    host->SetEventSink(nullptr);
+    return status;
+}
+
+} // namespace Quillet

@@ -1,0 +1,122 @@
+#include "XamlTypeInfoProvider.h"
+
+#include "ActivateByClassName.h"
+#include "XamlMember.h"
+#include "XamlSystemBaseType.h"
+#include "XamlTypeTable.h"
+#include "XamlUserType.h"
+
+namespace Quillet {
+
+using namespace platform;
+using namespace platform::ui::markup;
+
+namespace {
+
+constexpr std::u16string_view otherProviderClasses[] = {
+    u"Microsoft.ReactNative.XamlMetaDataProvider",
+    u"Microsoft.UI.Xaml.XamlTypeInfo.XamlControlsXamlMetaDataProvider",
+    u"Vellum.XamlMetaDataProvider",
+};
+
+// A local answer worth keeping without asking the other providers.
+bool IsUseful(std::shared_ptr<IXamlType> const& type) {
+    return type && !(type->IsReturnTypeStub() && !type->IsLocalType());
+}
+
+} // namespace
+
+std::shared_ptr<IXamlType> XamlTypeInfoProvider::GetXamlTypeByName(hstring const& fullName) {
+    if (fullName.empty()) {
+        return nullptr;
+    }
+    if (auto cached = xamlTypeCache.find(fullName); cached != xamlTypeCache.end()) {
+        if (auto type = cached->second.lock()) {
+            return type;
+        }
+    }
+    auto type = CreateXamlType(fullName);
+    if (!IsUseful(type)) {
+        type = AskOtherProviders(fullName, std::move(type));
+    }
+    if (type) {
+        xamlTypeCache[type->FullName()] = type;
+    }
+    return type;
+}
+
+std::shared_ptr<IXamlType> XamlTypeInfoProvider::GetXamlTypeByType(TypeName const& type) {
+    auto found = GetXamlTypeByName(type.Name);
+    if (!IsUseful(found)) {
+        found = AskOtherProviders(type, std::move(found));
+    }
+    return found;
+}
+
+template <class Key>
+std::shared_ptr<IXamlType>
+XamlTypeInfoProvider::AskOtherProviders(Key const& key, std::shared_ptr<IXamlType> local) {
+    std::shared_ptr<IXamlType> answer;
+    for (auto const& provider : OtherProviders()) {
+        if (auto type = provider->GetXamlType(key)) {
+            answer = type;
+            if (type->IsConstructible()) {
+                break;
+            }
+        }
+    }
+    if (answer && (answer->IsConstructible() || !local)) {
+        return answer;
+    }
+    return local;
+}
+
+std::shared_ptr<IXamlType> XamlTypeInfoProvider::CreateXamlType(hstring const& fullName) {
+    if (fullName.size() > maxTypeNameLength) {
+        return nullptr;
+    }
+    const auto table = TypeTable();
+    const auto index = TypeTableIndex();
+    for (uint32_t i = index[fullName.size()]; i < index[fullName.size() + 1]; ++i) {
+        TypeEntry const& entry = table[i];
+        if (entry.name != fullName) {
+            continue;
+        }
+        if (entry.flags & SystemType) {
+            return MakeShared<XamlSystemBaseType>(fullName);
+        }
+        auto lookUp = [&](int32_t typeIndex) -> std::shared_ptr<IXamlType> {
+            return typeIndex == noEntry ? nullptr
+                                        : GetXamlTypeByName(hstring(table[typeIndex].name));
+        };
+        return MakeShared<XamlUserType>(shared_from_this(), i, lookUp(entry.baseTypeIndex),
+                                        lookUp(entry.boxedTypeIndex));
+    }
+    return nullptr;
+}
+
+std::shared_ptr<IXamlMember> XamlTypeInfoProvider::GetMemberByLongName(hstring const& longName) {
+    const auto members = MemberTable();
+    for (uint32_t i = 0; i < members.size(); ++i) {
+        if (members[i].name == longName) {
+            auto const& member = members[i];
+            return MakeShared<XamlMember>(
+                member, GetXamlTypeByName(hstring(TypeTable()[member.typeIndex].name)),
+                GetXamlTypeByName(hstring(member.targetTypeName)));
+        }
+    }
+    return nullptr;
+}
+
+std::vector<std::shared_ptr<IXamlMetadataProvider>> const& XamlTypeInfoProvider::OtherProviders() {
+    if (otherProviders.empty()) {
+        std::vector<std::shared_ptr<IXamlMetadataProvider>> providers;
+        for (auto className : otherProviderClasses) {
+            providers.push_back(ActivateInstance<IXamlMetadataProvider>(className));
+        }
+        otherProviders = std::move(providers);
+    }
+    return otherProviders;
+}
+
+} // namespace Quillet

@@ -1,0 +1,117 @@
+// quillet: the program's entry. It reads the command line into the launch the
+// platform delivers, initialises the thread's apartment as multithreaded and starts
+// the application, whose initialization callback makes one App.
+
+#include "App.h"
+#include "HostAutomation.h"
+#include "Session.h"
+#include "platform/activation/apartment.h"
+#include "platform/app/launch_options.h"
+#include "platform/hresult.h"
+#include "platform/ui/application.h"
+
+#include <chrono>
+#include <iostream>
+#include <optional>
+#include <string>
+
+namespace {
+
+constexpr const char* usage =
+    "usage: quillet [--headless] [--dev] [--activate KIND] [--automation SCRIPT|-]\n"
+    "               [--timeout MS] [ARGUMENT...]\n"
+    "Starts the Quillet application from its folder: the script host with its packages, and\n"
+    "the main page whose root view shows the script's interface. The ARGUMENTs, joined by\n"
+    "blanks, are the launch's argument string.\n"
+    "  --headless          draw into memory only (the only way this build draws)\n"
+    "  --dev               turn the script host's developer-time switches on: reload the\n"
+    "                      bundle when it changes, open the runtime's inspector, report\n"
+    "                      script errors without ending the application\n"
+    "  --activate KIND     start as an activation of KIND (protocol, file, search, ...)\n"
+    "                      instead of a launch\n"
+    "  --automation SCRIPT run an automation script (a file, or '-' for standard input)\n"
+    "                      against the application; each event a view sends to the script\n"
+    "                      is printed as 'event <message>'\n"
+    "  --timeout MS        how long a wait-event waits (10000 by default)\n"
+    "Without --automation, quillet runs until it is ended (SIGINT, SIGTERM).\n"
+    "Exit status: 0 done, 1 start-up, navigation or a script line failed, 2 bad usage.\n\n";
+
+std::optional<platform::app::ActivationKind> ActivationKindNamed(std::string const& name) {
+    using platform::app::ActivationKind;
+    const std::pair<const char*, ActivationKind> kinds[] = {
+        {"launch", ActivationKind::Launch},
+        {"search", ActivationKind::Search},
+        {"sharetarget", ActivationKind::ShareTarget},
+        {"file", ActivationKind::File},
+        {"protocol", ActivationKind::Protocol},
+        {"fileopenpicker", ActivationKind::FileOpenPicker},
+        {"filesavepicker", ActivationKind::FileSavePicker},
+        {"cachedfileupdater", ActivationKind::CachedFileUpdater},
+    };
+    for (auto const& [kindName, kind] : kinds) {
+        if (name == kindName) {
+            return kind;
+        }
+    }
+    return std::nullopt;
+}
+
+int BadUsage(std::string const& what) {
+    std::cerr << "quillet: " << what << "\n" << usage;
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    platform::app::LaunchOptions options;
+    std::optional<std::string> automationScript;
+    std::chrono::milliseconds timeout(10000);
+    std::string arguments;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::cout << usage << automation::commandHelp;
+            return 0;
+        }
+        if (arg == "--headless") {
+            continue;
+        }
+        if (arg == "--dev") {
+            options.developerMode = true;
+        } else if (arg == "--activate" && i + 1 < argc) {
+            const auto kind = ActivationKindNamed(argv[++i]);
+            if (!kind) {
+                return BadUsage(std::string("unknown activation kind '") + argv[i] + "'");
+            }
+            options.kind = *kind;
+        } else if (arg == "--automation" && i + 1 < argc) {
+            automationScript = argv[++i];
+        } else if (arg == "--timeout" && i + 1 < argc) {
+            try {
+                timeout = std::chrono::milliseconds(std::stol(argv[++i]));
+            } catch (std::exception const&) {
+                return BadUsage("--timeout takes a number of milliseconds");
+            }
+        } else if (arg.starts_with("--")) {
+            return BadUsage("unknown option '" + arg + "'");
+        } else {
+            arguments += (arguments.empty() ? "" : " ") + arg;
+        }
+    }
+    options.arguments = platform::to_hstring(arguments);
+    if (automationScript) {
+        options.mainLoop = [script = *automationScript, timeout] {
+            return Quillet::RunAutomation(script, timeout);
+        };
+    }
+    platform::app::SetLaunchOptions(std::move(options));
+
+    try {
+        platform::activation::InitializeApartment();
+    } catch (platform::hresult_error const& e) {
+        std::cerr << "quillet: " << e.what() << '\n';
+        return 1;
+    }
+    return platform::ui::Application::Start([](auto&&) { platform::ui::make<Quillet::App>(); });
+}

@@ -1,0 +1,27 @@
+#pragma once
+// How the process was started, as the program's entry tells the platform before it
+// starts the application: the kind of activation and its arguments, and what the UI
+// thread runs once the application is launched.
+
+#include "platform/app/activated_event_args.h"
+#include "platform/hstring.h"
+
+#include <functional>
+
+namespace platform::app {
+
+struct LaunchOptions {
+    ActivationKind kind = ActivationKind::Launch;
+    // The launch's argument string.
+    hstring arguments;
+    // Turns the script host's developer-time switches on, whatever the application set.
+    bool developerMode = false;
+    // Runs on the UI thread once the application is launched, and its result is the
+    // exit status; without one, the UI thread runs until the application exits.
+    std::function<int()> mainLoop;
+};
+
+void SetLaunchOptions(LaunchOptions options);
+LaunchOptions const& GetLaunchOptions();
+
+} // namespace platform::app

@@ -1,0 +1,28 @@
+#pragma once
+// The platform's log, on standard error: what failed where nobody awaited it, and what
+// the application model did, for people and tests to follow. QUILLET_LOG sets the
+// lowest level written: "debug", "info" or "warn" (the default).
+
+#include <string_view>
+
+namespace platform::log {
+
+enum class Level { Debug = 0, Info = 1, Warn = 2 };
+
+// Whether a line of this level is written.
+bool Enabled(Level level);
+
+// Writes "<level>: <text>" as one line, whole even when threads write at once.
+void Write(Level level, std::string_view text);
+
+inline void Debug(std::string_view text) {
+    Write(Level::Debug, text);
+}
+inline void Info(std::string_view text) {
+    Write(Level::Info, text);
+}
+inline void Warn(std::string_view text) {
+    Write(Level::Warn, text);
+}
+
+} // namespace platform::log

@@ -1,0 +1,58 @@
+#include "platform/log.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+
+namespace platform::log {
+
+namespace {
+
+Level Threshold() {
+    static const Level threshold = [] {
+        const char* setting = std::getenv("QUILLET_LOG");
+        const std::string_view value = setting ? setting : "";
+        if (value == "debug") {
+            return Level::Debug;
+        }
+        if (value == "info") {
+            return Level::Info;
+        }
+        return Level::Warn;
+    }();
+    return threshold;
+}
+
+std::string_view NameOf(Level level) {
+    switch (level) {
+    case Level::Debug:
+        return "debug";
+    case Level::Info:
+        return "info";
+    case Level::Warn:
+        return "warn";
+    }
+    return "log";
+}
+
+} // namespace
+
+bool Enabled(Level level) {
+    return level >= Threshold();
+}
+
+void Write(Level level, std::string_view text) {
+    if (!Enabled(level)) {
+        return;
+    }
+    std::string line;
+    line.reserve(text.size() + 8);
+    line.append(NameOf(level)).append(": ").append(text).push_back('\n');
+    static std::mutex mutex;
+    const std::lock_guard lock(mutex);
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fflush(stderr);
+}
+
+} // namespace platform::log

@@ -1,0 +1,133 @@
+#include "platform/react/react_native_host.h"
+
+#include "platform/log.h"
+#include "platform/react/js_value_tree_writer.h"
+#include "platform/react/react_root_view.h"
+
+#include <cstdio>
+
+namespace platform::react {
+
+// The context every view of this host sends its events through.
+class ReactNativeHost::Context final : public IReactContext {
+public:
+    void DispatchEvent(std::shared_ptr<IInspectable> const& view, hstring const& eventName,
+                       JSValueArgWriter const& args) override {
+        JSValueTreeWriter writer;
+        if (args) {
+            args(writer);
+        }
+        const JSValue payload = writer.TakeValue();
+        if (sink) {
+            sink(view, eventName, payload);
+        } else {
+            log::Debug("react: no script receives " + to_string(eventName));
+        }
+    }
+
+    EventSink sink;
+};
+
+class ReactNativeHost::PackageBuilder final : public IReactPackageBuilder {
+public:
+    explicit PackageBuilder(ReactNativeHost& host) : host_(host) {}
+
+    void AddViewManager(hstring const& viewManagerName,
+                        ReactViewManagerProvider const& provider) override {
+        if (!provider) {
+            throw hresult_error(hr::pointer, u"A view manager needs a provider.");
+        }
+        auto viewManager = provider();
+        if (!viewManager) {
+            throw hresult_error(hr::pointer,
+                                viewManagerName + u" gave no view manager to register.");
+        }
+        const hstring name = viewManager->Name();
+        if (host_.ViewManager(name)) {
+            log::Debug("react: view manager " + to_string(name) + " (from " +
+                       to_string(viewManagerName) + ") is registered already");
+            return;
+        }
+        if (auto withContext = try_as<IViewManagerWithReactContext>(viewManager)) {
+            withContext->SetReactContext(host_.ReactContext());
+        }
+        host_.viewManagers_.emplace_back(name, std::move(viewManager));
+        log::Info("react: view manager " + to_string(name) + " registered (from " +
+                  to_string(viewManagerName) + ")");
+    }
+
+    void AddModule(hstring const& moduleName, ReactModuleProvider const& provider) override {
+        if (!provider) {
+            throw hresult_error(hr::pointer, u"A module needs a provider.");
+        }
+        if (host_.modules_.emplace(moduleName, provider).second) {
+            log::Info("react: module " + to_string(moduleName) + " registered");
+        }
+    }
+
+private:
+    ReactNativeHost& host_;
+};
+
+ReactNativeHost::ReactNativeHost() : ReactNativeHost(std::make_shared<ReactInstanceSettings>()) {}
+
+ReactNativeHost::ReactNativeHost(std::shared_ptr<ReactInstanceSettings> settings)
+    : settings_(std::move(settings)), context_(std::make_shared<Context>()) {
+    PackageBuilder builder(*this);
+    uint32_t number = 0;
+    for (auto const& provider : *settings_->PackageProviders()) {
+        ++number;
+        if (!provider) {
+            throw hresult_error(hr::pointer, u"Package provider " +
+                                                 to_hstring(std::to_string(number)) + u" is null.");
+        }
+        char identity[32];
+        std::snprintf(identity, sizeof identity, "%p", static_cast<void*>(provider.get()));
+        const auto className = provider->GetRuntimeClassName();
+        log::Info("react: package " + std::to_string(number) + " from " +
+                  (className.empty() ? std::string("an unnamed provider") : to_string(className)) +
+                  " at " + identity);
+        provider->CreatePackage(builder);
+    }
+}
+
+std::shared_ptr<IViewManager> ReactNativeHost::ViewManager(hstring const& name) const {
+    for (auto const& [registered, viewManager] : viewManagers_) {
+        if (registered == name) {
+            return viewManager;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<hstring> ReactNativeHost::ViewManagerNames() const {
+    std::vector<hstring> names;
+    for (auto const& entry : viewManagers_) {
+        names.push_back(entry.first);
+    }
+    return names;
+}
+
+std::vector<hstring> ReactNativeHost::ModuleNames() const {
+    std::vector<hstring> names;
+    for (auto const& entry : modules_) {
+        names.push_back(entry.first);
+    }
+    return names;
+}
+
+ReactContext ReactNativeHost::ReactContext() const {
+    return platform::react::ReactContext(context_);
+}
+
+void ReactNativeHost::SetEventSink(EventSink sink) {
+    context_->sink = std::move(sink);
+}
+
+void ReactNativeHost::AttachRootView(ReactRootView& rootView) {
+    log::Info("react: root view shows " + to_string(rootView.ComponentName()) + " with " +
+              std::to_string(viewManagers_.size()) + " view manager(s) and " +
+              std::to_string(modules_.size()) + " module(s)");
+}
+
+} // namespace platform::react

@@ -1,0 +1,88 @@
+#pragma once
+// The automation language against a window and the view its "props" and "command"
+// lines go to: one command a line, each event a view sends to the script printed as
+// "event <message>". The session runs on the window's UI thread and drives its
+// dispatcher.
+
+#include "ViewTarget.h"
+#include "platform/react/js_value.h"
+#include "platform/ui/compositor.h"
+#include "platform/ui/window.h"
+
+#include <chrono>
+#include <istream>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace automation {
+
+// A script line that cannot be carried out; its text says why.
+class ScriptError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The command language, for a program's --help.
+inline constexpr const char* commandHelp =
+    "Commands, one a line ('#' starts a comment line):\n"
+    "  size W H              set the window's size\n"
+    "  props {json}          one property update, e.g. props {\"path\": \"/tmp/a.pdf\"}\n"
+    "  command NAME [json]   a view command with its argument array, e.g. command setPage [3]\n"
+    "  wait-idle             run until nothing is queued or in flight\n"
+    "  wait-event TEXT       run until an event whose message starts with TEXT was sent\n"
+    "  scroll H V            a user scroll of the pages to those offsets\n"
+    "  tap X Y               a tap at window position (X, Y)\n"
+    "  doubletap X Y         a double tap at window position (X, Y)\n"
+    "  wheel DELTA [ctrl]    a wheel turn at the window's centre (120 a notch), with Control\n"
+    "  find NAME             print the window bounds of the element with that accessible name\n"
+    "  screenshot FILE.png   draw the window as a person would see it into a PNG file\n"
+    "  quit                  stop here\n";
+
+class Session {
+public:
+    Session(std::ostream& out, std::chrono::milliseconds eventTimeout, platform::ui::Window& window,
+            ViewTarget& target);
+
+    // Carries out one line of a script. Blank lines and lines starting with "#" do
+    // nothing. Fails with ScriptError.
+    void Execute(std::string_view line);
+    bool QuitRequested() const { return quit_; }
+
+    // Carries out every line of `script` until its end or "quit". A line that fails is
+    // reported on `errors` as "<program>: line N: <why>" and ends the run with 1;
+    // otherwise the result is 0.
+    int Run(std::istream& script, std::ostream& errors, std::string_view program);
+
+    // A view sent an event to the script: its payload's "message" (or the payload as
+    // JSON) is printed and kept.
+    void NoteEvent(platform::react::JSValue const& payload);
+
+    // Every message sent so far, in order.
+    std::vector<std::string> const& Messages() const { return messages_; }
+
+private:
+    void Size(std::string_view args);
+    void Props(std::string_view args);
+    void Command(std::string_view args);
+    void WaitEvent(std::string_view prefix);
+    void Scroll(std::string_view args);
+    void Pointer(std::string_view verb, std::string_view args);
+    void Wheel(std::string_view args);
+    void Find(std::string_view name);
+    void Screenshot(std::string_view file);
+    platform::ui::Point ParsePoint(std::string_view args, const char* usage) const;
+
+    platform::ui::Window& window_;
+    ViewTarget& target_;
+    platform::ui::Compositor compositor_;
+    std::vector<std::string> messages_;
+    std::ostream& out_;
+    std::chrono::milliseconds eventTimeout_;
+    size_t eventsSeen_ = 0;
+    bool quit_ = false;
+};
+
+} // namespace automation
