@@ -1,16 +1,15 @@
-// Native events reach the handler props named by the view manager's event types. Bubbling
-// types go through the capture handlers root-first, then the bubble handlers target-first.
+// Native events reach the handler props named by the view manager's event types: a direct
+// type calls the target's handler, a bubbling type the handlers from the target up to the root.
 import {sendMessage} from './bridge.js';
 import {reportError} from './errors.js';
 import {liveViews} from './liveViews.js';
 import {reportEvents, viewManagers} from './nativeRegistry.js';
 
-function listenersFor(target, type) {
-    if (!type.bubbles) return [[target, type.bubbled]];
+function receiversOf(target, type) {
+    if (!type.bubbles) return [target];
     const path = [];
-    for (let view = target; view && view.viewName !== null; view = view.parent) path.push(view);
-    const capturing = type.captured ? [...path].reverse().map(view => [view, type.captured]) : [];
-    return [...capturing, ...path.map(view => [view, type.bubbled])];
+    for (let view = target; view.viewName !== null; view = view.parent) path.push(view);
+    return path;
 }
 
 // Returns without a word for a view already removed: its event crossed the removal.
@@ -19,27 +18,16 @@ export function dispatchEvent(tag, name, nativeEvent) {
     if (!target) return;
     const type = viewManagers.get(target.viewName).eventTypes.get(name);
     if (!type) throw new Error(`view manager "${target.viewName}" exports no event "${name}"`);
-    let stopped = false;
-    for (const [view, handlerName] of listenersFor(target, type)) {
-        const handler = view.props[handlerName];
+    for (const view of receiversOf(target, type)) {
+        const handler = view.props[type.handler];
         if (typeof handler !== 'function') continue;
-        const event = {
-            nativeEvent,
-            target: tag,
-            currentTarget: view.tag,
-            type: name,
-            stopPropagation() {
-                stopped = true;
-            },
-        };
         let failure = null;
         try {
-            handler(event);
+            handler({nativeEvent, target: tag, currentTarget: view.tag, type: name});
         } catch (error) {
             failure = error;
         }
-        if (reportEvents) sendMessage({type: 'delivered', handler: handlerName, tag: view.tag, nativeEvent});
+        if (reportEvents) sendMessage({type: 'delivered', handler: type.handler, tag: view.tag, nativeEvent});
         if (failure !== null) reportError(failure);
-        if (stopped) break;
     }
 }

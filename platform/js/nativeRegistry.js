@@ -18,12 +18,11 @@ function eventTypesOf(manager, where) {
     const types = new Map();
     for (const [kind, bubbles] of [['bubblingEventTypes', true], ['directEventTypes', false]]) {
         for (const [name, entry] of Object.entries(objectField(manager, kind, where))) {
-            const phased = isObject(entry) ? entry.phasedRegistrationNames : undefined;
-            const bubbled = entry?.registrationName ?? phased?.bubbled;
-            if (typeof bubbled !== 'string') {
+            const handler = entry?.registrationName ?? entry?.phasedRegistrationNames?.bubbled;
+            if (typeof handler !== 'string') {
                 throw new Error(`init message: ${where}.${kind}.${name} names no handler`);
             }
-            types.set(name, {bubbles, bubbled, captured: phased?.captured});
+            types.set(name, {bubbles, handler});
         }
     }
     return types;

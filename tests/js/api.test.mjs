@@ -22,7 +22,7 @@ test('the API answers from what native sent at init', async () => {
                 NativeProps: registry.Vellum.nativeProps,
                 Commands: {setPage: 'setPage'},
                 bubblingEventTypes: registry.Vellum.bubblingEventTypes,
-                directEventTypes: {},
+                directEventTypes: registry.Vellum.directEventTypes,
             },
             missing: null,
             launch: {initialURL: 'file:///a.pdf'},

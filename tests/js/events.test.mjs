@@ -68,11 +68,18 @@ test('with reportEvents, each delivery is reported in the order the events came'
     ]);
 });
 
-test('a bubbling event reaches the handler of the parent view', async () => {
+test('a bubbling event goes up to the parent view\'s handler, a direct one stops at its target', async () => {
     const native = await mounted({appKey: 'Shelf', reportEvents: true});
-    native.send(native.event(3, 'reverse'));
-    assert.deepEqual(await native.next(), {type: 'delivered', handler: 'onChange', tag: 9, nativeEvent: {message: 'reverse'}});
-    assert.deepEqual(await native.nextBatch(), [{op: 'setChildren', tag: 9, children: [7, 5, 3]}]);
+    // The View declares its handler in the phased form.
+    const sent = [[3, 'topDirect'], [3, 'topChange'], [9, 'topChange']];
+    native.send(...sent.map(([tag, name]) => native.event(tag, 'reverse', name)));
+    const delivered = {type: 'delivered', handler: 'onChange', tag: 9, nativeEvent: {message: 'reverse'}};
+    assert.deepEqual(await native.next(), delivered);
+    assert.deepEqual(await native.next(), delivered);
+    assert.deepEqual(await native.nextBatch(), [
+        {op: 'setChildren', tag: 9, children: [7, 5, 3]},
+        {op: 'setChildren', tag: 9, children: [3, 5, 7]},
+    ]);
 });
 
 test('an event for a view already removed is dropped', async () => {

@@ -18,7 +18,8 @@ export const registry = {
         },
         commands: ['setPage'],
         bubblingEventTypes: {topChange: {registrationName: 'onChange'}},
-        directEventTypes: {},
+        // Shares the handler of topChange, so that a test sees a direct event stop at its target.
+        directEventTypes: {topDirect: {registrationName: 'onChange'}},
         constants: {},
     },
     View: {
