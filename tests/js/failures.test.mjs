@@ -56,6 +56,13 @@ const cases = [
         stack: /\n\s+at handle /,
     },
     {
+        name: 'a root tag among the view tags',
+        bundle: 'viewer',
+        sent: lines(init, {...run, rootTag: 3}),
+        message: /^malformed run message from native: /,
+        stack: /\n\s+at run /,
+    },
+    {
         name: 'a message of no known type',
         bundle: 'viewer',
         sent: lines(init, {type: 'reload'}),
@@ -85,8 +92,9 @@ const cases = [
     },
 ];
 
+// A script that misses its failure lives on; the time limit turns that into a test failure.
 for (const failure of cases) {
-    test(`fatal: ${failure.name}`, async () => {
+    test(`fatal: ${failure.name}`, {timeout: 30_000}, async () => {
         const native = launch(bundle(failure.bundle));
         native.write(failure.sent);
         const messages = await native.rest();
