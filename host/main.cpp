@@ -19,7 +19,7 @@ namespace {
 
 constexpr const char* usage =
     "usage: quillet [--headless] [--dev] [--activate KIND] [--automation SCRIPT|-]\n"
-    "               [--timeout MS] [ARGUMENT...]\n"
+    "               [--timeout MS] [--] [ARGUMENT...]\n"
     "Starts the Quillet application from its folder: the script host with its packages, and\n"
     "the main page whose root view shows the script's interface. The ARGUMENTs, joined by\n"
     "blanks, are the launch's argument string.\n"
@@ -68,8 +68,17 @@ int main(int argc, char** argv) {
     std::optional<std::string> automationScript;
     std::chrono::milliseconds timeout(10000);
     std::string arguments;
+    bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (optionsEnded || !arg.starts_with("-")) {
+            arguments += (arguments.empty() ? "" : " ") + arg;
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
         if (arg == "--help" || arg == "-h") {
             std::cout << usage << automation::commandHelp;
             return 0;
@@ -93,10 +102,8 @@ int main(int argc, char** argv) {
             } catch (std::exception const&) {
                 return BadUsage("--timeout takes a number of milliseconds");
             }
-        } else if (arg.starts_with("--")) {
-            return BadUsage("unknown option '" + arg + "'");
         } else {
-            arguments += (arguments.empty() ? "" : " ") + arg;
+            return BadUsage("unknown option '" + arg + "'");
         }
     }
     options.arguments = platform::to_hstring(arguments);

@@ -1,0 +1,50 @@
+#pragma once
+// A copy of the application folder the test may break: the program, its libraries,
+// markup and manifest, copied (not linked) so that the program runs from the copy.
+
+#include "platform/app/package.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace host_test {
+
+// The built application folder: the tests run from it.
+inline std::filesystem::path BuiltAppFolder() {
+    return platform::app::PackageFolder();
+}
+
+class AppFolder {
+public:
+    AppFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "quillet-XXXXXX").string();
+        folder_ = mkdtemp(pattern.data());
+        namespace fs = std::filesystem;
+        for (auto const& entry : fs::directory_iterator(BuiltAppFolder())) {
+            const auto name = entry.path().filename().string();
+            if (name == "quillet" || name.ends_with(".dll") || name.ends_with(".xaml") ||
+                name == "activation.manifest") {
+                fs::copy(entry.path(), folder_ / name);
+            }
+        }
+        fs::copy(BuiltAppFolder() / "Vellum", folder_ / "Vellum", fs::copy_options::recursive);
+    }
+    AppFolder(AppFolder const&) = delete;
+    AppFolder& operator=(AppFolder const&) = delete;
+    ~AppFolder() { std::filesystem::remove_all(folder_); }
+
+    std::filesystem::path const& Path() const { return folder_; }
+    std::string Program() const { return (folder_ / "quillet").string(); }
+
+    void Write(std::string const& name, std::string const& content) const {
+        std::ofstream(folder_ / name, std::ios::binary | std::ios::trunc) << content;
+    }
+    void Remove(std::string const& name) const { std::filesystem::remove(folder_ / name); }
+
+private:
+    std::filesystem::path folder_;
+};
+
+} // namespace host_test

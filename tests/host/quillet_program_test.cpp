@@ -1,0 +1,181 @@
+// The real quillet program, started from a copy of its application folder.
+
+#include "AppFolder.h"
+#include "RunProgram.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <regex>
+#include <sstream>
+
+using namespace host_test;
+using testing::HasSubstr;
+using testing::Not;
+
+namespace {
+
+const std::vector<std::string> infoLog{"QUILLET_LOG=info"};
+
+// The lines of `text` that `pattern` finds something in, each as its groups (the
+// whole match first).
+std::vector<std::vector<std::string>> LinesMatching(std::string const& text,
+                                                    std::regex const& pattern) {
+    std::vector<std::vector<std::string>> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) {
+        std::smatch match;
+        if (std::regex_search(line, match, pattern)) {
+            lines.emplace_back(match.begin(), match.end());
+            lines.back().front() = line;
+        }
+    }
+    return lines;
+}
+
+class QuilletProgramTest : public testing::Test {
+protected:
+    AppFolder app;
+
+    ProgramRun Run(std::vector<std::string> const& arguments,
+                   std::string const& script = "quit\n") {
+        std::vector<std::string> all{"--automation", "-"};
+        all.insert(all.end(), arguments.begin(), arguments.end());
+        return RunProgram(app.Program(), all, script, infoLog);
+    }
+};
+
+TEST_F(QuilletProgramTest, AsksTheElevenProvidersForTheirPackagesInOrder) {
+    const auto run = Run({"--", "a", "b"});
+    ASSERT_EQ(run.status, 0) << run.err;
+
+    const auto packages =
+        LinesMatching(run.err, std::regex(R"(react: package (\d+) from (\S+) at (\S+))"));
+    ASSERT_EQ(packages.size(), 11u) << run.err;
+    const char* expected[] = {"ReactNativeAsyncStorage.ReactPackageProvider",
+                              "DateTimePicker.ReactPackageProvider",
+                              "progress_view.ReactPackageProvider",
+                              "ReactNativePicker.ReactPackageProvider",
+                              "ReactNativeBlobUtil.ReactPackageProvider",
+                              "RNDeviceInfoCPP.ReactPackageProvider",
+                              "ReactNativeFileViewer.ReactPackageProvider",
+                              "RNFS.ReactPackageProvider",
+                              "Vellum.ReactPackageProvider",
+                              "Microsoft.ReactNative.IReactPackageProvider",
+                              "Vellum.ReactPackageProvider"};
+    for (size_t i = 0; i < 11; ++i) {
+        EXPECT_EQ(packages[i][1], std::to_string(i + 1));
+        EXPECT_EQ(packages[i][2], expected[i]) << "package " << i + 1;
+    }
+    EXPECT_NE(packages[8][3], packages[10][3]) << "two separate instances";
+
+    EXPECT_EQ(LinesMatching(run.err, std::regex("react: view manager Vellum registered")).size(),
+              1u);
+    EXPECT_THAT(run.err, HasSubstr("activation: Vellum.ReactPackageProvider from Vellum.dll, a "
+                                   "library named after its namespace"));
+    EXPECT_THAT(run.err, HasSubstr(R"(frame: navigated to Quillet.MainPage with parameter "a b")"));
+}
+
+TEST_F(QuilletProgramTest, TheLaunchArgumentsAreTheNavigationParameter) {
+    const auto empty = Run({});
+    EXPECT_EQ(empty.status, 0) << empty.err;
+    EXPECT_THAT(empty.err, HasSubstr(R"(navigated to Quillet.MainPage with parameter "")"));
+
+    const auto activated = Run({"--activate", "protocol"});
+    EXPECT_EQ(activated.status, 0) << activated.err;
+    EXPECT_THAT(activated.err, HasSubstr("navigated to Quillet.MainPage with no parameter"));
+}
+
+TEST_F(QuilletProgramTest, ShowsAViewerThroughTheRegisteredViewManager) {
+    const auto sample = (app.Path() / "sample.pdf").string();
+    ASSERT_EQ(RunProgram((BuiltAppFolder() / "sample-pdf").string(), {sample, "3"}).status, 0);
+    const auto run = Run({}, "props {\"path\": \"" + sample +
+                                 "\"}\nwait-event loadComplete\nfind PDF Page 1\n"
+                                 "command setPage [3]\nwait-event pageChanged|3\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_THAT(run.out, HasSubstr("event pageChanged|1|3\nevent loadComplete|3|612|792|\n"));
+    // The window has the launch size the application prefers, bounded by the screen.
+    EXPECT_THAT(run.out, HasSubstr("found PDF Page 1 at 339 "));
+    EXPECT_THAT(run.out, HasSubstr("event pageChanged|3|3\n"));
+}
+
+TEST_F(QuilletProgramTest, AFailedScriptLineEndsWithItsLineNumber) {
+    const auto run = Run({}, "wait-idle\nbogus\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_THAT(run.err, HasSubstr("quillet: line 2: unknown command 'bogus'"));
+}
+
+TEST_F(QuilletProgramTest, AProviderThatCannotBeActivatedEndsStartUp) {
+    struct Case {
+        const char* name;
+        std::function<void(AppFolder const&)> breakIt;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"missing", [](AppFolder const& a) { a.Remove("RNFS.dll"); }, "RNFS.dll"},
+        {"not a shared object", [](AppFolder const& a) { a.Write("RNFS.dll", "not a library"); },
+         "not an ELF file"},
+        {"no entry point",
+         [](AppFolder const& a) {
+             std::filesystem::remove(a.Path() / "RNFS.dll");
+             std::filesystem::copy(BuiltAppFolder() / "libplatform.so", a.Path() / "RNFS.dll");
+         },
+         "RNFS.dll"},
+    };
+    for (auto const& c : cases) {
+        AppFolder broken;
+        c.breakIt(broken);
+        const auto run = RunProgram(broken.Program(), {"--automation", "-"}, "quit\n", infoLog);
+        EXPECT_NE(run.status, 0) << c.name;
+        const auto failures = LinesMatching(run.err, std::regex("^quillet: "));
+        ASSERT_EQ(failures.size(), 1u) << c.name << ": " << run.err;
+        EXPECT_THAT(failures[0][0], HasSubstr("cannot activate RNFS.ReactPackageProvider: "));
+        EXPECT_THAT(failures[0][0], HasSubstr(c.reason)) << c.name;
+        EXPECT_THAT(run.err, Not(HasSubstr("react: package"))) << "no partial start";
+        EXPECT_THAT(run.err, Not(HasSubstr("navigated"))) << c.name;
+    }
+}
+
+TEST_F(QuilletProgramTest, ABrokenMainPageFailsTheNavigation) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"", "MainPage.xaml: the file is missing"},
+        {"<Page xmlns=\"http://schemas.microsoft.com/winfx/2006/xaml/presentation\">\n"
+         "  <Grid>\n"
+         "</Page>\n",
+         "MainPage.xaml line 3: not well-formed XML"},
+        {"<Page xmlns=\"http://schemas.microsoft.com/winfx/2006/xaml/presentation\">\n"
+         "  <Grid/>\n"
+         "</Page>\n",
+         "no root view is connected as 2"},
+    };
+    for (auto const& [markup, says] : cases) {
+        if (markup.empty()) {
+            app.Remove("MainPage.xaml");
+        } else {
+            app.Write("MainPage.xaml", markup);
+        }
+        const auto run = Run({});
+        EXPECT_EQ(run.status, 1) << says;
+        EXPECT_THAT(run.err, HasSubstr(says));
+        EXPECT_THAT(run.err, Not(HasSubstr("navigated to"))) << says;
+    }
+}
+
+TEST_F(QuilletProgramTest, ClassNamesNeverReachOutsideTheApplicationFolder) {
+    // A link in the folder to a library outside it is refused, whatever it serves.
+    AppFolder linked;
+    std::filesystem::remove(linked.Path() / "Vellum.dll");
+    std::filesystem::create_symlink(BuiltAppFolder() / "Vellum.dll", linked.Path() / "Vellum.dll");
+    const auto run = RunProgram(linked.Program(), {"--automation", "-"}, "quit\n", infoLog);
+    EXPECT_NE(run.status, 0);
+    EXPECT_THAT(run.err, HasSubstr("cannot activate Vellum.ReactPackageProvider"));
+}
+
+TEST_F(QuilletProgramTest, HelpSaysWhatItDoes) {
+    const auto run = RunProgram(app.Program(), {"--help"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_THAT(run.out, HasSubstr("--automation"));
+    EXPECT_THAT(run.out, HasSubstr("wait-event TEXT"));
+    EXPECT_EQ(RunProgram(app.Program(), {"--frobnicate"}).status, 2);
+}
+
+} // namespace
