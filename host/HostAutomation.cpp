@@ -7,6 +7,7 @@
 #include "platform/ui/frame.h"
 #include "platform/ui/window.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 
@@ -34,13 +35,18 @@ public:
     }
 
 private:
+    // The script's first viewer when it has one, else one of the automation's own.
     void EnsureView() {
-        if (view_) {
-            return;
-        }
         viewManager_ = host_->ViewManager(u"Vellum");
         if (!viewManager_) {
             throw automation::ScriptError("no package registers a view manager named Vellum");
+        }
+        if (auto scriptView = host_->ScriptViewOf(u"Vellum")) {
+            view_ = scriptView;
+            return;
+        }
+        if (view_) {
+            return;
         }
         auto frame = try_as<ui::Frame>(ui::Window::Current()->Content());
         auto page = frame ? try_as<MainPage>(frame->Content()) : nullptr;
@@ -59,21 +65,28 @@ private:
 } // namespace
 
 int RunAutomation(std::string const& scriptPath, std::chrono::milliseconds eventTimeout) {
-    std::ifstream file;
-    if (scriptPath != "-") {
-        file.open(scriptPath);
-        if (!file) {
-            std::cerr << "quillet: cannot open script '" << scriptPath << "'\n";
-            return 2;
-        }
+    auto script = automation::Session::OpenScript(scriptPath);
+    if (!script) {
+        std::cerr << "quillet: cannot open script '" << scriptPath << "'\n";
+        return 2;
     }
     auto host = as<App>(ui::Application::Current())->Base()->Host();
     HostViewTarget target(host);
     automation::Session session(std::cout, eventTimeout, *ui::Window::Current(), target);
-    host->SetEventSink([&session](std::shared_ptr<IInspectable> const&, hstring const&,
-                                  react::JSValue const& payload) { session.NoteEvent(payload); });
-    const int status = session.Run(scriptPath == "-" ? std::cin : file, std::cerr, "quillet");
-    host->SetEventSink(nullptr);
+    const auto sent = host->EventSent.add(
+        [&session](std::shared_ptr<IInspectable> const&, hstring const&,
+                   react::JSValue const& payload) { session.NoteEvent(payload); });
+    const auto delivered = host->ScriptEventDelivered.add(
+        [&session](std::string const& handler, react::JSValue const& event) {
+            session.NoteScriptEvent(handler, event);
+        });
+    session.SetInterrupt([] { return ui::Application::ExitRequested(); });
+    int status = session.Run(std::move(script), std::cerr, "quillet");
+    host->EventSent.remove(sent);
+    host->ScriptEventDelivered.remove(delivered);
+    if (ui::Application::ExitRequested()) {
+        status = std::max(status, ui::Application::ExitStatus());
+    }
     return status;
 }
 

@@ -108,6 +108,7 @@ int main(int argc, char** argv) {
     }
     options.arguments = platform::to_hstring(arguments);
     if (automationScript) {
+        options.reportScriptEvents = true;
         options.mainLoop = [script = *automationScript, timeout] {
             return Quillet::RunAutomation(script, timeout);
         };

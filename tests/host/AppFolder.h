@@ -25,7 +25,7 @@ public:
         for (auto const& entry : fs::directory_iterator(BuiltAppFolder())) {
             const auto name = entry.path().filename().string();
             if (name == "quillet" || name.ends_with(".dll") || name.ends_with(".xaml") ||
-                name == "activation.manifest") {
+                name.ends_with(".bundle") || name == "activation.manifest") {
                 fs::copy(entry.path(), folder_ / name);
             }
         }
@@ -42,6 +42,13 @@ public:
         std::ofstream(folder_ / name, std::ios::binary | std::ios::trunc) << content;
     }
     void Remove(std::string const& name) const { std::filesystem::remove(folder_ / name); }
+
+    // Makes a test bundle (built beside the tests) the application's script.
+    void UseBundle(std::string const& name) const {
+        std::filesystem::copy_file(std::filesystem::path(QUILLET_TEST_BUNDLES) / (name + ".bundle"),
+                                   folder_ / "index.windows.bundle",
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
 
 private:
     std::filesystem::path folder_;

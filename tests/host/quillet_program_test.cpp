@@ -34,6 +34,8 @@ std::vector<std::vector<std::string>> LinesMatching(std::string const& text,
 
 class QuilletProgramTest : public testing::Test {
 protected:
+    QuilletProgramTest() { app.UseBundle("scenarios"); }
+
     AppFolder app;
 
     ProgramRun Run(std::vector<std::string> const& arguments,

@@ -6,7 +6,12 @@
 #include "platform/ui/scroll_viewer.h"
 
 #include <charconv>
+#include <deque>
 #include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <mutex>
+#include <thread>
 
 namespace automation {
 
@@ -57,9 +62,76 @@ Session::Session(std::ostream& out, std::chrono::milliseconds eventTimeout, ui::
                  ViewTarget& target)
     : window_(window), target_(target), out_(out), eventTimeout_(eventTimeout) {}
 
-int Session::Run(std::istream& script, std::ostream& errors, std::string_view program) {
-    std::string line;
-    for (int number = 1; !quit_ && std::getline(script, line); ++number) {
+std::unique_ptr<std::istream> Session::OpenScript(std::string const& path) {
+    if (path == "-") {
+        // Standard input stays the process's: the stream only reads through it.
+        return std::make_unique<std::istream>(std::cin.rdbuf());
+    }
+    auto file = std::make_unique<std::ifstream>(path);
+    if (!*file) {
+        return nullptr;
+    }
+    return file;
+}
+
+int Session::Run(std::unique_ptr<std::istream> script, std::ostream& errors,
+                 std::string_view program) {
+    // Lines are read on a thread of their own, which owns the script, so that waiting
+    // for the next line (a script on a pipe) never keeps the UI thread from its work or
+    // from an exit.
+    struct Lines {
+        std::mutex mutex;
+        std::deque<std::string> lines;
+        bool ended = false;
+    };
+    auto lines = std::make_shared<Lines>();
+    auto& dispatcher = platform::Dispatcher::RequireCurrent();
+    std::weak_ptr<Lines> reading = lines;
+    std::thread([reading, script = std::move(script), &dispatcher] {
+        std::string line;
+        bool more = true;
+        while (more) {
+            more = static_cast<bool>(std::getline(*script, line));
+            auto lines = reading.lock();
+            if (!lines) {
+                return; // nobody reads any more, and the dispatcher may be gone
+            }
+            {
+                std::lock_guard lock(lines->mutex);
+                if (more) {
+                    lines->lines.push_back(line);
+                } else {
+                    lines->ended = true;
+                }
+            }
+            dispatcher.Post([] {});
+        }
+    }).detach();
+
+    enum class Next { Line, End, Wait };
+    for (int number = 1; !quit_; ++number) {
+        std::string line;
+        auto next = [&] {
+            std::lock_guard lock(lines->mutex);
+            if (lines->lines.empty()) {
+                return lines->ended ? Next::End : Next::Wait;
+            }
+            line = std::move(lines->lines.front());
+            lines->lines.pop_front();
+            return Next::Line;
+        };
+        Next got;
+        while ((got = next()) == Next::Wait && !Interrupted()) {
+            dispatcher.RunUntil(
+                [&] {
+                    std::lock_guard lock(lines->mutex);
+                    return !lines->lines.empty() || lines->ended || Interrupted();
+                },
+                std::chrono::hours(1));
+        }
+        if (got != Next::Line || Interrupted()) {
+            return 0;
+        }
         try {
             Execute(line);
         } catch (ScriptError const& e) {
@@ -68,6 +140,10 @@ int Session::Run(std::istream& script, std::ostream& errors, std::string_view pr
         }
     }
     return 0;
+}
+
+void Session::NoteScriptEvent(std::string const& handler, react::JSValue const& event) {
+    out_ << "script " << handler << ' ' << react::ToJson(event) << '\n' << std::flush;
 }
 
 void Session::NoteEvent(react::JSValue const& payload) {
@@ -239,7 +315,9 @@ void Session::WaitEvent(std::string_view prefix) {
         }
         return false;
     };
-    if (!platform::Dispatcher::RequireCurrent().RunUntil(seen, eventTimeout_)) {
+    const bool arrived = platform::Dispatcher::RequireCurrent().RunUntil(
+        [&] { return seen() || Interrupted(); }, eventTimeout_);
+    if (!arrived && !Interrupted()) {
         throw ScriptError("no event starting with '" + std::string(prefix) + "' within " +
                           std::to_string(eventTimeout_.count()) + " ms");
     }

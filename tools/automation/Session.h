@@ -10,6 +10,7 @@
 #include "platform/ui/window.h"
 
 #include <chrono>
+#include <functional>
 #include <istream>
 #include <memory>
 #include <ostream>
@@ -51,14 +52,24 @@ public:
     void Execute(std::string_view line);
     bool QuitRequested() const { return quit_; }
 
-    // Carries out every line of `script` until its end or "quit". A line that fails is
-    // reported on `errors` as "<program>: line N: <why>" and ends the run with 1;
-    // otherwise the result is 0.
-    int Run(std::istream& script, std::ostream& errors, std::string_view program);
+    // Carries out every line of `script` until its end, "quit" or an interruption. A
+    // line that fails is reported on `errors` as "<program>: line N: <why>" and ends
+    // the run with 1; otherwise the result is 0.
+    int Run(std::unique_ptr<std::istream> script, std::ostream& errors, std::string_view program);
+
+    // The script at `path`, or standard input for "-"; null when the file cannot be
+    // opened.
+    static std::unique_ptr<std::istream> OpenScript(std::string const& path);
 
     // A view sent an event to the script: its payload's "message" (or the payload as
     // JSON) is printed and kept.
     void NoteEvent(platform::react::JSValue const& payload);
+    // The script handed an event to a handler: printed as "script <handler> <json>".
+    void NoteScriptEvent(std::string const& handler, platform::react::JSValue const& event);
+
+    // Checked between lines and while waiting: when it holds, the run stops where it is.
+    void SetInterrupt(std::function<bool()> interrupted) { interrupted_ = std::move(interrupted); }
+    bool Interrupted() const { return interrupted_ && interrupted_(); }
 
     // Every message sent so far, in order.
     std::vector<std::string> const& Messages() const { return messages_; }
@@ -79,6 +90,7 @@ private:
     ViewTarget& target_;
     platform::ui::Compositor compositor_;
     std::vector<std::string> messages_;
+    std::function<bool()> interrupted_;
     std::ostream& out_;
     std::chrono::milliseconds eventTimeout_;
     size_t eventsSeen_ = 0;

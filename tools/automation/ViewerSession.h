@@ -19,8 +19,8 @@ public:
     ~ViewerSession() override;
 
     void Execute(std::string_view line) { session_->Execute(line); }
-    int Run(std::istream& script, std::ostream& errors) {
-        return session_->Run(script, errors, "vellum-driver");
+    int Run(std::unique_ptr<std::istream> script, std::ostream& errors) {
+        return session_->Run(std::move(script), errors, "vellum-driver");
     }
     bool QuitRequested() const { return session_->QuitRequested(); }
     std::vector<std::string> const& Messages() const { return session_->Messages(); }

@@ -47,19 +47,15 @@ int main(int argc, char** argv) {
         scriptGiven = true;
     }
 
-    std::ifstream file;
-    if (scriptPath != "-") {
-        file.open(scriptPath);
-        if (!file) {
-            std::cerr << "vellum-driver: cannot open script '" << scriptPath << "'\n";
-            return 2;
-        }
+    auto script = automation::Session::OpenScript(scriptPath);
+    if (!script) {
+        std::cerr << "vellum-driver: cannot open script '" << scriptPath << "'\n";
+        return 2;
     }
-    std::istream& script = scriptPath == "-" ? std::cin : file;
 
     try {
         automation::ViewerSession session(std::cout, timeout);
-        if (session.Run(script, std::cerr) != 0) {
+        if (session.Run(std::move(script), std::cerr) != 0) {
             return 1;
         }
     } catch (platform::hresult_error const& e) {

@@ -1,14 +1,18 @@
 #include "platform/react/react_native_host.h"
 
+#include "platform/dispatcher.h"
 #include "platform/log.h"
 #include "platform/react/js_value_tree_writer.h"
 #include "platform/react/react_root_view.h"
+#include "platform/ui/application.h"
+#include "script_bridge.h"
 
 #include <cstdio>
 
 namespace platform::react {
 
-// The context every view of this host sends its events through.
+// The context every view of this host sends its events through. Views may outlive
+// the host, which lets go of the context when it goes.
 class ReactNativeHost::Context final : public IReactContext {
 public:
     void DispatchEvent(std::shared_ptr<IInspectable> const& view, hstring const& eventName,
@@ -18,14 +22,17 @@ public:
             args(writer);
         }
         const JSValue payload = writer.TakeValue();
-        if (sink) {
-            sink(view, eventName, payload);
-        } else {
-            log::Debug("react: no script receives " + to_string(eventName));
+        auto* host = host_;
+        if (!host) {
+            return;
         }
+        if (host->bridge_) {
+            host->bridge_->SendEvent(view, eventName, payload);
+        }
+        host->EventSent(view, eventName, payload);
     }
 
-    EventSink sink;
+    ReactNativeHost* host_ = nullptr;
 };
 
 class ReactNativeHost::PackageBuilder final : public IReactPackageBuilder {
@@ -73,6 +80,7 @@ ReactNativeHost::ReactNativeHost() : ReactNativeHost(std::make_shared<ReactInsta
 
 ReactNativeHost::ReactNativeHost(std::shared_ptr<ReactInstanceSettings> settings)
     : settings_(std::move(settings)), context_(std::make_shared<Context>()) {
+    context_->host_ = this;
     PackageBuilder builder(*this);
     uint32_t number = 0;
     for (auto const& provider : *settings_->PackageProviders()) {
@@ -120,14 +128,36 @@ ReactContext ReactNativeHost::ReactContext() const {
     return platform::react::ReactContext(context_);
 }
 
-void ReactNativeHost::SetEventSink(EventSink sink) {
-    context_->sink = std::move(sink);
+ReactNativeHost::~ReactNativeHost() {
+    context_->host_ = nullptr;
 }
 
 void ReactNativeHost::AttachRootView(ReactRootView& rootView) {
     log::Info("react: root view shows " + to_string(rootView.ComponentName()) + " with " +
               std::to_string(viewManagers_.size()) + " view manager(s) and " +
               std::to_string(modules_.size()) + " module(s)");
+    Dispatcher::RequireCurrent().Post(
+        [host = get_weak<ReactNativeHost>(), root = rootView.get_weak<ReactRootView>()] {
+            auto self = host.lock();
+            auto view = root.lock();
+            if (!self || !view || self->bridge_) {
+                return;
+            }
+            try {
+                self->bridge_ = std::make_unique<detail::ScriptBridge>(*self, view);
+            } catch (hresult_error const& e) {
+                std::fprintf(stderr, "%s: %s\n", program_invocation_short_name,
+                             to_string(e.message()).c_str());
+                std::fflush(stderr);
+                if (!self->settings_->UseDeveloperSupport()) {
+                    ui::Application::Exit(1);
+                }
+            }
+        });
+}
+
+std::shared_ptr<IInspectable> ReactNativeHost::ScriptViewOf(hstring const& viewManagerName) const {
+    return bridge_ ? bridge_->FirstViewOf(viewManagerName) : nullptr;
 }
 
 } // namespace platform::react

@@ -103,6 +103,9 @@ int RunUiThread(ApplicationInitializationCallback const& callback) {
         application = std::move(State().application);
     }
     application.reset();
+    // Work still in flight holds what it works on; it finishes here, so that nothing it
+    // holds is left behind.
+    dispatcher.RunUntilIdle();
     return status;
 }
 
@@ -157,6 +160,16 @@ void Application::Exit(int status) {
     if (State().dispatcher) {
         State().dispatcher->Post([] {});
     }
+}
+
+bool Application::ExitRequested() {
+    std::lock_guard lock(State().mutex);
+    return State().exitRequested;
+}
+
+int Application::ExitStatus() {
+    std::lock_guard lock(State().mutex);
+    return State().exitStatus;
 }
 
 void Application::OnActivated(app::ActivatedEventArgs const&) {}

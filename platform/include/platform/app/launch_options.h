@@ -16,6 +16,8 @@ struct LaunchOptions {
     hstring arguments;
     // Turns the script host's developer-time switches on, whatever the application set.
     bool developerMode = false;
+    // The script reports each event it hands to a handler (for automation).
+    bool reportScriptEvents = false;
     // Runs on the UI thread once the application is launched, and its result is the
     // exit status; without one, the UI thread runs until the application exits.
     std::function<int()> mainLoop;

@@ -4,9 +4,12 @@
 // they add are all the script can create and call. A view manager name registered a
 // second time (the same package given twice) keeps the first registration.
 //
-// Views send their events through the host's React context; they reach whatever the
-// host's event sink is (the script, or a tool driving the views).
+// A root view given the host starts the script (Node running the application's bundle)
+// on the next turn of the UI thread; the views the script creates become the root
+// view's. Views send their events through the host's React context: they go to the
+// script, and to whoever watches EventSent.
 
+#include "platform/event.h"
 #include "platform/react/js_value.h"
 #include "platform/react/react_context.h"
 #include "platform/react/react_instance_settings.h"
@@ -21,16 +24,17 @@
 namespace platform::react {
 
 class ReactRootView;
+namespace detail {
+class ScriptBridge;
+}
 
 class ReactNativeHost final : public Object {
 public:
-    using EventSink = std::function<void(std::shared_ptr<IInspectable> const& view,
-                                         hstring const& eventName, JSValue const& payload)>;
-
     // A host with default settings and no packages.
     ReactNativeHost();
     // Builds the packages of `settings` now; a provider's failure is raised.
     explicit ReactNativeHost(std::shared_ptr<ReactInstanceSettings> settings);
+    ~ReactNativeHost() override;
 
     std::shared_ptr<ReactInstanceSettings> InstanceSettings() const { return settings_; }
     std::shared_ptr<PackageProviderList> PackageProviders() const {
@@ -44,10 +48,18 @@ public:
     std::vector<hstring> ModuleNames() const;
 
     platform::react::ReactContext ReactContext() const;
-    void SetEventSink(EventSink sink);
 
-    // A root view was given this host: it shows its component once a script runs.
+    // A root view was given this host: the script starts on the next turn of the UI
+    // thread and shows the root view's component.
     void AttachRootView(ReactRootView& rootView);
+
+    // The first view the script made through that view manager and still has, or null.
+    std::shared_ptr<IInspectable> ScriptViewOf(hstring const& viewManagerName) const;
+
+    // Each event a view sends, as it is sent.
+    event<std::shared_ptr<IInspectable> const&, hstring const&, JSValue const&> EventSent;
+    // Each event the script has handed to a handler: the handler's name and the event.
+    event<std::string const&, JSValue const&> ScriptEventDelivered;
 
 private:
     class Context;
@@ -57,6 +69,7 @@ private:
     std::vector<std::pair<hstring, std::shared_ptr<IViewManager>>> viewManagers_;
     std::map<hstring, ReactModuleProvider> modules_;
     std::shared_ptr<Context> context_;
+    std::unique_ptr<detail::ScriptBridge> bridge_;
 };
 
 } // namespace platform::react

@@ -68,8 +68,12 @@ public:
     // before one is made.
     static std::shared_ptr<IInspectable> Current();
 
-    // Ends the UI thread's loop; Start returns `status`. Callable from any thread.
+    // Ends the UI thread's loop; Start returns `status`. Callable from any thread; the
+    // first call decides the status.
     static void Exit(int status = 0);
+    // Whether Exit was called, and with what.
+    static bool ExitRequested();
+    static int ExitStatus();
 
     // Reads the markup file at `resourceLocator` ("ms-appx:///..."), builds its element
     // tree and makes it the content of `component`. Element types resolve through the

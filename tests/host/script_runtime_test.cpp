@@ -1,0 +1,275 @@
+// The script runs: real quillet processes with test bundles, driven through
+// --automation.
+
+#include "AppFolder.h"
+#include "RunProgram.h"
+
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <regex>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace host_test;
+using testing::HasSubstr;
+using testing::Not;
+
+extern char** environ;
+
+namespace {
+
+size_t Count(std::string const& text, std::string const& what) {
+    size_t count = 0;
+    for (auto at = text.find(what); at != text.npos; at = text.find(what, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+class ScriptRuntimeTest : public testing::Test {
+protected:
+    ScriptRuntimeTest() {
+        app.UseBundle("scenarios");
+        for (auto [name, pages] : {std::pair{"five.pdf", "5"}, std::pair{"three.pdf", "3"}}) {
+            const auto path = (app.Path() / name).string();
+            EXPECT_EQ(RunProgram((BuiltAppFolder() / "sample-pdf").string(), {path, pages}).status,
+                      0);
+        }
+    }
+
+    std::string Doc(char const* name) const { return (app.Path() / name).string(); }
+
+    ProgramRun Run(std::vector<std::string> const& launch, std::string const& script,
+                   std::vector<std::string> const& environment = {}) {
+        std::vector<std::string> arguments{"--automation", "-", "--"};
+        arguments.insert(arguments.end(), launch.begin(), launch.end());
+        return RunProgram(app.Program(), arguments, script, environment);
+    }
+
+    AppFolder app;
+};
+
+TEST_F(ScriptRuntimeTest, TheScriptDrivesAViewerAndHearsItsEvents) {
+    const auto run = Run({"viewer", Doc("five.pdf")}, "wait-event scale|2\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_THAT(run.out, HasSubstr("script onChange {\"message\":\"loadComplete|5|612|792|\"}\n"));
+    EXPECT_THAT(run.err, HasSubstr("script: A loadComplete|5|612|792|\n"));
+    // setPage through a ref, then a new scale prop: changed in place, not reloaded.
+    EXPECT_THAT(run.err, HasSubstr("script: A pageChanged|3|5\n"));
+    EXPECT_THAT(run.out, HasSubstr("event scale|2.000000\n"));
+    EXPECT_EQ(Count(run.out, "event loadComplete"), 1u);
+}
+
+TEST_F(ScriptRuntimeTest, UserInputReachesTheScript) {
+    const auto run = Run({"viewer", Doc("five.pdf")},
+                         "wait-event scale|2\nfind A\ntap 640 400\nwait-event pageSingleTap\n"
+                         "wheel 120 ctrl\nwait-event scale|\nwait-idle\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_THAT(run.out, HasSubstr("found A at 0 0 1280 800\n"));
+    EXPECT_THAT(run.err, HasSubstr("script: A pageSingleTap|"));
+    EXPECT_THAT(run.out, HasSubstr("script onChange {\"message\":\"pageSingleTap|"));
+    EXPECT_EQ(Count(run.out, "script onChange {\"message\":\"scale|"), 2u) << run.out;
+}
+
+TEST_F(ScriptRuntimeTest, TwoViewersWorkIndependently) {
+    const auto run = Run({"two", Doc("five.pdf"), Doc("three.pdf")},
+                         "wait-event loadComplete\nwait-event loadComplete\nwait-idle\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_THAT(run.err, HasSubstr("script: A loadComplete|5|"));
+    EXPECT_THAT(run.err, HasSubstr("script: B loadComplete|3|"));
+}
+
+TEST_F(ScriptRuntimeTest, AnUnmountedViewerLeavesTheWindow) {
+    const auto run =
+        Run({"unmount", Doc("five.pdf")}, "wait-event loadComplete\nwait-idle\nfind A\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_THAT(run.err, HasSubstr("script: unmounted"));
+    EXPECT_THAT(run.err, HasSubstr("no element is named 'A'"));
+}
+
+TEST_F(ScriptRuntimeTest, AnExceptionInAHandlerIsReportedAndTheApplicationGoesOn) {
+    const auto run = Run({"throwInHandler", Doc("five.pdf")}, "wait-event pageChanged|2\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_THAT(run.err, HasSubstr("quillet: script error: handler failed on purpose"));
+}
+
+struct Failure {
+    const char* name;
+    std::function<void(AppFolder const&)> prepare;
+    std::vector<std::string> launch;
+    const char* says;
+    std::vector<std::string> environment = {};
+};
+
+TEST_F(ScriptRuntimeTest, AScriptFailureIsReportedAndEndsTheApplication) {
+    auto raw = [](std::string text) {
+        return [text](AppFolder const& a) { a.Write("index.windows.bundle", text); };
+    };
+    const Failure failures[] = {
+        {"no bundle",
+         [](AppFolder const& a) { a.Remove("index.windows.bundle"); },
+         {},
+         "index.windows.bundle is missing"},
+        {"no node",
+         [](AppFolder const&) {},
+         {},
+         "no 'node' program is on the PATH",
+         {"PATH=/nonexistent"}},
+        {"syntax error", raw("this is not javascript(;\n"), {}, "SyntaxError"},
+        {"exception while the bundle runs",
+         raw("throw new Error('boom while loading');\n"),
+         {},
+         "boom while loading"},
+        {"exception while rendering",
+         [](AppFolder const&) {},
+         {"throwInRender"},
+         "script error: render failed on purpose"},
+        {"component never registered",
+         [](AppFolder const&) {},
+         {"unregistered"},
+         "\"Quillet\" has not been registered"},
+        {"malformed message",
+         raw("require('fs').writeSync(4, 'this is not json\\n'); setInterval(() => {}, 1000);\n"),
+         {},
+         "a malformed message from the script"},
+        {"unknown message",
+         raw("require('fs').writeSync(4, '{\"type\":\"teleport\"}\\n'); setInterval(() => {}, "
+             "1000);\n"),
+         {},
+         "an unknown message from the script"},
+        {"process dies",
+         raw("setTimeout(() => process.kill(process.pid, 'SIGKILL'), 10);\n"),
+         {},
+         "the script process ended with status 137"},
+    };
+    for (auto const& failure : failures) {
+        AppFolder broken;
+        broken.UseBundle("scenarios");
+        failure.prepare(broken);
+        std::vector<std::string> arguments{"--automation", "-", "--"};
+        arguments.insert(arguments.end(), failure.launch.begin(), failure.launch.end());
+        const auto run =
+            RunProgram(broken.Program(), arguments, "wait-event never\n", failure.environment);
+        EXPECT_EQ(run.status, 1) << failure.name << ": " << run.err;
+        EXPECT_THAT(run.err, HasSubstr(failure.says)) << failure.name;
+        EXPECT_THAT(run.err, Not(HasSubstr("no event starting with"))) << failure.name;
+    }
+}
+
+// quillet with an automation script it reads from a pipe the test holds open, so that
+// it runs until the test ends it.
+class RunningQuillet {
+public:
+    explicit RunningQuillet(AppFolder const& app) {
+        int in[2];
+        int err[2];
+        EXPECT_EQ(pipe2(in, O_CLOEXEC), 0);
+        EXPECT_EQ(pipe2(err, O_CLOEXEC), 0);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+        posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+        const std::string program = app.Program();
+        std::vector<char*> argv{const_cast<char*>(program.c_str()),
+                                const_cast<char*>("--automation"), const_cast<char*>("-"),
+                                const_cast<char*>("pid"), nullptr};
+        EXPECT_EQ(posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        close(in[0]);
+        close(err[1]);
+        input_ = in[1];
+        errors_ = err[0];
+    }
+    ~RunningQuillet() {
+        close(input_);
+        close(errors_);
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+
+    // The script process's id, once the script has said it.
+    pid_t ScriptPid() {
+        std::string text;
+        const std::regex said(R"(script: pid (\d+))");
+        char buffer[1024];
+        for (;;) {
+            std::smatch match;
+            if (std::regex_search(text, match, said)) {
+                return std::stoi(match[1]);
+            }
+            const ssize_t n = read(errors_, buffer, sizeof buffer);
+            if (n <= 0) {
+                ADD_FAILURE() << "quillet ended before its script said its pid: " << text;
+                return -1;
+            }
+            text.append(buffer, static_cast<size_t>(n));
+        }
+    }
+    void Say(std::string const& line) { (void)!write(input_, line.data(), line.size()); }
+    void Signal(int signal) { kill(pid_, signal); }
+    int Wait() {
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+
+private:
+    pid_t pid_ = -1;
+    int input_ = -1;
+    int errors_ = -1;
+};
+
+bool EndsWithin(pid_t pid, std::chrono::seconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+        // A zombie of no parent of ours counts as ended.
+        if (kill(pid, 0) != 0) {
+            return true;
+        }
+        char state = 0;
+        FILE* stat = fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
+        if (stat) {
+            (void)!fscanf(stat, "%*d %*s %c", &state);
+            fclose(stat);
+            if (state == 'Z') {
+                return true;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+TEST_F(ScriptRuntimeTest, NoScriptOutlivesTheHost) {
+    {
+        RunningQuillet quillet(app);
+        const pid_t script = quillet.ScriptPid();
+        quillet.Say("quit\n");
+        EXPECT_EQ(quillet.Wait(), 0);
+        EXPECT_TRUE(EndsWithin(script, std::chrono::seconds(5))) << "after quit";
+    }
+    {
+        RunningQuillet quillet(app);
+        const pid_t script = quillet.ScriptPid();
+        quillet.Signal(SIGTERM);
+        EXPECT_EQ(quillet.Wait(), 128 + SIGTERM);
+        EXPECT_TRUE(EndsWithin(script, std::chrono::seconds(5))) << "after SIGTERM";
+    }
+    {
+        RunningQuillet quillet(app);
+        const pid_t script = quillet.ScriptPid();
+        quillet.Signal(SIGKILL);
+        quillet.Wait();
+        EXPECT_TRUE(EndsWithin(script, std::chrono::seconds(5))) << "after the host was killed";
+    }
+}
+
+} // namespace
