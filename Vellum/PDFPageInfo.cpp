@@ -1,7 +1,7 @@
 #include "PDFPageInfo.h"
 
 #include "LiveAllocator.h"
-#include "Truncate.h"
+#include "StripGeometry.h"
 #include "platform/imaging/bitmap_image.h"
 #include "platform/pdf/pdf_page.h"
 #include "platform/storage/in_memory_random_access_stream.h"
@@ -20,8 +20,8 @@ PDFPageInfo::PDFPageInfo(std::shared_ptr<ui::Image> pageImage, std::shared_ptr<p
     const auto size = pdfPage->Size();
     pageHeight = TruncateToUInt32(size.Height);
     pageWidth = TruncateToUInt32(size.Width);
-    scaledHeight = TruncateToUInt32(pageHeight * scale);
-    scaledWidth = TruncateToUInt32(pageWidth * scale);
+    scaledHeight = ScaledLength(pageHeight, scale);
+    scaledWidth = ScaledLength(pageWidth, scale);
     layoutScale = scale;
 }
 
@@ -80,8 +80,8 @@ IAsyncAction PDFPageInfo::Render(double requestedScale) {
 
     const auto size = page->Size();
     pdf::PdfPageRenderOptions options;
-    options.DestinationHeight = TruncateToUInt32(double(size.Height) * requestedScale);
-    options.DestinationWidth = TruncateToUInt32(double(size.Width) * requestedScale);
+    options.DestinationHeight = ScaledLength(size.Height, requestedScale);
+    options.DestinationWidth = ScaledLength(size.Width, requestedScale);
     auto stream = MakeShared<storage::InMemoryRandomAccessStream>();
     auto rendering = page->RenderToStreamAsync(stream, options);
     co_await rendering;
@@ -96,20 +96,11 @@ IAsyncAction PDFPageInfo::Render(double requestedScale) {
 }
 
 uint32_t PDFPageInfo::VisibleExtent(double a, double b, bool horizontal) const {
-    const uint32_t lo = TruncateToUInt32(std::min(a, b));
-    const uint32_t hi = TruncateToUInt32(std::max(a, b));
-    const uint32_t start = static_cast<uint32_t>(horizontal ? left : top);
-    const uint32_t end = start + (horizontal ? scaledWidth : scaledHeight);
-    if (lo <= start && start <= hi) {
-        return std::min(hi, end) - start;
-    }
-    if (lo <= end && end <= hi) {
-        return end - std::max(start, lo);
-    }
-    if (start <= lo && end >= hi) {
-        return hi - lo;
-    }
-    return 0;
+    const double lo = std::min(a, b);
+    const double hi = std::max(a, b);
+    const double start = horizontal ? left : top;
+    const double end = start + (horizontal ? scaledWidth : scaledHeight);
+    return TruncateToUInt32(std::min(hi, end) - std::max(lo, start));
 }
 
 } // namespace Vellum

@@ -40,10 +40,13 @@ public:
 
     uint32_t pageHeight = 0;
     uint32_t pageWidth = 0;
+    // At least 1 each.
     uint32_t scaledHeight = 0;
     uint32_t scaledWidth = 0;
-    int32_t top = 0;
-    int32_t left = 0;
+    // Where the page's slot starts along a vertical and a horizontal strip. Doubles
+    // hold every sum of 32-bit lengths exactly up to 2^53: exact at any page count.
+    double top = 0;
+    double left = 0;
     double layoutScale = 0;
     std::shared_ptr<platform::ui::Image> image;
     std::shared_ptr<platform::pdf::PdfPage> pdfPage;

@@ -21,12 +21,11 @@ size_t FindCurrentPage(std::vector<PDFPageInfo> const& pages, double offset, dou
 
 std::optional<size_t> FindTappedPage(std::vector<PDFPageInfo> const& pages, int32_t x, int32_t y,
                                      int32_t tolerance, bool horizontal) {
-    const int64_t at = horizontal ? x : y;
+    const double at = horizontal ? x : y;
     for (size_t i = 0; i < pages.size(); ++i) {
         auto const& page = pages[i];
-        // 64-bit sums: the far edge plus the tolerance may pass the 32-bit range.
-        const int64_t start = horizontal ? page.left : page.top;
-        const int64_t extent = horizontal ? page.scaledWidth : page.scaledHeight;
+        const double start = horizontal ? page.left : page.top;
+        const double extent = horizontal ? page.scaledWidth : page.scaledHeight;
         if (start <= at && at <= start + extent + tolerance) {
             return i;
         }

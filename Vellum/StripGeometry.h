@@ -3,6 +3,7 @@
 
 #include "Truncate.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 
@@ -11,6 +12,13 @@ namespace Vellum {
 // The margin on each side of every page image: spacing × scale, truncated.
 inline uint32_t PageMargin(double spacing, double scale) {
     return TruncateToUInt32(spacing * scale);
+}
+
+// A page length laid out or rendered at `scale`: truncated, but never below one pixel,
+// so that no page drops out of the strip or is refused by the renderer, however small
+// it comes out next to the others.
+inline uint32_t ScaledLength(double length, double scale) {
+    return std::max<uint32_t>(1, TruncateToUInt32(length * scale));
 }
 
 // The scale that fits the first page (width × height) with its margins into the

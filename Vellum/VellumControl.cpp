@@ -5,6 +5,8 @@
 #include "platform/ui/application.h"
 #include "platform/ui/brush.h"
 
+#include <iostream>
+
 namespace Vellum {
 
 using namespace platform;
@@ -14,6 +16,12 @@ namespace {
 constexpr const char16_t* markupUri = u"ms-appx:///Vellum/VellumControl.xaml";
 constexpr int32_t scrollerConnection = 2;
 constexpr int32_t listConnection = 3;
+
+// One line on standard error for script input refused unread: the script hears nothing
+// of property updates and commands, so only the log can say why one did nothing.
+void LogRefusal(std::string_view what, hresult_error const& error) {
+    std::cerr << "vellum: " << what << " refused: " << to_string(error.message()) << '\n';
+}
 } // namespace
 
 std::shared_ptr<VellumControl> VellumControl::Create(react::ReactContext reactContext) {
@@ -83,8 +91,16 @@ VellumControl::GetBindingConnector(int32_t, std::shared_ptr<IInspectable> const&
 }
 
 void VellumControl::UpdateProperties(IJSValueReader& propertyMap) {
+    react::JSValueObject map;
     try {
-        auto update = PropertyUpdate::Read(react::ReadObject(propertyMap));
+        map = react::ReadObject(propertyMap);
+    } catch (hresult_error const& error) {
+        // A map the reader refuses (nested too deep) changes nothing.
+        LogRefusal("property update", error);
+        return;
+    }
+    try {
+        auto update = PropertyUpdate::Read(map);
         if (update.backgroundColor) {
             ApplyBackground(*update.backgroundColor);
         }
@@ -146,8 +162,14 @@ IAsyncAction VellumControl::ApplyUpdate(PropertyUpdate update) {
 }
 
 void VellumControl::DispatchCommand(hstring const& commandId, IJSValueReader& commandArgs) {
+    react::JSValueArray args;
     try {
-        const auto args = react::ReadArray(commandArgs);
+        args = react::ReadArray(commandArgs);
+    } catch (hresult_error const& error) {
+        LogRefusal("command", error);
+        return;
+    }
+    try {
         if (commandId != u"setPage" || args.empty()) {
             return;
         }

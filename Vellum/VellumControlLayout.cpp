@@ -11,23 +11,22 @@ void VellumControl::LayoutPages() {
     const uint32_t m = PageMargin(spacing, scale);
     for (auto& page : pages) {
         page.layoutScale = scale;
-        page.scaledWidth = TruncateToUInt32(page.pageWidth * scale);
-        page.scaledHeight = TruncateToUInt32(page.pageHeight * scale);
+        page.scaledWidth = ScaledLength(page.pageWidth, scale);
+        page.scaledHeight = ScaledLength(page.pageHeight, scale);
         page.image->Margin(ui::ThicknessHelper::FromUniformLength(m));
         page.image->Width(page.scaledWidth);
         page.image->Height(page.scaledHeight);
     }
-    // Slots follow one another in display order. The sums wrap as 32-bit integers
-    // would, rather than overflow, for absurd scales.
-    uint32_t x = 0;
-    uint32_t y = 0;
+    // Slots follow one another in display order, summed exactly in double.
+    double x = 0;
+    double y = 0;
     const size_t n = pages.size();
     for (size_t k = 0; k < n; ++k) {
         auto& page = pages[enableRTL ? n - 1 - k : k];
-        page.top = static_cast<int32_t>(y);
-        y += page.scaledHeight + 2 * m;
-        page.left = static_cast<int32_t>(x);
-        x += page.scaledWidth + 2 * m;
+        page.top = y;
+        y += page.scaledHeight + 2.0 * m;
+        page.left = x;
+        x += page.scaledWidth + 2.0 * m;
     }
 }
 
@@ -87,9 +86,9 @@ void VellumControl::GoToPage(int32_t pageIndex) {
         RenderPageInBackground(pageIndex);
         PagesList->Items().ReplaceAll({page.image});
     } else if (horizontal) {
-        ScrollTo(static_cast<uint32_t>(page.left), PagesScroller->VerticalOffset());
+        ScrollTo(page.left, PagesScroller->VerticalOffset());
     } else {
-        ScrollTo(PagesScroller->HorizontalOffset(), static_cast<uint32_t>(page.top));
+        ScrollTo(PagesScroller->HorizontalOffset(), page.top);
     }
     SendPageChangedEvent(pageIndex + 1, static_cast<int32_t>(pages.size()));
 }

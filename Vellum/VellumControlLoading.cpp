@@ -138,9 +138,10 @@ IAsyncAction VellumControl::ShowDocument(Lock::Hold exclusiveHold,
     if (pages.empty()) {
         SendLoadCompleteEvent(0, 0, 0);
     } else {
+        // Sizes past the event's 32-bit range saturate rather than wrap.
         SendLoadCompleteEvent(static_cast<int32_t>(pages.size()),
-                              static_cast<int32_t>(pages[0].pageWidth),
-                              static_cast<int32_t>(pages[0].pageHeight));
+                              TruncateToInt32(pages[0].pageWidth),
+                              TruncateToInt32(pages[0].pageHeight));
     }
 
     exclusiveHold.Downgrade();

@@ -115,6 +115,23 @@ TEST_F(ViewerSessionTest, ScreenshotWritesThePictureOfTheWindow) {
     EXPECT_EQ(pixels[centre + 2], 0xFF);
 }
 
+TEST_F(ViewerSessionTest, JsonNestedTooDeepIsRefusedAndTheViewerStillAnswers) {
+    const std::string deep = std::string(100'000, '[') + std::string(100'000, ']');
+    try {
+        session.Execute("props {\"path\": " + deep + "}");
+        ADD_FAILURE() << "a 100,000-deep value was taken";
+    } catch (ScriptError const& e) {
+        EXPECT_NE(std::string(e.what()).find("nested deeper than 1000 levels"), std::string::npos)
+            << e.what();
+    }
+    EXPECT_THROW(session.Execute("command setPage " + deep), ScriptError);
+    Run("props {\"path\": \"" + Letters(2) +
+        "\"}\n"
+        "wait-event loadComplete\n");
+    EXPECT_EQ(session.Messages(),
+              (std::vector<std::string>{"pageChanged|1|2", "loadComplete|2|612|792|"}));
+}
+
 TEST_F(ViewerSessionTest, MalformedLinesFailWithAClearText) {
     struct Case {
         const char* line;

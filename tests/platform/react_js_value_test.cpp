@@ -1,9 +1,11 @@
 #include "platform/react/js_value.h"
 #include "platform/react/js_value_tree_reader.h"
 #include "platform/react/js_value_tree_writer.h"
+#include "platform/react/json.h"
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <gtest/gtest.h>
 #include <limits>
 #include <string>
@@ -74,6 +76,31 @@ public:
     int64_t GetInt64() override { return 1; }
     double GetDouble() override { return 1; }
 };
+
+// An array of arrays without end: reading it whole can only stop at a limit.
+class BottomlessReader : public UnknownTypeReader {
+public:
+    JSValueType ValueType() override { return JSValueType::Array; }
+};
+
+// `depth` arrays, one inside the other, around "core".
+JSValue Nested(size_t depth) {
+    JSValue value = "core";
+    for (size_t i = 0; i < depth; ++i) {
+        value = JSValue(JSValueArray{value});
+    }
+    return value;
+}
+
+void ExpectRefusedAsTooDeep(std::function<void()> const& read) {
+    try {
+        read();
+        ADD_FAILURE() << "read a value nested past the limit";
+    } catch (platform::hresult_error const& e) {
+        EXPECT_EQ(e.code(), platform::hr::invalid_parameter);
+        EXPECT_EQ(platform::to_string(e.message()), "script value nested deeper than 1000 levels");
+    }
+}
 
 } // namespace
 
@@ -275,6 +302,32 @@ TEST(JSValue, DeepNestingRoundTrips) {
     EXPECT_EQ(written, value);
     JSValueTreeReader reader(written);
     EXPECT_EQ(JSValue::ReadFrom(reader), value);
+}
+
+TEST(JSValue, ReadersRefuseNestingPastTheLimit) {
+    BottomlessReader bottomless;
+    ExpectRefusedAsTooDeep([&] { JSValue::ReadFrom(bottomless); });
+    ExpectRefusedAsTooDeep([&] { ReadArray(bottomless); });
+
+    JSValueTreeReader deepest(Nested(kMaxNesting));
+    EXPECT_EQ(JSValue::ReadFrom(deepest), Nested(kMaxNesting));
+    // The tree reader refuses to enter the container past the limit, whoever reads it.
+    JSValueTreeReader tooDeep(Nested(kMaxNesting + 1));
+    ExpectRefusedAsTooDeep([&] {
+        while (tooDeep.GetNextArrayItem()) {
+        }
+    });
+}
+
+TEST(JSValue, JsonNestedPastTheLimitIsRefusedWithoutRecursing) {
+    const auto nestedJson = [](size_t depth) {
+        return std::string(depth, '[') + "\"core\"" + std::string(depth, ']');
+    };
+    EXPECT_EQ(ParseJson(nestedJson(kMaxNesting)), Nested(kMaxNesting));
+    for (const size_t depth : {kMaxNesting + 1, size_t{100'000}}) {
+        const std::string text = "{\"a\": " + nestedJson(depth) + "}";
+        ExpectRefusedAsTooDeep([&] { ParseJson(text); });
+    }
 }
 
 TEST(JSValue, InvalidUtf16FromAReaderBecomesReplacementCharacter) {

@@ -31,6 +31,31 @@ protected:
     }
 };
 
+// A value of the given type whose first member ("scale") or item is an array of arrays
+// without end.
+class BottomlessReader : public IJSValueReader {
+public:
+    explicit BottomlessReader(JSValueType outer) : outer_(outer) {}
+    JSValueType ValueType() override { return entered_ ? JSValueType::Array : outer_; }
+    bool GetNextObjectProperty(hstring& name) override {
+        name = u"scale";
+        entered_ = true;
+        return true;
+    }
+    bool GetNextArrayItem() override {
+        entered_ = true;
+        return true;
+    }
+    hstring GetString() override { return u""; }
+    bool GetBoolean() override { return false; }
+    int64_t GetInt64() override { return 0; }
+    double GetDouble() override { return 0; }
+
+private:
+    JSValueType outer_;
+    bool entered_ = false;
+};
+
 IAsyncAction HoldExclusively(AsyncReaderWriterLock& lock, IAsyncOperation<int> until) {
     auto hold = co_await lock.LockExclusive();
     co_await until;
@@ -79,6 +104,24 @@ TEST_F(VellumControlTest, EmptyOrNonObjectUpdateChangesNothing) {
     EXPECT_EQ(inspect.Path(), "");
     EXPECT_EQ(inspect.Scale(), 0.2);
     EXPECT_TRUE(events->events.empty());
+}
+
+TEST_F(VellumControlTest, TooDeepInputIsRefusedOnTheLogAndTheNextUpdateApplies) {
+    testing::internal::CaptureStderr();
+    BottomlessReader props(JSValueType::Object);
+    control->UpdateProperties(props);
+    BottomlessReader args(JSValueType::Array);
+    control->DispatchCommand(u"setPage", args);
+    ui.RunUntilIdle();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "vellum: property update refused: script value nested deeper than 1000 levels\n"
+              "vellum: command refused: script value nested deeper than 1000 levels\n");
+    EXPECT_EQ(inspect.Scale(), 0.2);
+    EXPECT_TRUE(events->events.empty());
+
+    Update(JSValueObject{{"scale", 0.5}});
+    ui.RunUntilIdle();
+    EXPECT_EQ(inspect.Scale(), 0.5);
 }
 
 TEST_F(VellumControlTest, BackgroundColorIsOpaqueBlueFromFF0000FF) {

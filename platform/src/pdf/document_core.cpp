@@ -21,38 +21,64 @@ struct ListReference {
 };
 
 constexpr int kMaxTreeDepth = 64;
-constexpr int kMaxPages = 10'000'000;
+constexpr size_t kMaxPages = 10'000'000;
 
-// Collects the object numbers of the pages below `node` into `pages`, in order, from
-// `next` on. Returns why the tree is no proper tree, or null when it is one. Raises the
-// engine's error for an object that cannot be read.
-const char* CollectPages(fz_context* ctx, pdf_obj* node, int depth, std::vector<int>& pages,
-                         size_t& next) {
+// Whether a kid of a page tree node is a node itself, by the rule the engine's own page
+// lookup follows, so that the two agree on where every page lies.
+bool IsTreeNode(fz_context* ctx, pdf_obj* kid) {
+    pdf_obj* type = pdf_dict_get(ctx, kid, PDF_NAME(Type));
+    if (type != nullptr) {
+        return pdf_name_eq(ctx, type, PDF_NAME(Pages));
+    }
+    return pdf_dict_get(ctx, kid, PDF_NAME(Kids)) != nullptr &&
+           pdf_dict_get(ctx, kid, PDF_NAME(MediaBox)) == nullptr;
+}
+
+// Appends the pages below the tree node `node` to `pages`, in order, each with a
+// reference for the table, and sets the node's /Count to the number found. Returns why
+// the tree is no proper tree, or null when it is one. Raises the engine's error for an
+// object that cannot be read.
+const char* CollectPages(fz_context* ctx, pdf_obj* node, int depth, std::vector<pdf_obj*>& pages) {
     if (depth > kMaxTreeDepth) {
         return "page tree too deep";
     }
-    if (!pdf_is_dict(ctx, node)) {
-        return "non-page object in page tree";
-    }
     pdf_obj* kids = pdf_dict_get(ctx, node, PDF_NAME(Kids));
-    if (!pdf_name_eq(ctx, pdf_dict_get(ctx, node, PDF_NAME(Type)), PDF_NAME(Page)) &&
-        pdf_is_array(ctx, kids)) {
-        if (pdf_mark_obj(ctx, node)) {
-            return "cycle in page tree";
-        }
-        const char* broken = nullptr;
-        const int n = pdf_array_len(ctx, kids);
-        for (int i = 0; i < n && broken == nullptr; ++i) {
-            broken = CollectPages(ctx, pdf_array_get(ctx, kids, i), depth + 1, pages, next);
-        }
-        pdf_unmark_obj(ctx, node);
-        return broken;
+    if (!pdf_is_array(ctx, kids)) {
+        return "page tree node without pages";
     }
-    if (next >= pages.size()) {
-        return "more pages in page tree than it counts";
+    if (pdf_mark_obj(ctx, node)) {
+        return "cycle in page tree";
     }
-    pages[next++] = pdf_to_num(ctx, node);
-    return nullptr;
+    const size_t first = pages.size();
+    const char* broken = nullptr;
+    const int n = pdf_array_len(ctx, kids);
+    for (int i = 0; i < n && broken == nullptr; ++i) {
+        pdf_obj* kid = pdf_array_get(ctx, kids, i);
+        if (!pdf_is_dict(ctx, kid)) {
+            broken = "non-page object in page tree";
+        } else if (IsTreeNode(ctx, kid)) {
+            broken = CollectPages(ctx, kid, depth + 1, pages);
+        } else if (pages.size() >= kMaxPages) {
+            broken = "too many pages";
+        } else {
+            pages.push_back(pdf_keep_obj(ctx, kid));
+        }
+    }
+    pdf_unmark_obj(ctx, node);
+    // The engine finds a page by index through the nodes' counts; with counts that
+    // match the tree, its page for an index is the one found here (a page loaded for
+    // rendering is checked against the table all the same).
+    if (broken == nullptr &&
+        pdf_dict_get_int(ctx, node, PDF_NAME(Count)) != static_cast<int>(pages.size() - first)) {
+        pdf_dict_put_int(ctx, node, PDF_NAME(Count), static_cast<int64_t>(pages.size() - first));
+    }
+    return broken;
+}
+
+void DropPages(fz_context* ctx, std::vector<pdf_obj*> const& pages) {
+    for (pdf_obj* page : pages) {
+        pdf_drop_obj(ctx, page);
+    }
 }
 
 } // namespace
@@ -66,17 +92,12 @@ std::shared_ptr<DocumentCore> DocumentCore::Open(std::string const& path,
     fz_context* ctx = ThreadContext();
     pdf_document* doc = nullptr;
     int authenticated = 1;
-    int pageCount = 0;
     fz_var(doc);
     fz_var(authenticated);
-    fz_var(pageCount);
     fz_try(ctx) {
         doc = pdf_open_document(ctx, path.c_str());
         if (pdf_needs_password(ctx, doc)) {
             authenticated = pdf_authenticate_password(ctx, doc, password.c_str());
-        }
-        if (authenticated) {
-            pageCount = pdf_count_pages(ctx, doc);
         }
     }
     fz_catch(ctx) {
@@ -89,29 +110,35 @@ std::shared_ptr<DocumentCore> DocumentCore::Open(std::string const& path,
         throw hresult_error(hr::wrong_password);
     }
 
-    // Walking the whole page tree now finds a broken one at once, and keeps every page's
-    // object number, so a later page lookup is a table look-up. MuPDF's own cached page
+    // The pages are what a walk of the whole page tree finds, whatever its /Count
+    // entries say; a tree that cannot be walked to its end (a missing catalog or page
+    // tree, a missing or non-page kid, a cycle) makes the file no readable PDF, so a
+    // damaged file is never taken for an empty or shorter one. The walk keeps every
+    // page's object, so a later page lookup is a table look-up. MuPDF's own cached page
     // map is not used: in this version, pages looked up through it are never released
     // when the document is dropped.
-    std::vector<int> pages(static_cast<size_t>(std::clamp(pageCount, 0, kMaxPages)));
-    size_t found = 0;
+    std::vector<pdf_obj*> pages;
     const char* broken = nullptr;
     fz_var(broken);
     fz_try(ctx) {
-        pdf_obj* root = pdf_dict_getp(ctx, pdf_trailer(ctx, doc), "Root/Pages");
-        if (root != nullptr) {
-            broken = CollectPages(ctx, root, 0, pages, found);
+        pdf_obj* catalog = pdf_dict_get(ctx, pdf_trailer(ctx, doc), PDF_NAME(Root));
+        pdf_obj* tree = pdf_dict_get(ctx, catalog, PDF_NAME(Pages));
+        if (!pdf_is_dict(ctx, catalog)) {
+            broken = "no document catalog";
+        } else if (!pdf_is_dict(ctx, tree)) {
+            broken = "no page tree";
+        } else {
+            broken = CollectPages(ctx, tree, 0, pages);
         }
     }
     fz_catch(ctx) {
         auto failure = EngineFailure(ctx, EngineStep::Open);
+        DropPages(ctx, pages);
         pdf_drop_document(ctx, doc);
         throw failure;
     }
-    if (broken == nullptr && found != pages.size()) {
-        broken = "fewer pages in page tree than it counts";
-    }
     if (broken != nullptr) {
+        DropPages(ctx, pages);
         pdf_drop_document(ctx, doc);
         throw UnreadableDocument(to_hstring(broken));
     }
@@ -128,6 +155,7 @@ DocumentCore::~DocumentCore() {
     for (auto const& recent : recent_) {
         fz_drop_display_list(ctx, recent.list);
     }
+    DropPages(ctx, pages_);
     pdf_drop_document(ctx, doc_);
 }
 
@@ -139,9 +167,7 @@ ui::Size DocumentCore::PageSize(uint32_t index) {
     fz_var(bounds);
     fz_var(page);
     fz_try(ctx) {
-        // A page written directly into its parent's Kids has no number of its own.
-        page = pages_[index] != 0 ? pdf_load_object(ctx, doc_, pages_[index])
-                                  : pdf_keep_obj(ctx, pdf_lookup_page_obj(ctx, doc_, int(index)));
+        page = pdf_keep_obj(ctx, pages_[index]);
         fz_rect media;
         fz_matrix transform;
         pdf_page_obj_transform(ctx, page, &media, &transform);
@@ -154,6 +180,16 @@ ui::Size DocumentCore::PageSize(uint32_t index) {
         throw EngineFailure(ctx, EngineStep::ReadPage);
     }
     return {bounds.x1 - bounds.x0, bounds.y1 - bounds.y0};
+}
+
+fz_page* DocumentCore::LoadPage(fz_context* ctx, uint32_t index) {
+    fz_page* page = fz_load_page(ctx, &doc_->super, static_cast<int>(index));
+    pdf_obj* loaded = pdf_page_from_fz_page(ctx, page)->obj;
+    if (pdf_resolve_indirect(ctx, loaded) != pdf_resolve_indirect(ctx, pages_[index])) {
+        fz_drop_page(ctx, page);
+        fz_throw(ctx, FZ_ERROR_GENERIC, "the engine found another page at index %u", index);
+    }
+    return page;
 }
 
 fz_display_list* DocumentCore::NoteRender(fz_context* ctx, uint32_t index) {
@@ -175,7 +211,7 @@ fz_display_list* DocumentCore::NoteRender(fz_context* ctx, uint32_t index) {
         fz_var(page);
         fz_var(list);
         fz_try(ctx) {
-            page = fz_load_page(ctx, &doc_->super, static_cast<int>(index));
+            page = LoadPage(ctx, index);
             list = fz_new_display_list_from_page(ctx, page);
         }
         fz_always(ctx) {
@@ -210,7 +246,7 @@ void DocumentCore::Render(uint32_t index, imaging::PixelSize size, uint8_t* bgr)
         if (list != nullptr) {
             bounds = fz_bound_display_list(ctx, list);
         } else {
-            page = fz_load_page(ctx, &doc_->super, static_cast<int>(index));
+            page = LoadPage(ctx, index);
             bounds = fz_bound_page(ctx, page);
         }
         step = EngineStep::Render;

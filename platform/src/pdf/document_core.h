@@ -30,7 +30,9 @@ public:
 
     // Opens and checks the document, including its page tree. Blocking: call it on a
     // worker. Fails with 0x8007052B for a wrong or missing password, E_FAIL for a file
-    // that is no readable PDF, the file system's code when the file cannot be read.
+    // that is no readable PDF (its catalog or page tree missing or unreadable, after
+    // the engine's repair of a damaged cross-reference table), the file system's code
+    // when the file cannot be read.
     static std::shared_ptr<DocumentCore> Open(std::string const& path, std::string const& password);
     ~DocumentCore();
     DocumentCore(DocumentCore const&) = delete;
@@ -54,7 +56,12 @@ private:
         fz_display_list* list;
     };
 
-    DocumentCore(pdf_document* doc, std::vector<int> pages) : doc_(doc), pages_(std::move(pages)) {}
+    DocumentCore(pdf_document* doc, std::vector<pdf_obj*> pages)
+        : doc_(doc), pages_(std::move(pages)) {}
+
+    // The page of the table at `index`, loaded by the engine and checked to be that
+    // page. The caller holds the lock; raises the engine's error.
+    fz_page* LoadPage(fz_context* ctx, uint32_t index);
 
     // Notes a render of the page. Returns its display list with a reference for the
     // caller, recorded now when the page was rendered recently without one; or null when
@@ -64,8 +71,9 @@ private:
 
     std::mutex mutex_;
     pdf_document* doc_;
-    // The object number of each page, in order.
-    std::vector<int> pages_;
+    // The page objects the walk of the page tree found, in order, each with a
+    // reference of the table's own.
+    std::vector<pdf_obj*> pages_;
     // Most recently rendered first.
     std::vector<RecentPage> recent_;
 };

@@ -1,5 +1,6 @@
 #include "platform/react/js_value.h"
 
+#include "platform/hresult.h"
 #include "platform/hstring.h"
 #include "platform/react/js_value_reader.h"
 #include "platform/react/js_value_writer.h"
@@ -289,12 +290,18 @@ bool operator==(JSValue const& left, JSValue const& right) noexcept {
     return left.value_ == right.value_;
 }
 
-JSValue JSValue::ReadFrom(IJSValueReader& reader) {
+namespace {
+
+JSValueObject ReadObjectAt(IJSValueReader& reader, size_t depth);
+JSValueArray ReadArrayAt(IJSValueReader& reader, size_t depth);
+
+// `depth` counts the containers around the current value.
+JSValue ReadValueAt(IJSValueReader& reader, size_t depth) {
     switch (reader.ValueType()) {
     case JSValueType::Object:
-        return ReadObject(reader);
+        return ReadObjectAt(reader, depth);
     case JSValueType::Array:
-        return ReadArray(reader);
+        return ReadArrayAt(reader, depth);
     case JSValueType::String:
         return to_string(reader.GetString());
     case JSValueType::Boolean:
@@ -308,6 +315,41 @@ JSValue JSValue::ReadFrom(IJSValueReader& reader) {
     }
     // Also a type number this platform does not know.
     return nullptr;
+}
+
+JSValueObject ReadObjectAt(IJSValueReader& reader, size_t depth) {
+    JSValueObject object;
+    if (reader.ValueType() != JSValueType::Object) {
+        return object;
+    }
+    if (depth >= kMaxNesting) {
+        NestingTooDeep();
+    }
+    hstring name;
+    while (reader.GetNextObjectProperty(name)) {
+        object.insert_or_assign(to_string(name), ReadValueAt(reader, depth + 1));
+    }
+    return object;
+}
+
+JSValueArray ReadArrayAt(IJSValueReader& reader, size_t depth) {
+    JSValueArray array;
+    if (reader.ValueType() != JSValueType::Array) {
+        return array;
+    }
+    if (depth >= kMaxNesting) {
+        NestingTooDeep();
+    }
+    while (reader.GetNextArrayItem()) {
+        array.push_back(ReadValueAt(reader, depth + 1));
+    }
+    return array;
+}
+
+} // namespace
+
+JSValue JSValue::ReadFrom(IJSValueReader& reader) {
+    return ReadValueAt(reader, 0);
 }
 
 void JSValue::WriteTo(IJSValueWriter& writer) const {
@@ -346,26 +388,16 @@ void JSValue::WriteTo(IJSValueWriter& writer) const {
 }
 
 JSValueObject ReadObject(IJSValueReader& reader) {
-    JSValueObject object;
-    if (reader.ValueType() != JSValueType::Object) {
-        return object;
-    }
-    hstring name;
-    while (reader.GetNextObjectProperty(name)) {
-        object.insert_or_assign(to_string(name), JSValue::ReadFrom(reader));
-    }
-    return object;
+    return ReadObjectAt(reader, 0);
 }
 
 JSValueArray ReadArray(IJSValueReader& reader) {
-    JSValueArray array;
-    if (reader.ValueType() != JSValueType::Array) {
-        return array;
-    }
-    while (reader.GetNextArrayItem()) {
-        array.push_back(JSValue::ReadFrom(reader));
-    }
-    return array;
+    return ReadArrayAt(reader, 0);
+}
+
+void NestingTooDeep() {
+    throw hresult_error(hr::invalid_parameter, to_hstring("script value nested deeper than " +
+                                                          std::to_string(kMaxNesting) + " levels"));
 }
 
 } // namespace platform::react

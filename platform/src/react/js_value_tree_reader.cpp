@@ -36,6 +36,9 @@ double JSValueTreeReader::GetDouble() {
 
 bool JSValueTreeReader::Advance(JSValueType type, hstring* propertyName) {
     if (fresh_ && current_->Type() == type) {
+        if (frames_.size() >= kMaxNesting) {
+            NestingTooDeep();
+        }
         frames_.push_back(Frame{current_, current_->AsObject().begin(), 0});
         fresh_ = false;
     }

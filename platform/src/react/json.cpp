@@ -77,8 +77,18 @@ json ToNlohmann(JSValue const& value) {
 } // namespace
 
 JSValue ParseJson(std::string_view text) {
+    // The parser itself keeps its nesting on the heap, but FromJson recurses: refuse
+    // a too-deep container as soon as it opens, before anything of it is built.
+    const json::parser_callback_t limitNesting = [](int depth, json::parse_event_t event, json&) {
+        if ((event == json::parse_event_t::object_start ||
+             event == json::parse_event_t::array_start) &&
+            static_cast<size_t>(depth) >= kMaxNesting) {
+            NestingTooDeep();
+        }
+        return true;
+    };
     try {
-        return FromJson(json::parse(text.begin(), text.end()));
+        return FromJson(json::parse(text.begin(), text.end(), limitNesting));
     } catch (json::exception const& e) {
         throw hresult_error(hr::invalid_parameter,
                             to_hstring(std::string("invalid JSON: ") + e.what()));

@@ -41,8 +41,8 @@ std::shared_ptr<FrameworkElement> FrameworkElement::FindName(hstring const& name
 
 namespace {
 
-float Shrink(float length, double by) {
-    return std::isinf(length) ? length : std::max(0.0f, float(length - by));
+double Shrink(double length, double by) {
+    return std::isinf(length) ? length : std::max(0.0, double(length - by));
 }
 
 } // namespace
@@ -51,27 +51,27 @@ void FrameworkElement::Measure(Size available) {
     const Thickness m = margin_;
     const Size inner{Shrink(available.Width, m.Left + m.Right),
                      Shrink(available.Height, m.Top + m.Bottom)};
-    const Size constraint{std::isnan(width_) ? inner.Width : float(width_),
-                          std::isnan(height_) ? inner.Height : float(height_)};
+    const Size constraint{std::isnan(width_) ? inner.Width : double(width_),
+                          std::isnan(height_) ? inner.Height : double(height_)};
     const Size content = MeasureOverride(constraint);
-    const float w = std::isnan(width_) ? content.Width : float(width_);
-    const float h = std::isnan(height_) ? content.Height : float(height_);
-    desired_ = {float(w + m.Left + m.Right), float(h + m.Top + m.Bottom)};
+    const double w = std::isnan(width_) ? content.Width : double(width_);
+    const double h = std::isnan(height_) ? content.Height : double(height_);
+    desired_ = {double(w + m.Left + m.Right), double(h + m.Top + m.Bottom)};
 }
 
 void FrameworkElement::Arrange(Rect slot) {
     const Thickness m = margin_;
-    const Rect inner{float(slot.X + m.Left), float(slot.Y + m.Top),
+    const Rect inner{double(slot.X + m.Left), double(slot.Y + m.Top),
                      Shrink(slot.Width, m.Left + m.Right), Shrink(slot.Height, m.Top + m.Bottom)};
-    const float wanted = Shrink(desired_.Width, m.Left + m.Right);
-    float w = inner.Width;
+    const double wanted = Shrink(desired_.Width, m.Left + m.Right);
+    double w = inner.Width;
     if (!std::isnan(width_)) {
-        w = float(width_);
+        w = double(width_);
     } else if (horizontalAlignment_ != HorizontalAlignment::Stretch) {
         w = std::min(wanted, inner.Width);
     }
-    const float h = std::isnan(height_) ? inner.Height : float(height_);
-    float x = inner.X;
+    const double h = std::isnan(height_) ? inner.Height : double(height_);
+    double x = inner.X;
     if (horizontalAlignment_ == HorizontalAlignment::Center) {
         x += (inner.Width - w) / 2;
     } else if (horizontalAlignment_ == HorizontalAlignment::Right) {

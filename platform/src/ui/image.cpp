@@ -16,7 +16,7 @@ Size Image::MeasureOverride(Size) {
     if (!source_) {
         return {};
     }
-    return {float(source_->PixelWidth()), float(source_->PixelHeight())};
+    return {double(source_->PixelWidth()), double(source_->PixelHeight())};
 }
 
 } // namespace platform::ui

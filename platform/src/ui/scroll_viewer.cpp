@@ -54,7 +54,7 @@ void ScrollViewer::MoveTo(double h, double v) {
     // Scrolling moves the laid-out content as a whole: nothing needs measuring again,
     // which keeps a scroll step cheap however many pages the content holds.
     if (content_) {
-        ShiftBy(*content_, float(horizontalOffset_ - h), float(verticalOffset_ - v));
+        ShiftBy(*content_, horizontalOffset_ - h, verticalOffset_ - v);
     }
     horizontalOffset_ = h;
     verticalOffset_ = v;
@@ -105,7 +105,7 @@ void ScrollViewer::RaiseViewChanged() {
 }
 
 Size ScrollViewer::MeasureOverride(Size available) {
-    const float unlimited = std::numeric_limits<float>::infinity();
+    const double unlimited = std::numeric_limits<double>::infinity();
     Size wanted;
     if (auto content = std::dynamic_pointer_cast<FrameworkElement>(content_)) {
         content->Measure({unlimited, unlimited});
@@ -128,7 +128,7 @@ void ScrollViewer::ArrangeOverride(Size finalSize) {
         RaiseViewChanged();
     }
     if (auto content = std::dynamic_pointer_cast<FrameworkElement>(content_)) {
-        content->Arrange({float(-horizontalOffset_), float(-verticalOffset_),
+        content->Arrange({-horizontalOffset_, -verticalOffset_,
                           std::max(extent_.Width, viewport_.Width),
                           std::max(extent_.Height, viewport_.Height)});
     }

@@ -7,7 +7,7 @@ namespace platform::ui {
 
 Size StackPanel::MeasureOverride(Size available) {
     const bool across = orientation_ == ui::Orientation::Horizontal;
-    const float unlimited = std::numeric_limits<float>::infinity();
+    const double unlimited = std::numeric_limits<double>::infinity();
     Size wanted;
     for (auto const& child : Children()) {
         auto fe = std::dynamic_pointer_cast<FrameworkElement>(child);
@@ -29,7 +29,7 @@ Size StackPanel::MeasureOverride(Size available) {
 
 void StackPanel::ArrangeOverride(Size finalSize) {
     const bool across = orientation_ == ui::Orientation::Horizontal;
-    float at = 0;
+    double at = 0;
     for (auto const& child : Children()) {
         auto fe = std::dynamic_pointer_cast<FrameworkElement>(child);
         if (!fe) {

@@ -30,6 +30,7 @@
 #include "platform/react/js_value_type.h"
 
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -93,7 +94,8 @@ public:
     // NaN so that every value equals itself; an Int64 never equals a Double.
     friend bool operator==(JSValue const& left, JSValue const& right) noexcept;
 
-    // Reads the reader's current value whole, leaving the reader past it.
+    // Reads the reader's current value whole, leaving the reader past it. A value
+    // nested deeper than kMaxNesting is refused (E_INVALIDARG).
     static JSValue ReadFrom(IJSValueReader& reader);
     void WriteTo(IJSValueWriter& writer) const;
 
@@ -109,5 +111,12 @@ private:
 JSValueObject ReadObject(IJSValueReader& reader);
 // The reader's current array, read whole, or an empty list when it is no array.
 JSValueArray ReadArray(IJSValueReader& reader);
+
+// How deep objects and arrays may nest in a script value that is parsed or read: far
+// beyond any property map or argument list, and shallow enough that every recursive
+// step over a value stays well within a thread's stack. Parsers and readers refuse
+// deeper input by throwing NestingTooDeep(), so hostile input never recurses unbounded.
+constexpr size_t kMaxNesting = 1000;
+[[noreturn]] void NestingTooDeep();
 
 } // namespace platform::react

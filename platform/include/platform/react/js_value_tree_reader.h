@@ -1,7 +1,8 @@
 #pragma once
 // Reads a JSValue through the pull-reader protocol. Strings and names come out as
 // UTF-16 (invalid UTF-8 becomes U+FFFD). The Get functions convert the current value
-// by JSValue's rules, so they give an answer for a value of any type.
+// by JSValue's rules, so they give an answer for a value of any type. Entering a
+// container nested deeper than kMaxNesting fails with E_INVALIDARG.
 
 #include "platform/react/js_value.h"
 #include "platform/react/js_value_reader.h"

@@ -1,28 +1,29 @@
 #pragma once
 // Small value types of the UI: points, sizes, thickness, colours and the enumerations
-// elements use. Units are device-independent pixels.
+// elements use. Units are device-independent pixels, held in double: positions in a
+// strip of a million pages lie past where a float still counts single pixels.
 
 #include <cstdint>
 
 namespace platform::ui {
 
 struct Point {
-    float X = 0;
-    float Y = 0;
+    double X = 0;
+    double Y = 0;
     bool operator==(Point const&) const = default;
 };
 
 struct Size {
-    float Width = 0;
-    float Height = 0;
+    double Width = 0;
+    double Height = 0;
     bool operator==(Size const&) const = default;
 };
 
 struct Rect {
-    float X = 0;
-    float Y = 0;
-    float Width = 0;
-    float Height = 0;
+    double X = 0;
+    double Y = 0;
+    double Width = 0;
+    double Height = 0;
     bool operator==(Rect const&) const = default;
 };
 

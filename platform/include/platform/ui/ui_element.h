@@ -50,7 +50,7 @@ protected:
     void Orphan(UIElement& child);
 
     // Moves an element already laid out, without a layout pass.
-    static void ShiftBy(UIElement& element, float dx, float dy) {
+    static void ShiftBy(UIElement& element, double dx, double dy) {
         element.offset_.X += dx;
         element.offset_.Y += dy;
     }
