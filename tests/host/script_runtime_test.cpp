@@ -161,6 +161,17 @@ TEST_F(ScriptRuntimeTest, AScriptFailureIsReportedAndEndsTheApplication) {
     }
 }
 
+TEST_F(ScriptRuntimeTest, WithDeveloperSupportAScriptErrorIsReportedAndTheApplicationGoesOn) {
+    app.Write("index.windows.bundle", "throw new Error('boom while loading');\n");
+    const auto run = RunProgram(app.Program(), {"--dev", "--timeout", "3000", "--automation", "-"},
+                                "wait-event never\n");
+    EXPECT_THAT(run.err, HasSubstr("boom while loading"));
+    // Still running three seconds on: the wait gave up, not the application.
+    EXPECT_THAT(run.err,
+                HasSubstr("quillet: line 1: no event starting with 'never' within 3000 ms"));
+    EXPECT_EQ(run.status, 1);
+}
+
 // quillet with an automation script it reads from a pipe the test holds open, so that
 // it runs until the test ends it.
 class RunningQuillet {

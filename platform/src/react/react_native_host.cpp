@@ -1,5 +1,7 @@
 #include "platform/react/react_native_host.h"
 
+#include "bundle_watcher.h"
+#include "platform/app/package.h"
 #include "platform/dispatcher.h"
 #include "platform/log.h"
 #include "platform/react/js_value_tree_writer.h"
@@ -130,30 +132,53 @@ ReactContext ReactNativeHost::ReactContext() const {
 
 ReactNativeHost::~ReactNativeHost() {
     context_->host_ = nullptr;
+    // The watcher goes first: it may still post a reload.
+    watcher_.reset();
 }
 
 void ReactNativeHost::AttachRootView(ReactRootView& rootView) {
     log::Info("react: root view shows " + to_string(rootView.ComponentName()) + " with " +
               std::to_string(viewManagers_.size()) + " view manager(s) and " +
               std::to_string(modules_.size()) + " module(s)");
-    Dispatcher::RequireCurrent().Post(
-        [host = get_weak<ReactNativeHost>(), root = rootView.get_weak<ReactRootView>()] {
-            auto self = host.lock();
-            auto view = root.lock();
-            if (!self || !view || self->bridge_) {
-                return;
-            }
-            try {
-                self->bridge_ = std::make_unique<detail::ScriptBridge>(*self, view);
-            } catch (hresult_error const& e) {
-                std::fprintf(stderr, "%s: %s\n", program_invocation_short_name,
-                             to_string(e.message()).c_str());
-                std::fflush(stderr);
-                if (!self->settings_->UseDeveloperSupport()) {
-                    ui::Application::Exit(1);
-                }
-            }
-        });
+    rootView_ = rootView.get_weak<ReactRootView>();
+    Dispatcher::RequireCurrent().Post([host = get_weak<ReactNativeHost>()] {
+        if (auto self = host.lock(); self && !self->bridge_) {
+            self->StartScript();
+        }
+    });
+}
+
+void ReactNativeHost::StartScript() {
+    auto view = rootView_.lock();
+    if (!view) {
+        return;
+    }
+    bridge_.reset();
+    try {
+        bridge_ = std::make_unique<detail::ScriptBridge>(*this, view);
+    } catch (hresult_error const& e) {
+        std::fprintf(stderr, "%s: %s\n", program_invocation_short_name,
+                     to_string(e.message()).c_str());
+        std::fflush(stderr);
+        if (!settings_->UseDeveloperSupport()) {
+            ui::Application::Exit(1);
+            return;
+        }
+    }
+    if (settings_->UseLiveReload() && !watcher_) {
+        auto& dispatcher = Dispatcher::RequireCurrent();
+        const auto bundle =
+            app::PackageFolder() / (to_string(settings_->JavaScriptBundleFile()) + ".bundle");
+        watcher_ = std::make_unique<detail::BundleWatcher>(
+            bundle, [&dispatcher, host = get_weak<ReactNativeHost>()] {
+                dispatcher.Post([host] {
+                    if (auto self = host.lock()) {
+                        log::Info("react: the bundle changed; the script runs again");
+                        self->StartScript();
+                    }
+                });
+            });
+    }
 }
 
 std::shared_ptr<IInspectable> ReactNativeHost::ScriptViewOf(hstring const& viewManagerName) const {

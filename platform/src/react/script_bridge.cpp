@@ -89,6 +89,10 @@ ScriptBridge::ScriptBridge(ReactNativeHost& host, std::shared_ptr<ReactRootView>
 ScriptBridge::~ScriptBridge() {
     shuttingDown_ = true;
     process_.reset();
+    // The script's views go with it (a reload starts from an empty root view).
+    if (auto root = rootView_.lock()) {
+        root->ReplaceChildren({});
+    }
 }
 
 JSValue ScriptBridge::InitMessage() const {

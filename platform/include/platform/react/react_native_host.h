@@ -25,8 +25,9 @@ namespace platform::react {
 
 class ReactRootView;
 namespace detail {
+class BundleWatcher;
 class ScriptBridge;
-}
+} // namespace detail
 
 class ReactNativeHost final : public Object {
 public:
@@ -65,11 +66,17 @@ private:
     class Context;
     class PackageBuilder;
 
+    // Starts (or, for a reload, starts again) the script on the root view.
+    void StartScript();
+
     std::shared_ptr<ReactInstanceSettings> settings_;
     std::vector<std::pair<hstring, std::shared_ptr<IViewManager>>> viewManagers_;
     std::map<hstring, ReactModuleProvider> modules_;
     std::shared_ptr<Context> context_;
+    std::weak_ptr<ReactRootView> rootView_;
     std::unique_ptr<detail::ScriptBridge> bridge_;
+    // Set while live reload is on.
+    std::unique_ptr<detail::BundleWatcher> watcher_;
 };
 
 } // namespace platform::react

@@ -1,0 +1,228 @@
+// The host program as a person meets it: whole quillet processes, with a bundle of the
+// benchmark's own, measured against whole reference processes in the same run.
+
+#include "bench_documents.h"
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <poll.h>
+#include <regex>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+fs::path BinFolder() {
+    return fs::read_symlink("/proc/self/exe").parent_path();
+}
+
+// A copy of the application folder whose script is the benchmark's bundle.
+fs::path const& AppFolder() {
+    static const fs::path folder = [] {
+        auto folder = fs::temp_directory_path() / ("quillet-bench-" + std::to_string(getpid()));
+        fs::create_directories(folder);
+        for (auto const& entry : fs::directory_iterator(BinFolder())) {
+            const auto name = entry.path().filename().string();
+            if (name == "quillet" || name.ends_with(".dll") || name.ends_with(".xaml") ||
+                name == "activation.manifest") {
+                fs::copy(entry.path(), folder / name, fs::copy_options::overwrite_existing);
+            }
+        }
+        fs::copy(BinFolder() / "Vellum", folder / "Vellum",
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        fs::copy_file(QUILLET_BENCH_BUNDLE, folder / "index.windows.bundle",
+                      fs::copy_options::overwrite_existing);
+        return folder;
+    }();
+    return folder;
+}
+
+// One running process with its standard output and error read line by line.
+class Process {
+public:
+    explicit Process(std::vector<std::string> arguments) {
+        int in[2], out[2];
+        pipe2(in, O_CLOEXEC);
+        pipe2(out, O_CLOEXEC);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 2);
+        std::vector<char*> argv;
+        for (auto& argument : arguments) {
+            argv.push_back(argument.data());
+        }
+        argv.push_back(nullptr);
+        posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(in[0]);
+        close(out[1]);
+        input_ = in[1];
+        output_ = out[0];
+    }
+    ~Process() {
+        close(input_);
+        close(output_);
+        Wait();
+    }
+
+    void Say(std::string const& text) { (void)!write(input_, text.data(), text.size()); }
+
+    // Reads until a line matches; the match's first group, or "" at the end of output.
+    std::string WaitFor(std::regex const& pattern) {
+        for (;;) {
+            for (auto newline = pending_.find('\n'); newline != std::string::npos;
+                 newline = pending_.find('\n')) {
+                const std::string line = pending_.substr(0, newline);
+                pending_.erase(0, newline + 1);
+                std::smatch match;
+                if (std::regex_search(line, match, pattern)) {
+                    return match.size() > 1 ? match[1].str() : line;
+                }
+            }
+            char buffer[4096];
+            const ssize_t n = read(output_, buffer, sizeof buffer);
+            if (n <= 0) {
+                return {};
+            }
+            pending_.append(buffer, size_t(n));
+        }
+    }
+
+    int Wait() {
+        if (pid_ > 0) {
+            waitpid(pid_, nullptr, 0);
+            pid_ = -1;
+        }
+        return 0;
+    }
+
+    pid_t Pid() const { return pid_; }
+
+private:
+    pid_t pid_ = -1;
+    int input_ = -1;
+    int output_ = -1;
+    std::string pending_;
+};
+
+double SecondsToRun(std::vector<std::string> arguments) {
+    const auto start = Clock::now();
+    Process process(std::move(arguments));
+    process.WaitFor(std::regex("$^")); // to the end of its output
+    process.Wait();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+uint64_t PeakResidentOf(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmHWM:")) {
+            return std::stoull(line.substr(6)) * 1024;
+        }
+    }
+    return 0;
+}
+
+std::vector<pid_t> ChildrenOf(pid_t pid) {
+    std::vector<pid_t> children;
+    for (auto const& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task")) {
+        std::ifstream list(task.path() / "children");
+        for (pid_t child; list >> child;) {
+            children.push_back(child);
+        }
+    }
+    return children;
+}
+
+fs::path const& FiftyTwoPages() {
+    static const fs::path path = [] {
+        auto path =
+            fs::temp_directory_path() / ("quillet-bench-52-" + std::to_string(getpid()) + ".pdf");
+        SecondsToRun({(BinFolder() / "sample-pdf").string(), path.string(), "52"});
+        return path;
+    }();
+    return path;
+}
+
+void BM_LaunchToFirstPage(benchmark::State& state) {
+    const auto quillet = (AppFolder() / "quillet").string();
+    const auto document = FiftyTwoPages().string();
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        {
+            Process process({quillet, "--automation", "-", "--", "launch", document});
+            process.Say("wait-event loadComplete\nquit\n");
+            process.WaitFor(std::regex("^event loadComplete"));
+            const double launch = std::chrono::duration<double>(Clock::now() - start).count();
+            const double reference =
+                SecondsToRun({"node", "-e", "0"}) +
+                SecondsToRun({"mutool", "draw", "-r", "108", "-o", "/dev/null", document, "1"});
+            ratios.push_back(launch / reference);
+            state.SetIterationTime(launch);
+        }
+    }
+    std::sort(ratios.begin(), ratios.end());
+    const double ratio = ratios[ratios.size() / 2];
+    state.counters["ratio"] = ratio;
+    state.counters["limit"] = 1.5;
+    state.counters["met"] = ratio <= 1.5;
+}
+BENCHMARK(BM_LaunchToFirstPage)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void BM_ScriptRoundTrip(benchmark::State& state) {
+    const auto quillet = (AppFolder() / "quillet").string();
+    const auto document = FiftyTwoPages().string();
+    double median = 0;
+    for (auto _ : state) {
+        Process process({quillet, "--automation", "-", "--", "roundtrip", document});
+        process.Say("wait-idle\n");
+        median = std::stod("0" + process.WaitFor(std::regex(R"(roundtrip median_ms ([0-9.]+))")));
+        process.Say("quit\n");
+        state.SetIterationTime(median / 1000);
+    }
+    state.counters["median_ms"] = median;
+    state.counters["limit"] = 2;
+    state.counters["met"] = median > 0 && median <= 2;
+}
+BENCHMARK(BM_ScriptRoundTrip)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_PeakMemoryWithLongDocument(benchmark::State& state) {
+    const auto quillet = (AppFolder() / "quillet").string();
+    double peakMB = 0;
+    for (auto _ : state) {
+        Process process(
+            {quillet, "--automation", "-", "--", "launch", bench::LongDocument().string()});
+        // Loaded and previewed: the preview pass has run when the UI thread is idle.
+        process.Say("wait-event loadComplete\nwait-idle\nfind PDF Page 1\n");
+        process.WaitFor(std::regex("^found PDF Page 1"));
+        uint64_t peak = PeakResidentOf(process.Pid());
+        for (pid_t child : ChildrenOf(process.Pid())) {
+            peak += PeakResidentOf(child);
+        }
+        process.Say("quit\n");
+        peakMB = double(peak) / 1e6;
+        state.SetIterationTime(1);
+    }
+    state.counters["peak_MB"] = peakMB;
+    state.counters["limit"] = 350;
+    state.counters["met"] = peakMB < 350;
+}
+BENCHMARK(BM_PeakMemoryWithLongDocument)->UseManualTime()->Iterations(1);
+
+} // namespace
