@@ -55,7 +55,8 @@ protected:
 };
 
 TEST_F(ScriptRuntimeTest, TheScriptDrivesAViewerAndHearsItsEvents) {
-    const auto run = Run({"viewer", Doc("five.pdf")}, "wait-event scale|2\n");
+    const auto run = Run({"viewer", Doc("five.pdf")},
+                         "wait-event scale|2\nwait-script onChange {\"message\":\"scale|\n");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_THAT(run.out, HasSubstr("script onChange {\"message\":\"loadComplete|5|612|792|\"}\n"));
     EXPECT_THAT(run.err, HasSubstr("script: A loadComplete|5|612|792|\n"));
@@ -68,7 +69,9 @@ TEST_F(ScriptRuntimeTest, TheScriptDrivesAViewerAndHearsItsEvents) {
 TEST_F(ScriptRuntimeTest, UserInputReachesTheScript) {
     const auto run = Run({"viewer", Doc("five.pdf")},
                          "wait-event scale|2\nfind A\ntap 640 400\nwait-event pageSingleTap\n"
-                         "wheel 120 ctrl\nwait-event scale|\nwait-idle\n");
+                         "wait-script onChange {\"message\":\"pageSingleTap|\n"
+                         "wheel 120 ctrl\nwait-event scale|\n"
+                         "wait-script onChange {\"message\":\"scale|\n");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_THAT(run.out, HasSubstr("found A at 0 0 1280 800\n"));
     EXPECT_THAT(run.err, HasSubstr("script: A pageSingleTap|"));
@@ -78,17 +81,20 @@ TEST_F(ScriptRuntimeTest, UserInputReachesTheScript) {
 
 TEST_F(ScriptRuntimeTest, TwoViewersWorkIndependently) {
     const auto run = Run({"two", Doc("five.pdf"), Doc("three.pdf")},
-                         "wait-event loadComplete\nwait-event loadComplete\nwait-idle\n");
+                         "wait-script onChange {\"message\":\"loadComplete\n"
+                         "wait-script onChange {\"message\":\"loadComplete\n");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_THAT(run.err, HasSubstr("script: A loadComplete|5|"));
     EXPECT_THAT(run.err, HasSubstr("script: B loadComplete|3|"));
 }
 
 TEST_F(ScriptRuntimeTest, AnUnmountedViewerLeavesTheWindow) {
-    const auto run =
-        Run({"unmount", Doc("five.pdf")}, "wait-event loadComplete\nwait-idle\nfind A\n");
+    const auto run = Run({"unmount", Doc("five.pdf")},
+                         "wait-event loadComplete\nwait-event loadComplete\nfind B\nfind A\n");
     EXPECT_EQ(run.status, 1);
     EXPECT_THAT(run.err, HasSubstr("script: unmounted"));
+    // B came in the commit that took A away, so its load shows that commit applied.
+    EXPECT_THAT(run.out, HasSubstr("found B at 0 0 1280 800"));
     EXPECT_THAT(run.err, HasSubstr("no element is named 'A'"));
 }
 

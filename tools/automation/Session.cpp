@@ -143,7 +143,8 @@ int Session::Run(std::unique_ptr<std::istream> script, std::ostream& errors,
 }
 
 void Session::NoteScriptEvent(std::string const& handler, react::JSValue const& event) {
-    out_ << "script " << handler << ' ' << react::ToJson(event) << '\n' << std::flush;
+    scriptMessages_.push_back(handler + ' ' + react::ToJson(event));
+    out_ << "script " << scriptMessages_.back() << '\n' << std::flush;
 }
 
 void Session::NoteEvent(react::JSValue const& payload) {
@@ -173,6 +174,8 @@ void Session::Execute(std::string_view line) {
         platform::Dispatcher::RequireCurrent().RunUntilIdle();
     } else if (verb == "wait-event") {
         WaitEvent(args);
+    } else if (verb == "wait-script") {
+        WaitScript(args);
     } else if (verb == "scroll") {
         Scroll(args);
     } else if (verb == "tap" || verb == "doubletap") {
@@ -302,14 +305,22 @@ void Session::Screenshot(std::string_view file) {
 }
 
 void Session::WaitEvent(std::string_view prefix) {
+    WaitFor(prefix, messages_, eventsSeen_, "wait-event", "event");
+}
+
+void Session::WaitScript(std::string_view prefix) {
+    WaitFor(prefix, scriptMessages_, scriptMessagesSeen_, "wait-script", "script event");
+}
+
+void Session::WaitFor(std::string_view prefix, std::vector<std::string> const& lines,
+                      size_t& seenSoFar, const char* command, const char* what) {
     if (prefix.empty()) {
-        throw ScriptError("usage: wait-event TEXT");
+        throw ScriptError(std::string("usage: ") + command + " TEXT");
     }
-    auto const& messages = messages_;
     auto seen = [&] {
-        for (; eventsSeen_ < messages.size(); ++eventsSeen_) {
-            if (messages[eventsSeen_].starts_with(prefix)) {
-                ++eventsSeen_;
+        for (; seenSoFar < lines.size(); ++seenSoFar) {
+            if (lines[seenSoFar].starts_with(prefix)) {
+                ++seenSoFar;
                 return true;
             }
         }
@@ -318,8 +329,8 @@ void Session::WaitEvent(std::string_view prefix) {
     const bool arrived = platform::Dispatcher::RequireCurrent().RunUntil(
         [&] { return seen() || Interrupted(); }, eventTimeout_);
     if (!arrived && !Interrupted()) {
-        throw ScriptError("no event starting with '" + std::string(prefix) + "' within " +
-                          std::to_string(eventTimeout_.count()) + " ms");
+        throw ScriptError(std::string("no ") + what + " starting with '" + std::string(prefix) +
+                          "' within " + std::to_string(eventTimeout_.count()) + " ms");
     }
 }
 

@@ -34,6 +34,8 @@ inline constexpr const char* commandHelp =
     "  command NAME [json]   a view command with its argument array, e.g. command setPage [3]\n"
     "  wait-idle             run until nothing is queued or in flight\n"
     "  wait-event TEXT       run until an event whose message starts with TEXT was sent\n"
+    "  wait-script TEXT      run until the script handed an event to a handler, printed as\n"
+    "                        'script <handler> <json>', whose '<handler> <json>' starts with TEXT\n"
     "  scroll H V            a user scroll of the pages to those offsets\n"
     "  tap X Y               a tap at window position (X, Y)\n"
     "  doubletap X Y         a double tap at window position (X, Y)\n"
@@ -79,6 +81,10 @@ private:
     void Props(std::string_view args);
     void Command(std::string_view args);
     void WaitEvent(std::string_view prefix);
+    void WaitScript(std::string_view prefix);
+    // Runs until a line of `lines` after the first `seenSoFar` starts with `prefix`.
+    void WaitFor(std::string_view prefix, std::vector<std::string> const& lines, size_t& seenSoFar,
+                 const char* command, const char* what);
     void Scroll(std::string_view args);
     void Pointer(std::string_view verb, std::string_view args);
     void Wheel(std::string_view args);
@@ -94,6 +100,8 @@ private:
     std::ostream& out_;
     std::chrono::milliseconds eventTimeout_;
     size_t eventsSeen_ = 0;
+    std::vector<std::string> scriptMessages_;
+    size_t scriptMessagesSeen_ = 0;
     bool quit_ = false;
 };
 

@@ -50,7 +50,7 @@ const scenarios = {
       </>
     );
   },
-  // The viewer goes once its document has loaded.
+  // The viewer goes once its document has loaded, and another takes its place.
   unmount() {
     const [shown, setShown] = useState(true);
     const onMessage = (message) => {
@@ -59,7 +59,11 @@ const scenarios = {
         console.log('unmounted');
       }
     };
-    return shown ? <Viewer name="A" path={paths[0]} onMessage={onMessage} /> : null;
+    return shown ? (
+      <Viewer key="A" name="A" path={paths[0]} onMessage={onMessage} />
+    ) : (
+      <Viewer key="B" name="B" path={paths[0]} />
+    );
   },
   // A handler that throws: reported, and the script goes on.
   throwInHandler() {
