@@ -727,7 +727,9 @@ void LayoutPass::AlignLines(Container const& c, size_t lineCount, double totalLi
     Edge const leadingEdge = LeadingEdge(c.cross);
     Edge const trailingEdge = TrailingEdge(c.cross);
     double lead = PaddingAndBorder(node, leadingEdge, c.ownerWidth);
+    // Stretch grows the lines; the space-* values put the room between them.
     double extraPerLine = 0;
+    double betweenLines = 0;
     double const lines = static_cast<double>(lineCount);
     if (IsDefined(c.innerCross)) {
         double const remaining = c.innerCross - totalLineCross;
@@ -746,7 +748,7 @@ void LayoutPass::AlignLines(Container const& c, size_t lineCount, double totalLi
         case Align::SpaceAround:
             if (remaining > 0) {
                 lead += remaining / (2 * lines);
-                extraPerLine = remaining / lines;
+                betweenLines = remaining / lines;
             } else {
                 lead += remaining / 2;
             }
@@ -754,14 +756,14 @@ void LayoutPass::AlignLines(Container const& c, size_t lineCount, double totalLi
         case Align::SpaceEvenly:
             if (remaining > 0) {
                 lead += remaining / (lines + 1);
-                extraPerLine = remaining / (lines + 1);
+                betweenLines = remaining / (lines + 1);
             } else {
                 lead += remaining / 2;
             }
             break;
         case Align::SpaceBetween:
             if (remaining > 0 && lineCount > 1) {
-                extraPerLine = remaining / (lines - 1);
+                betweenLines = remaining / (lines - 1);
             }
             break;
         case Align::Auto:
@@ -826,7 +828,7 @@ void LayoutPass::AlignLines(Container const& c, size_t lineCount, double totalLi
                 break;
             }
         }
-        lead += lineSize;
+        lead += lineSize + betweenLines;
     }
 }
 
