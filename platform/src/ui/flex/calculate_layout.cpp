@@ -120,7 +120,7 @@ private:
     static void LayoutContainer(FlexNode& node, double availableWidth, double availableHeight,
                                 MeasureMode widthMode, MeasureMode heightMode, double ownerWidth,
                                 double ownerHeight, bool performLayout);
-    static double ComputeFlexBases(Container& c);
+    static double ComputeFlexBases(Container const& c);
     static void ComputeFlexBasis(Container const& c, FlexNode& child);
     static FlexLine CollectLine(Container const& c, size_t start, size_t lineIndex);
     static void ResolveFlexibleLengths(Container const& c, FlexLine& line, bool flexBasisOverflows);
@@ -362,32 +362,13 @@ void LayoutPass::LayoutContainer(FlexNode& node, double availableWidth, double a
     }
 }
 
-double LayoutPass::ComputeFlexBases(Container& c) {
-    // A lone child that both grows and shrinks into an exact size ends up that size
-    // whatever its basis, so it is not measured.
-    FlexNode* singleFlexChild = nullptr;
-    if (c.mainMode == MeasureMode::Exactly) {
-        for (FlexNode& child : c.node.children) {
-            if (singleFlexChild) {
-                if (IsFlexible(child)) {
-                    singleFlexChild = nullptr;
-                    break;
-                }
-            } else if (FlexGrow(child) > 0 && FlexShrink(child) > 0) {
-                singleFlexChild = &child;
-            }
-        }
-    }
+double LayoutPass::ComputeFlexBases(Container const& c) {
     double total = 0;
     for (FlexNode& child : c.node.children) {
         if (child.style.position == PositionType::Absolute) {
             continue;
         }
-        if (&child == singleFlexChild) {
-            child.flexBasis_ = 0;
-        } else {
-            ComputeFlexBasis(c, child);
-        }
+        ComputeFlexBasis(c, child);
         total += child.flexBasis_ + MarginForAxis(child, c.main, c.innerWidth);
     }
     return total;

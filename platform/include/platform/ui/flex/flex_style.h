@@ -51,8 +51,9 @@ struct FlexStyle {
     FlexWrap flexWrap = FlexWrap::NoWrap;
     PositionType position = PositionType::Relative;
 
-    // "flex" as React Native reads it: a positive value grows from a basis of 0, a
-    // negative one shrinks by its magnitude. flexGrow, flexShrink and flexBasis win.
+    // "flex" as React Native's yoga reads it: a positive value grows from a basis of 0
+    // and does not shrink (from 0 there is nothing to shrink), a negative one shrinks by
+    // its magnitude. flexGrow, flexShrink and flexBasis win over it.
     std::optional<double> flex;
     std::optional<double> flexGrow;
     std::optional<double> flexShrink;
