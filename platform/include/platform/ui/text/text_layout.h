@@ -77,10 +77,9 @@ public:
 
     // Where a caret before the character at byte `offset` of Text() stands: a rectangle
     // of no width spanning its line. An offset inside a character counts as its start,
-    // one inside a ligature is placed in proportion, one past the end of a line's text
-    // (its hanging spaces included) or in text an ellipsis hides stands after the last
-    // character the line shows, before any ellipsis. Without text, it
-    // stands at 0 in a line of the first span's height.
+    // one inside a ligature is placed in proportion, one past all a line holds, or in text an
+    // ellipsis hides, stands at the line's end: after its hanging spaces, or before its
+    // ellipsis. Without text, it stands at 0 in a line of the first span's height.
     ui::Rect Caret(size_t offset) const;
 
 private:
