@@ -6,6 +6,11 @@ find_package(pugixml REQUIRED)
 find_package(PNG REQUIRED)
 find_package(nlohmann_json REQUIRED)
 pkg_check_modules(LZ4 REQUIRED IMPORTED_TARGET liblz4)
+# Text is shaped and rasterised by the system's shared HarfBuzz and FreeType. Debian's
+# MuPDF is built against these same libraries (its archives define none of their
+# symbols, only call them), so the platform and MuPDF share one copy of each.
+pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
+pkg_check_modules(HARFBUZZ REQUIRED IMPORTED_TARGET harfbuzz)
 
 # MuPDF ships as static archives; its third-party code is split between its own
 # archive and Debian's shared libraries.
