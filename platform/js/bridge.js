@@ -93,10 +93,22 @@ export function sendMessage(message) {
 
 let ops = [];
 let flushScheduled = false;
+let delivered = [];
 
 // Everything made in one turn of the event loop reaches native as one batch.
 export function enqueueOp(op) {
     ops.push(op);
+    scheduleFlush();
+}
+
+// A report of an event handed to a handler goes out after the batch holding what the
+// handler did, so that whoever waits for the report finds its effects applied.
+export function enqueueDelivered(message) {
+    delivered.push(message);
+    scheduleFlush();
+}
+
+function scheduleFlush() {
     if (!flushScheduled) {
         flushScheduled = true;
         setImmediate(flushOps);
@@ -105,8 +117,12 @@ export function enqueueOp(op) {
 
 export function flushOps() {
     flushScheduled = false;
-    if (ops.length === 0) return;
-    const batch = ops;
-    ops = [];
-    sendMessage({type: 'batch', ops: batch});
+    if (ops.length > 0) {
+        const batch = ops;
+        ops = [];
+        sendMessage({type: 'batch', ops: batch});
+    }
+    const reports = delivered;
+    delivered = [];
+    for (const report of reports) sendMessage(report);
 }

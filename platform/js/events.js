@@ -1,6 +1,6 @@
 // Native events reach the handler props named by the view manager's event types: a direct
 // type calls the target's handler, a bubbling type the handlers from the target up to the root.
-import {sendMessage} from './bridge.js';
+import {enqueueDelivered, sendMessage} from './bridge.js';
 import {reportError} from './errors.js';
 import {liveViews} from './liveViews.js';
 import {reportEvents, viewManagers} from './nativeRegistry.js';
@@ -27,7 +27,7 @@ export function dispatchEvent(tag, name, nativeEvent) {
         } catch (error) {
             failure = error;
         }
-        if (reportEvents) sendMessage({type: 'delivered', handler: type.handler, tag: view.tag, nativeEvent});
+        if (reportEvents) enqueueDelivered({type: 'delivered', handler: type.handler, tag: view.tag, nativeEvent});
         if (failure !== null) reportError(failure);
     }
 }

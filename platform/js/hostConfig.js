@@ -11,6 +11,9 @@ import {viewManagers} from './nativeRegistry.js';
 // Views take odd tags from 3 upward; root tags are native's and never among them.
 let lastTag = 1;
 
+const insideText = {insideText: true};
+const outsideText = {insideText: false};
+
 const changedParents = new Set();
 const removedViews = [];
 
@@ -69,11 +72,12 @@ export const hostConfig = {
     cancelTimeout: clearTimeout,
     noTimeout: -1,
 
+    // Whether the views being made are inside a Text, where strings are allowed.
     getRootHostContext() {
-        return null;
+        return outsideText;
     },
-    getChildHostContext(parentContext) {
-        return parentContext;
+    getChildHostContext(parentContext, type) {
+        return type === 'RCTText' ? insideText : outsideText;
     },
     getCurrentEventPriority() {
         return DefaultEventPriority;
@@ -93,9 +97,19 @@ export const hostConfig = {
         lastTag += 2;
         return new HostView(lastTag, type, props, nativePropsOf(props, manager.nativeProps));
     },
-    createTextInstance(text) {
-        throw new Error(`Text strings must be rendered within a <Text> component: ${JSON.stringify(text)}`);
+    createTextInstance(text, root, hostContext) {
+        if (hostContext !== insideText) {
+            throw new Error(`Text strings must be rendered within a <Text> component: ${JSON.stringify(text)}`);
+        }
+        lastTag += 2;
+        return new HostView(lastTag, 'RCTRawText', {text}, {text});
     },
+    commitTextUpdate(textInstance, oldText, newText) {
+        textInstance.props = {text: newText};
+        textInstance.nativeProps = {text: newText};
+        enqueueOp({op: 'update', tag: textInstance.tag, props: {text: newText}});
+    },
+    resetTextContent() {},
     appendInitialChild(parent, child) {
         parent.children.push(child);
         child.parent = parent;

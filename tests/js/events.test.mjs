@@ -57,15 +57,16 @@ test('with reportEvents, each delivery is reported in the order the events came'
     const messages = ['page|2', 'unknown to the app', 'throw', 'page|3'];
     native.send(...messages.map(message => native.event(3, message)));
     const delivered = message => ({type: 'delivered', handler: 'onChange', tag: 3, nativeEvent: {message}});
-    assert.deepEqual(await native.next(), delivered('page|2'));
-    assert.deepEqual(await native.next(), delivered('unknown to the app'));
-    assert.deepEqual(await native.next(), delivered('throw'));
+    // The handler's error as it happens; the reports after the batch of what the handlers did.
     assert.equal((await native.next()).fatal, false);
-    assert.deepEqual(await native.next(), delivered('page|3'));
     assert.deepEqual(await native.nextBatch(), [
         {op: 'update', tag: 3, props: {page: 2}},
         {op: 'update', tag: 3, props: {page: 3}},
     ]);
+    assert.deepEqual(await native.next(), delivered('page|2'));
+    assert.deepEqual(await native.next(), delivered('unknown to the app'));
+    assert.deepEqual(await native.next(), delivered('throw'));
+    assert.deepEqual(await native.next(), delivered('page|3'));
 });
 
 test('a bubbling event goes up to the parent view\'s handler, a direct one stops at its target', async () => {
@@ -74,19 +75,19 @@ test('a bubbling event goes up to the parent view\'s handler, a direct one stops
     const sent = [[3, 'topDirect'], [3, 'topChange'], [9, 'topChange']];
     native.send(...sent.map(([tag, name]) => native.event(tag, 'reverse', name)));
     const delivered = {type: 'delivered', handler: 'onChange', tag: 9, nativeEvent: {message: 'reverse'}};
-    assert.deepEqual(await native.next(), delivered);
-    assert.deepEqual(await native.next(), delivered);
     assert.deepEqual(await native.nextBatch(), [
         {op: 'setChildren', tag: 9, children: [7, 5, 3]},
         {op: 'setChildren', tag: 9, children: [3, 5, 7]},
     ]);
+    assert.deepEqual(await native.next(), delivered);
+    assert.deepEqual(await native.next(), delivered);
 });
 
 test('an event for a view already removed is dropped', async () => {
     const native = await mounted({reportEvents: true});
     native.send(native.event(3, 'hide'));
-    await native.next();
     await native.nextBatch();
+    assert.equal((await native.next()).type, 'delivered');
     native.send(native.event(3, 'page|2'), native.event(3, 'page|3'));
     native.run('Quillet', {path: '/docs/b.pdf'}, 2);
     const ops = await native.nextBatch();

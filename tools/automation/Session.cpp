@@ -269,6 +269,8 @@ void Session::Find(std::string_view name) {
         throw ScriptError("usage: find NAME");
     }
     const hstring wanted = to_hstring(name);
+    // Where a person would see it: with the layout that is pending done.
+    window_.UpdateLayout();
     std::vector<std::shared_ptr<ui::UIElement>> stack{window_.Content()};
     while (!stack.empty()) {
         auto element = stack.back();

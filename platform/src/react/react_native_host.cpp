@@ -4,6 +4,7 @@
 #include "platform/app/package.h"
 #include "platform/dispatcher.h"
 #include "platform/log.h"
+#include "platform/react/core/core_view_managers.h"
 #include "platform/react/js_value_tree_writer.h"
 #include "platform/react/react_root_view.h"
 #include "platform/ui/application.h"
@@ -84,6 +85,10 @@ ReactNativeHost::ReactNativeHost(std::shared_ptr<ReactInstanceSettings> settings
     : settings_(std::move(settings)), context_(std::make_shared<Context>()) {
     context_->host_ = this;
     PackageBuilder builder(*this);
+    // The platform's own components come first; packages add theirs after.
+    for (auto const& viewManager : core::CoreViewManagers()) {
+        builder.AddViewManager(viewManager->Name(), [viewManager] { return viewManager; });
+    }
     uint32_t number = 0;
     for (auto const& provider : *settings_->PackageProviders()) {
         ++number;

@@ -3,14 +3,19 @@
 #include "platform/app/launch_options.h"
 #include "platform/app/package.h"
 #include "platform/log.h"
+#include "platform/react/core/react_text.h"
+#include "platform/react/core/view_children.h"
 #include "platform/react/js_value_tree_reader.h"
 #include "platform/react/js_value_tree_writer.h"
 #include "platform/react/json.h"
 #include "platform/react/react_native_host.h"
 #include "platform/react/react_root_view.h"
 #include "platform/ui/application.h"
+#include "platform/ui/flex/calculate_layout.h"
+#include "platform/ui/flex/flex_style_from_js.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace platform::react::detail {
@@ -68,6 +73,7 @@ ScriptBridge::ScriptBridge(ReactNativeHost& host, std::shared_ptr<ReactRootView>
         throw hresult_error(hr::file_not_found,
                             u"The script bundle " + to_hstring(bundle.string()) + u" is missing.");
     }
+    rootView->SetFlexLayout([this](ui::Size size) { LayOut(size); });
     process_ = std::make_unique<ScriptProcess>(
         bundle, settings->UseDirectDebugger(),
         [this](std::string line) { Receive(std::move(line)); },
@@ -91,6 +97,7 @@ ScriptBridge::~ScriptBridge() {
     process_.reset();
     // The script's views go with it (a reload starts from an empty root view).
     if (auto root = rootView_.lock()) {
+        root->SetFlexLayout(nullptr);
         root->ReplaceChildren({});
     }
 }
@@ -195,6 +202,15 @@ void ScriptBridge::PostDrain() {
 
 void ScriptBridge::Drain() {
     size_t budget = opsPerTurn;
+    // Whatever the script changed is laid out again once the turn is over.
+    struct Relayout {
+        std::weak_ptr<ReactRootView> root;
+        ~Relayout() {
+            if (auto view = root.lock()) {
+                view->InvalidateLayout();
+            }
+        }
+    } relayout{rootView_};
     for (;;) {
         if (currentBatch_.Type() != JSValueType::Null) {
             if (!Apply(currentBatch_, budget)) {
@@ -336,8 +352,8 @@ void ScriptBridge::Create(int64_t tag, hstring const& viewName, JSValue const& p
         throw hresult_error(hr::invalid_parameter, u"no view manager is registered as " + viewName);
     }
     auto view = manager->CreateView();
-    if (!try_as<ui::UIElement>(view)) {
-        throw hresult_error(hr::no_interface, viewName + u" made a view that is no element");
+    if (!view) {
+        throw hresult_error(hr::pointer, viewName + u" made no view");
     }
     tags_[view.get()] = tag;
     auto& record = views_[tag];
@@ -351,8 +367,17 @@ void ScriptBridge::Update(View& view, JSValue const& props) {
         return;
     }
     auto const& members = props.AsObject();
+    for (auto const& [key, value] : members) {
+        if (value.Type() == JSValueType::Null) {
+            view.props.erase(key);
+        } else {
+            view.props[key] = value;
+        }
+    }
     if (const auto label = members.find("accessibilityLabel"); label != members.end()) {
-        as<ui::UIElement>(view.view)->AutomationName(to_hstring(label->second.AsString()));
+        if (auto element = try_as<ui::UIElement>(view.view)) {
+            element->AutomationName(to_hstring(label->second.AsString()));
+        }
     }
     auto manager = try_as<IViewManagerWithNativeProperties>(host_.ViewManager(view.managerName));
     if (manager) {
@@ -363,6 +388,7 @@ void ScriptBridge::Update(View& view, JSValue const& props) {
 
 void ScriptBridge::SetChildren(int64_t tag, JSValue const& children) {
     std::shared_ptr<ui::Panel> panel;
+    std::shared_ptr<core::IViewChildren> takesChildren;
     std::vector<int64_t>* list = nullptr;
     if (tag == rootTag_) {
         panel = rootView_.lock();
@@ -370,8 +396,9 @@ void ScriptBridge::SetChildren(int64_t tag, JSValue const& children) {
     } else {
         auto& parent = ViewAt(tag);
         panel = try_as<ui::Panel>(parent.view);
+        takesChildren = try_as<core::IViewChildren>(parent.view);
         list = &parent.children;
-        if (!panel) {
+        if (!panel && !takesChildren) {
             throw hresult_error(hr::invalid_parameter,
                                 parent.managerName + u" views hold no children");
         }
@@ -398,7 +425,9 @@ void ScriptBridge::SetChildren(int64_t tag, JSValue const& children) {
         }
         record.parent = tag;
         tags.push_back(child.AsInt64());
-        elements.push_back(as<ui::UIElement>(record.view));
+        if (panel) {
+            elements.push_back(as<ui::UIElement>(record.view));
+        }
     }
     for (auto old : *list) {
         if (std::find(tags.begin(), tags.end(), old) == tags.end()) {
@@ -410,6 +439,12 @@ void ScriptBridge::SetChildren(int64_t tag, JSValue const& children) {
     *list = std::move(tags);
     if (panel) {
         panel->ReplaceChildren(std::move(elements));
+    } else {
+        std::vector<std::shared_ptr<IInspectable>> views;
+        for (auto child : *list) {
+            views.push_back(ViewAt(child).view);
+        }
+        takesChildren->SetViewChildren(std::move(views));
     }
 }
 
@@ -476,6 +511,50 @@ std::shared_ptr<IInspectable> ScriptBridge::FirstViewOf(hstring const& viewManag
         }
     }
     return view;
+}
+
+void ScriptBridge::LayOut(ui::Size size) {
+    ui::flex::FlexNode root;
+    root.style.width = ui::flex::Length::Points(size.Width);
+    root.style.height = ui::flex::Length::Points(size.Height);
+    for (auto tag : rootChildren_) {
+        root.children.push_back(NodeFor(tag));
+    }
+    ui::flex::CalculateLayout(root, size.Width, size.Height);
+    Place(rootChildren_, root.children);
+}
+
+ui::flex::FlexNode ScriptBridge::NodeFor(int64_t tag) {
+    auto& view = ViewAt(tag);
+    ui::flex::FlexNode node;
+    node.style = ui::flex::FlexStyleFromJS(JSValue(view.props));
+    if (auto text = try_as<core::ReactText>(view.view)) {
+        node.measure = [text](double width, ui::flex::MeasureMode widthMode, double,
+                              ui::flex::MeasureMode) {
+            const auto size =
+                text->MeasureText(widthMode == ui::flex::MeasureMode::Undefined ? INFINITY : width);
+            return ui::flex::FlexSize{size.Width, size.Height};
+        };
+    } else if (try_as<ui::Panel>(view.view)) {
+        for (auto child : view.children) {
+            node.children.push_back(NodeFor(child));
+        }
+    }
+    return node;
+}
+
+void ScriptBridge::Place(std::vector<int64_t> const& tags,
+                         std::vector<ui::flex::FlexNode> const& nodes) {
+    for (size_t i = 0; i < tags.size() && i < nodes.size(); ++i) {
+        auto& view = ViewAt(tags[i]);
+        auto const& frame = nodes[i].layout;
+        if (auto element = try_as<ui::FrameworkElement>(view.view)) {
+            element->FlexFrame(ui::Rect{frame.left, frame.top, frame.width, frame.height});
+        }
+        if (!nodes[i].children.empty()) {
+            Place(view.children, nodes[i].children);
+        }
+    }
 }
 
 void ScriptBridge::Fail(std::string const& what) {

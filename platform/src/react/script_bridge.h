@@ -12,6 +12,8 @@
 #include "platform/hstring.h"
 #include "platform/object.h"
 #include "platform/react/js_value.h"
+#include "platform/ui/flex/flex_node.h"
+#include "platform/ui/geometry.h"
 #include "script_process.h"
 
 #include <deque>
@@ -49,6 +51,9 @@ private:
         hstring managerName;
         int64_t parent = 0;
         std::vector<int64_t> children;
+        // Every property the script has set and not taken back: the view's style for
+        // the flexbox pass.
+        JSValueObject props;
     };
     // What the reader thread hands the UI thread.
     struct Inbox {
@@ -75,6 +80,10 @@ private:
     void Command(View& view, hstring const& command, JSValue const& args);
     View& ViewAt(int64_t tag);
     void Fail(std::string const& what);
+    // The flexbox pass over the script's views, in a root view of `size`.
+    void LayOut(ui::Size size);
+    ui::flex::FlexNode NodeFor(int64_t tag);
+    void Place(std::vector<int64_t> const& tags, std::vector<ui::flex::FlexNode> const& nodes);
     void Send(JSValue const& message);
     JSValue InitMessage() const;
 

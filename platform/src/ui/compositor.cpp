@@ -2,6 +2,7 @@
 
 #include "platform/imaging/draw_scaled.h"
 #include "platform/ui/control.h"
+#include "platform/ui/drawable.h"
 #include "platform/ui/image.h"
 #include "platform/ui/scroll_viewer.h"
 #include "platform/ui/stack_panel.h"
@@ -119,6 +120,11 @@ void Compositor::Draw(UIElement const& element, double originX, double originY, 
     if (auto control = dynamic_cast<Control const*>(&element)) {
         if (auto brush = dynamic_cast<SolidColorBrush const*>(control->Background().get())) {
             Fill(frame, Intersect(bounds, clip), brush->Color());
+        }
+    }
+    if (auto drawable = dynamic_cast<IDrawable const*>(&element)) {
+        if (!Intersect(bounds, clip).IsEmpty()) {
+            drawable->DrawInto(frame, bounds, clip);
         }
     }
     if (auto image = dynamic_cast<Image const*>(&element)) {

@@ -1,17 +1,19 @@
 #pragma once
 // "Microsoft.ReactNative.ReactRootView": the element that shows the script's
 // interface. Given a host, it shows the component named ComponentName, started with
-// InitialProps; the views the script creates become its children.
+// InitialProps; the views the script creates become its children, placed by a flexbox
+// pass over their styles.
 
+#include "platform/react/core/flex_panel.h"
 #include "platform/react/js_value_writer.h"
 #include "platform/react/react_native_host.h"
-#include "platform/ui/grid.h"
 
+#include <functional>
 #include <memory>
 
 namespace platform::react {
 
-class ReactRootView final : public ui::Grid {
+class ReactRootView final : public core::FlexPanel {
 public:
     hstring const& ComponentName() const { return componentName_; }
     void ComponentName(hstring value) { componentName_ = std::move(value); }
@@ -29,7 +31,15 @@ public:
     bool ExperimentalUseFabric() const { return experimentalUseFabric_; }
     void ExperimentalUseFabric(bool value) { experimentalUseFabric_ = value; }
 
+    // The flexbox pass that places the script's views, run at the start of each measure
+    // with the root view's size; none outside a running script.
+    void SetFlexLayout(std::function<void(ui::Size)> layout) { flexLayout_ = std::move(layout); }
+
+protected:
+    ui::Size MeasureOverride(ui::Size available) override;
+
 private:
+    std::function<void(ui::Size)> flexLayout_;
     hstring componentName_;
     std::shared_ptr<react::ReactNativeHost> host_;
     bool isPerspectiveEnabled_ = true;

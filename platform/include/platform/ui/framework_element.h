@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace platform::ui {
 
@@ -26,6 +27,11 @@ public:
     void HorizontalAlignment(ui::HorizontalAlignment value) {
         SetLayoutProperty(horizontalAlignment_, value);
     }
+
+    // The frame a flexbox container has given the element within its parent, if any;
+    // such a container measures and places its children by it.
+    std::optional<Rect> const& FlexFrame() const { return flexFrame_; }
+    void FlexFrame(std::optional<Rect> frame) { SetLayoutProperty(flexFrame_, frame); }
 
     const hstring& Name() const { return name_; }
     void Name(hstring value) { name_ = std::move(value); }
@@ -65,6 +71,7 @@ private:
     Thickness margin_;
     ui::HorizontalAlignment horizontalAlignment_ = ui::HorizontalAlignment::Stretch;
     hstring name_;
+    std::optional<Rect> flexFrame_;
 };
 
 } // namespace platform::ui

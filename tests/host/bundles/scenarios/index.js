@@ -21,7 +21,10 @@ function Viewer({name, path, onMessage, ...props}) {
     console.log(`${name} ${message}`);
     onMessage?.(message, ref.current);
   };
-  return <Vellum ref={ref} path={path} onChange={onChange} accessibilityLabel={name} {...props} />;
+  return (
+    <Vellum ref={ref} path={path} onChange={onChange} accessibilityLabel={name} style={{flex: 1}}
+            {...props} />
+  );
 }
 
 function setPage(view, page) {
@@ -39,7 +42,7 @@ const scenarios = {
         setScale(2);
       }
     };
-    return <Viewer name="A" path={paths[0]} scale={scale} onMessage={onMessage} style={{flex: 1}} />;
+    return <Viewer name="A" path={paths[0]} scale={scale} onMessage={onMessage} />;
   },
   // Two viewers side by side, each on its own document.
   two() {

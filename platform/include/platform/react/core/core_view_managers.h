@@ -1,0 +1,15 @@
+#pragma once
+// The platform's own view managers, which every script host registers before any
+// package's: "RCTView" (View, and the box under Pressable), "RCTText" (Text) and
+// "RCTRawText" (the strings inside a Text).
+
+#include "platform/react/view_manager.h"
+
+#include <memory>
+#include <vector>
+
+namespace platform::react::core {
+
+std::vector<std::shared_ptr<IViewManager>> CoreViewManagers();
+
+} // namespace platform::react::core

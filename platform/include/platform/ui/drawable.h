@@ -1,0 +1,17 @@
+#pragma once
+// An element that draws something of its own, under its children: the compositor asks
+// it with its snapped bounds in the frame.
+
+#include "platform/imaging/pixel_buffer.h"
+#include "platform/imaging/pixel_rect.h"
+
+namespace platform::ui {
+
+struct IDrawable {
+    virtual ~IDrawable() = default;
+    // Draws into `frame` within `bounds`, touching nothing outside `clip`.
+    virtual void DrawInto(imaging::PixelBuffer& frame, imaging::PixelRect bounds,
+                          imaging::PixelRect clip) const = 0;
+};
+
+} // namespace platform::ui
