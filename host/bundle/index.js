@@ -44,7 +44,8 @@ function Quillet() {
   const [page, setPage] = useState(0);
   const [pages, setPages] = useState(0);
   const [scale, setScale] = useState(undefined);
-  const [shownScale, setShownScale] = useState(1);
+  // Unknown until the viewer reports a zoom: the first layout fits the page's width.
+  const [shownScale, setShownScale] = useState(null);
   const [error, setError] = useState(null);
   // A new key reloads the viewer with every setting (fitting the width again).
   const [generation, setGeneration] = useState(0);
@@ -69,9 +70,10 @@ function Quillet() {
       UIManager.dispatchViewManagerCommand(findNodeHandle(viewer.current), 'setPage', [target]);
     }
   };
-  const zoom = (factor) => setScale(Math.min(Math.max(shownScale * factor, 0.1), 10));
+  const zoom = (factor) => setScale(Math.min(Math.max((shownScale ?? 1) * factor, 0.1), 10));
   const fitWidth = () => {
     setScale(undefined);
+    setShownScale(null);
     setGeneration((g) => g + 1);
   };
 
@@ -93,7 +95,7 @@ function Quillet() {
         <ToolbarButton label="−" accessibilityLabel="Zoom out" disabled={!loaded}
                        onPress={() => zoom(1 / zoomStep)} />
         <Text style={styles.status} accessibilityLabel="Zoom">
-          {loaded ? `${Math.round(shownScale * 100)}%` : ' '}
+          {!loaded ? ' ' : shownScale === null ? 'fit width' : `${Math.round(shownScale * 100)}%`}
         </Text>
         <ToolbarButton label="+" accessibilityLabel="Zoom in" disabled={!loaded}
                        onPress={() => zoom(zoomStep)} />
