@@ -1,6 +1,7 @@
 #include "ViewerSession.h"
 #include "pdf_fixtures.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <png.h>
@@ -113,6 +114,44 @@ TEST_F(ViewerSessionTest, ScreenshotWritesThePictureOfTheWindow) {
     const size_t centre = (10 * 320 + 160) * 4;
     EXPECT_EQ(pixels[centre + 0], 0xFF) << "white page paper";
     EXPECT_EQ(pixels[centre + 2], 0xFF);
+}
+
+// The sample document is what a newcomer opens first: its pages must look like text,
+// not carry the test fixtures' black square over their lower-left quarter.
+TEST_F(ViewerSessionTest, SampleDocumentPagesShowNoBlackBlock) {
+    const auto sample = files.Dir() / "sample.pdf";
+    const auto shot = files.Dir() / "sample.png";
+    // The tests run in the application folder, where the tool is built.
+    ASSERT_EQ(std::system(("./sample-pdf '" + sample.string() + "' 5").c_str()), 0);
+    Run("size 1280 800\n"
+        "props {\"path\": \"" +
+        sample.string() +
+        "\"}\n"
+        "wait-event loadComplete\n"
+        "command setPage [3]\n"
+        "wait-event pageChanged|3\n"
+        "screenshot " +
+        shot.string() + "\n");
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, shot.c_str())) << image.message;
+    image.format = PNG_FORMAT_GRAY;
+    std::vector<uint8_t> grey(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, grey.data(), 0, nullptr));
+
+    // Glyph strokes are a few pixels wide; a 24 x 24 block of black is no text.
+    constexpr uint32_t block = 24;
+    for (uint32_t y = 0; y + block <= image.height; y += block / 2) {
+        for (uint32_t x = 0; x + block <= image.width; x += block / 2) {
+            bool allBlack = true;
+            for (uint32_t dy = 0; dy < block && allBlack; ++dy) {
+                for (uint32_t dx = 0; dx < block && allBlack; ++dx) {
+                    allBlack = grey[(y + dy) * image.width + x + dx] < 32;
+                }
+            }
+            ASSERT_FALSE(allBlack) << "a black block at " << x << "," << y;
+        }
+    }
 }
 
 TEST_F(ViewerSessionTest, JsonNestedTooDeepIsRefusedAndTheViewerStillAnswers) {
