@@ -1,4 +1,5 @@
 #include "ViewerSession.h"
+#include "many_pages.h"
 #include "pdf_fixtures.h"
 
 #include <cstdlib>
@@ -152,6 +153,46 @@ TEST_F(ViewerSessionTest, SampleDocumentPagesShowNoBlackBlock) {
             ASSERT_FALSE(allBlack) << "a black block at " << x << "," << y;
         }
     }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+// Under the address sanitizer the million-page load alone takes minutes (the engine
+// reads a million page objects); 100,000 pages still showed a drift of 78,128 px.
+constexpr uint32_t kManyPages = 100'000;
+#else
+constexpr uint32_t kManyPages = 1'000'000;
+#endif
+
+TEST(ViewerSessionPositions, TheLastOfManyPagesLiesAtTheTopAfterSetPage) {
+    fixtures::PdfFixtures files;
+    const auto path = files.Dir() / "many.pdf";
+    fixtures::WriteManyPages(path, kManyPages);
+    const std::string last = std::to_string(kManyPages);
+    std::ostringstream out;
+    // A million pages take tens of seconds to load in a Debug build.
+    ViewerSession session{out, std::chrono::seconds(300)};
+    std::istringstream script("size 1024 768\n"
+                              "props {\"path\": \"" +
+                              path.string() +
+                              "\"}\n"
+                              "wait-event loadComplete\n"
+                              "command setPage [" +
+                              last +
+                              "]\n"
+                              "wait-event pageChanged|" +
+                              last +
+                              "\n"
+                              "find PDF Page " +
+                              last + "\n");
+    for (std::string line; std::getline(script, line);) {
+        session.Execute(line);
+    }
+    // The whole page fits: scale 768 / (792 + 2 x 10), so pages of 578 x 749 px with a
+    // margin of 9 around each. The last slot starts at 767 x (n - 1), 1 px past the end
+    // of the scroll range (767 x n - 768), so the page shows 1 + 9 px below the window's
+    // top.
+    EXPECT_NE(out.str().find("found PDF Page " + last + " at 223 10 578 749\n"), std::string::npos)
+        << out.str();
 }
 
 TEST_F(ViewerSessionTest, JsonNestedTooDeepIsRefusedAndTheViewerStillAnswers) {
