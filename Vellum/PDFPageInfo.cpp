@@ -57,6 +57,18 @@ bool PDFPageInfo::NeedsRender() const {
     return layoutScale > current || current > 2 * layoutScale;
 }
 
+size_t PDFPageInfo::BitmapBytes() const {
+    const auto bitmap = image->Source();
+    const auto bytes = bitmap ? bitmap->EncodedBytes() : nullptr;
+    return bytes ? bytes->size() : 0;
+}
+
+void PDFPageInfo::DropBitmap() {
+    image->Source(nullptr);
+    // No claim is ever at 0, so no render in flight shows its result now.
+    target->renderScale = 0;
+}
+
 IAsyncAction PDFPageInfo::Render(double requestedScale) {
     // Everything the render needs after its first wait is copied here: the record
     // itself may be moved or destroyed before the render completes.

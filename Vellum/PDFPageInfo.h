@@ -5,6 +5,7 @@
 #include "platform/async.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -37,6 +38,12 @@ public:
     uint32_t VisibleExtent(double a, double b, bool horizontal) const;
 
     double RenderScale() const { return target->renderScale.load(); }
+
+    // What the shown bitmap keeps in memory (its encoded bytes); 0 without one.
+    size_t BitmapBytes() const;
+    // Lets go of the shown bitmap, and of the result of any render in flight, so that
+    // the page needs a render again.
+    void DropBitmap();
 
     uint32_t pageHeight = 0;
     uint32_t pageWidth = 0;

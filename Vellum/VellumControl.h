@@ -3,6 +3,7 @@
 // markup supplies a scroll viewer (PagesScroller) around an items control (PagesList)
 // holding one image per shown page.
 
+#include "BitmapBudget.h"
 #include "IVellumControl.h"
 #include "LiveObject.h"
 #include "PDFPageInfo.h"
@@ -64,6 +65,10 @@ public:
     void ScrollTo(double horizontalOffset, double verticalOffset);
     void RenderPageInBackground(int32_t pageIndex);
     platform::IAsyncAction RenderVisiblePages(int32_t pageIndex);
+    // Counts the page's bitmap, if it shows one, among the stored ones, then drops the
+    // bitmaps farthest from the view until they fit in the budget; false when any had
+    // to go.
+    bool KeepBitmapsWithinBudget(size_t shownPage);
 
     // Events to the script.
     void SendErrorEvent(std::string_view text);
@@ -111,6 +116,9 @@ private:
     std::optional<double> pendingHorizontalOffset;
     std::optional<double> pendingVerticalOffset;
     std::vector<PDFPageInfo> pages;
+    // The pages that show a bitmap, and what all those bitmaps may take.
+    std::vector<size_t> pagesWithBitmaps;
+    size_t bitmapBudget = kBitmapBudgetBytes;
 };
 
 } // namespace Vellum

@@ -110,6 +110,7 @@ void VellumControl::RenderPageInBackground(int32_t pageIndex) {
         auto& page = self->pages[index];
         auto rendering = page.Render(page.layoutScale);
         co_await rendering;
+        self->KeepBitmapsWithinBudget(static_cast<size_t>(index));
     }(get_strong<VellumControl>(), pageIndex);
 }
 

@@ -1,4 +1,5 @@
 #include "LiveAllocator.h"
+#include "PreviewOrder.h"
 #include "StripGeometry.h"
 #include "VellumControl.h"
 #include "platform/foundation/uri.h"
@@ -91,6 +92,7 @@ IAsyncAction VellumControl::ShowDocument(Lock::Hold exclusiveHold,
                                          int32_t fitPolicy, bool singlePage) {
     PagesList->Items().Clear();
     pages.clear();
+    pagesWithBitmaps.clear();
     SetOrientation(horizontal);
     ApplyFitPolicy(fitPolicy, *document);
 
@@ -111,14 +113,18 @@ IAsyncAction VellumControl::ShowDocument(Lock::Hold exclusiveHold,
         if (currentPage >= 0 && static_cast<uint32_t>(currentPage) < n) {
             PagesList->Items().Append(pages[currentPage].image);
         }
-    } else if (enableRTL) {
-        for (auto it = pages.rbegin(); it != pages.rend(); ++it) {
-            PagesList->Items().Append(it->image);
-        }
     } else {
+        // In one step: appending a million images one by one asks for a layout pass
+        // a million times.
+        std::vector<std::shared_ptr<ui::UIElement>> shown;
+        shown.reserve(pages.size());
         for (auto const& page : pages) {
-            PagesList->Items().Append(page.image);
+            shown.push_back(page.image);
         }
+        if (enableRTL) {
+            std::reverse(shown.begin(), shown.end());
+        }
+        PagesList->Items().ReplaceAll(std::move(shown));
     }
     LayoutPages();
 
@@ -133,6 +139,7 @@ IAsyncAction VellumControl::ShowDocument(Lock::Hold exclusiveHold,
         auto rendering = pages[currentPage].Render(pages[currentPage].layoutScale);
         co_await rendering;
         GoToPage(currentPage);
+        KeepBitmapsWithinBudget(static_cast<size_t>(currentPage));
     }
 
     if (pages.empty()) {
@@ -146,9 +153,17 @@ IAsyncAction VellumControl::ShowDocument(Lock::Hold exclusiveHold,
 
     exclusiveHold.Downgrade();
     const double preview = scale > previewScaleLimit ? previewScaleLimit : scale;
-    for (size_t i = 0; i < pages.size(); ++i) {
+    for (const size_t i :
+         PreviewOrder(static_cast<size_t>(currentPage), pages.size(), kPreviewReach)) {
+        // A later load may have replaced the pages meanwhile.
+        if (i >= pages.size()) {
+            break;
+        }
         auto rendering = pages[i].Render(preview);
         co_await rendering;
+        if (!KeepBitmapsWithinBudget(i)) {
+            break; // the budget is full: the view's own renders take over
+        }
     }
 }
 

@@ -1,5 +1,7 @@
 #include "VellumControl.h"
 
+#include <algorithm>
+
 namespace Vellum {
 
 using namespace platform;
@@ -34,8 +36,36 @@ IAsyncAction VellumControl::RenderVisiblePages(int32_t pageIndex) {
         if (index < pages.size() && pages[index].NeedsRender()) {
             auto rendering = pages[index].Render(pages[index].layoutScale);
             co_await rendering;
+            KeepBitmapsWithinBudget(index);
         }
     }
+}
+
+bool VellumControl::KeepBitmapsWithinBudget(size_t shownPage) {
+    if (shownPage < pages.size() && pages[shownPage].BitmapBytes() > 0 &&
+        std::find(pagesWithBitmaps.begin(), pagesWithBitmaps.end(), shownPage) ==
+            pagesWithBitmaps.end()) {
+        pagesWithBitmaps.push_back(shownPage);
+    }
+    // The window along the strip; paging shows the current page alone.
+    double windowStart =
+        horizontal ? PagesScroller->HorizontalOffset() : PagesScroller->VerticalOffset();
+    double windowEnd = windowStart + (horizontal ? PagesScroller->ViewportWidth()
+                                                 : PagesScroller->ViewportHeight());
+    if (enablePaging && currentPage >= 0 && static_cast<size_t>(currentPage) < pages.size()) {
+        auto const& page = pages[currentPage];
+        windowStart = horizontal ? page.left : page.top;
+        windowEnd = windowStart + (horizontal ? page.scaledWidth : page.scaledHeight);
+    }
+    const auto dropped =
+        BitmapsToDrop(pages, pagesWithBitmaps, windowStart, windowEnd, horizontal, bitmapBudget);
+    for (const size_t index : dropped) {
+        pages[index].DropBitmap();
+    }
+    std::erase_if(pagesWithBitmaps, [this](size_t index) {
+        return index >= pages.size() || pages[index].BitmapBytes() == 0;
+    });
+    return dropped.empty();
 }
 
 } // namespace Vellum

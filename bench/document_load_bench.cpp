@@ -1,7 +1,8 @@
 // Document loading against MuPDF on its own, in one run: from the update that sets
 // "path" to the loadComplete event, for a one-page document and for a 2,000-page one,
-// and the process's peak memory once the preview pass has rendered every page.
+// and the process's peak memory once the preview pass has ended.
 
+#include "PreviewOrder.h"
 #include "VellumControlProbe.h"
 #include "bench_documents.h"
 #include "mupdf_reference.h"
@@ -11,6 +12,7 @@
 #include "side_by_side.h"
 #include "viewer_host.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <stdexcept>
 
@@ -86,8 +88,9 @@ BENCHMARK(BM_OnePageLoadAgainstOpenAndRaster)
 
 // From the update that sets "path" to loadComplete for a 2,000-page document, against
 // MuPDF opening it, loading its page tree and rasterising its first page; then the
-// preview pass to its end, which must render every page exactly once, the bitmaps it
-// leaves, and the process's peak resident memory since just before the load.
+// preview pass to its end, which must preview the pages nearest the first within its
+// reach and the bitmap budget, the bitmaps it leaves, and the process's peak resident
+// memory since just before the load.
 void BM_LongDocumentLoadAndPreview(benchmark::State& state) {
     bench::SideBySide figures("load", "mupdf_tree_and_raster");
     const auto& path = bench::LongDocument();
@@ -132,16 +135,23 @@ void BM_LongDocumentLoadAndPreview(benchmark::State& state) {
             state.SkipWithError("the first page does not show its bitmap");
             return;
         }
+        // Previews cover the pages nearest the first one, up to their reach or until
+        // the budget is full, with none left out in between and none rendered twice.
         bitmapsMB = 0;
+        size_t previewed = 1;
+        for (size_t i = 1; i < pages.size() && ShowsBitmapAt(pages[i], kPreviewScale); ++i) {
+            ++previewed;
+        }
         for (size_t i = 0; i < pages.size(); ++i) {
-            if (i > 0 && !ShowsBitmapAt(pages[i], kPreviewScale)) {
-                state.SkipWithError("a page has no preview bitmap after the preview pass");
+            if (i >= previewed && pages[i].image->Source()) {
+                state.SkipWithError("a page past the previewed run has a bitmap");
                 return;
             }
-            bitmapsMB += double(pages[i].image->Source()->EncodedBytes()->size()) / 1e6;
+            bitmapsMB += double(pages[i].BitmapBytes()) / 1e6;
         }
-        if (renders != bench::kLongDocumentPages) {
-            state.SkipWithError("the load did not render every page exactly once");
+        if (renders > double(std::min(pages.size(), Vellum::kPreviewReach)) + 1 ||
+            renders < double(previewed) || bitmapsMB * 1e6 > double(Vellum::kBitmapBudgetBytes)) {
+            state.SkipWithError("the preview pass went past its reach or its budget");
             return;
         }
         figures.Add(sent - start, raw);

@@ -1,6 +1,8 @@
 #include "ViewerSession.h"
+#include "many_pages.h"
 #include "pdf_fixtures.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <png.h>
@@ -113,6 +115,84 @@ TEST_F(ViewerSessionTest, ScreenshotWritesThePictureOfTheWindow) {
     const size_t centre = (10 * 320 + 160) * 4;
     EXPECT_EQ(pixels[centre + 0], 0xFF) << "white page paper";
     EXPECT_EQ(pixels[centre + 2], 0xFF);
+}
+
+// The sample document is what a newcomer opens first: its pages must look like text,
+// not carry the test fixtures' black square over their lower-left quarter.
+TEST_F(ViewerSessionTest, SampleDocumentPagesShowNoBlackBlock) {
+    const auto sample = files.Dir() / "sample.pdf";
+    const auto shot = files.Dir() / "sample.png";
+    // The tests run in the application folder, where the tool is built.
+    ASSERT_EQ(std::system(("./sample-pdf '" + sample.string() + "' 5").c_str()), 0);
+    Run("size 1280 800\n"
+        "props {\"path\": \"" +
+        sample.string() +
+        "\"}\n"
+        "wait-event loadComplete\n"
+        "command setPage [3]\n"
+        "wait-event pageChanged|3\n"
+        "screenshot " +
+        shot.string() + "\n");
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, shot.c_str())) << image.message;
+    image.format = PNG_FORMAT_GRAY;
+    std::vector<uint8_t> grey(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, grey.data(), 0, nullptr));
+
+    // Glyph strokes are a few pixels wide; a 24 x 24 block of black is no text.
+    constexpr uint32_t block = 24;
+    for (uint32_t y = 0; y + block <= image.height; y += block / 2) {
+        for (uint32_t x = 0; x + block <= image.width; x += block / 2) {
+            bool allBlack = true;
+            for (uint32_t dy = 0; dy < block && allBlack; ++dy) {
+                for (uint32_t dx = 0; dx < block && allBlack; ++dx) {
+                    allBlack = grey[(y + dy) * image.width + x + dx] < 32;
+                }
+            }
+            ASSERT_FALSE(allBlack) << "a black block at " << x << "," << y;
+        }
+    }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+// Under the address sanitizer the million-page load alone takes minutes (the engine
+// reads a million page objects); 100,000 pages still showed a drift of 78,128 px.
+constexpr uint32_t kManyPages = 100'000;
+#else
+constexpr uint32_t kManyPages = 1'000'000;
+#endif
+
+TEST(ViewerSessionPositions, TheLastOfManyPagesLiesAtTheTopAfterSetPage) {
+    fixtures::PdfFixtures files;
+    const auto path = files.Dir() / "many.pdf";
+    fixtures::WriteManyPages(path, kManyPages);
+    const std::string last = std::to_string(kManyPages);
+    std::ostringstream out;
+    // A million pages take tens of seconds to load in a Debug build.
+    ViewerSession session{out, std::chrono::seconds(300)};
+    std::istringstream script("size 1024 768\n"
+                              "props {\"path\": \"" +
+                              path.string() +
+                              "\"}\n"
+                              "wait-event loadComplete\n"
+                              "command setPage [" +
+                              last +
+                              "]\n"
+                              "wait-event pageChanged|" +
+                              last +
+                              "\n"
+                              "find PDF Page " +
+                              last + "\n");
+    for (std::string line; std::getline(script, line);) {
+        session.Execute(line);
+    }
+    // The whole page fits: scale 768 / (792 + 2 x 10), so pages of 578 x 749 px with a
+    // margin of 9 around each. The last slot starts at 767 x (n - 1), 1 px past the end
+    // of the scroll range (767 x n - 768), so the page shows 1 + 9 px below the window's
+    // top.
+    EXPECT_NE(out.str().find("found PDF Page " + last + " at 223 10 578 749\n"), std::string::npos)
+        << out.str();
 }
 
 TEST_F(ViewerSessionTest, JsonNestedTooDeepIsRefusedAndTheViewerStillAnswers) {

@@ -27,6 +27,7 @@ struct VellumControlProbe {
     std::optional<double> PendingHorizontal() const { return control->pendingHorizontalOffset; }
     std::optional<double> PendingVertical() const { return control->pendingVerticalOffset; }
     bool MarkupLoaded() const { return control->markupLoaded; }
+    size_t& BitmapBudget() const { return control->bitmapBudget; }
 };
 
 } // namespace Vellum

@@ -1,5 +1,5 @@
 // sample-pdf: writes a sample document to open in the viewer, made the same way the
-// tests make theirs (pages with a black square, a heading and lines of prose).
+// tests make theirs (pages with a heading and lines of prose).
 
 #include "pdf_fixtures.h"
 
@@ -29,6 +29,9 @@ int main(int argc, char** argv) {
     for (int i = 0; i < count; ++i) {
         fixtures::PageSpec page;
         page.textLines = 40;
+        // The black square is there for tests to check pixels against; a sample page
+        // that people look at shows only its text.
+        page.square = false;
         pages.push_back(page);
     }
     try {

@@ -1,0 +1,38 @@
+#include "BitmapBudget.h"
+
+#include <algorithm>
+
+namespace Vellum {
+
+double DistanceFromView(PDFPageInfo const& page, double windowStart, double windowEnd,
+                        bool horizontal) {
+    const double start = horizontal ? page.left : page.top;
+    const double end = start + (horizontal ? page.scaledWidth : page.scaledHeight);
+    return std::max({0.0, start - windowEnd, windowStart - end});
+}
+
+std::vector<size_t> BitmapsToDrop(std::vector<PDFPageInfo> const& pages,
+                                  std::vector<size_t> const& held, double windowStart,
+                                  double windowEnd, bool horizontal, size_t budget) {
+    size_t used = 0;
+    for (const size_t index : held) {
+        used += pages[index].BitmapBytes();
+    }
+    std::vector<size_t> farthestFirst = held;
+    std::stable_sort(farthestFirst.begin(), farthestFirst.end(), [&](size_t a, size_t b) {
+        return DistanceFromView(pages[a], windowStart, windowEnd, horizontal) >
+               DistanceFromView(pages[b], windowStart, windowEnd, horizontal);
+    });
+    std::vector<size_t> dropped;
+    for (const size_t index : farthestFirst) {
+        if (used <= budget ||
+            DistanceFromView(pages[index], windowStart, windowEnd, horizontal) == 0) {
+            break;
+        }
+        used -= pages[index].BitmapBytes();
+        dropped.push_back(index);
+    }
+    return dropped;
+}
+
+} // namespace Vellum
