@@ -192,7 +192,8 @@ void BM_ScriptRoundTrip(benchmark::State& state) {
     for (auto _ : state) {
         Process process({quillet, "--automation", "-", "--", "roundtrip", document});
         process.Say("wait-idle\n");
-        median = std::stod("0" + process.WaitFor(std::regex(R"(roundtrip median_ms ([0-9.]+))")));
+        const std::string said = process.WaitFor(std::regex(R"(roundtrip median_ms ([0-9.]+))"));
+        median = said.empty() ? 0 : std::stod(said);
         process.Say("quit\n");
         state.SetIterationTime(median / 1000);
     }
