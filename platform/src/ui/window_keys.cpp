@@ -1,0 +1,78 @@
+#include "platform/ui/scroll_viewer.h"
+#include "platform/ui/window.h"
+
+namespace platform::ui {
+
+namespace {
+
+// What one key does to a scroll viewer's vertical offset, or nothing.
+std::optional<double> ScrolledOffset(VirtualKey key, ScrollViewer const& viewer) {
+    const double at = viewer.VerticalOffset();
+    // A page keeps a little of the previous view in sight, as readers expect.
+    const double page = viewer.ViewportHeight() * 0.9;
+    switch (key) {
+    case VirtualKey::Up:
+        return at - ScrollViewer::WheelNotchPixels;
+    case VirtualKey::Down:
+        return at + ScrollViewer::WheelNotchPixels;
+    case VirtualKey::PageUp:
+        return at - page;
+    case VirtualKey::PageDown:
+        return at + page;
+    case VirtualKey::Home:
+        return 0.0;
+    case VirtualKey::End:
+        return viewer.ScrollableHeight();
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<double> ScrolledSideways(VirtualKey key, ScrollViewer const& viewer) {
+    const double at = viewer.HorizontalOffset();
+    switch (key) {
+    case VirtualKey::Left:
+        return at - ScrollViewer::WheelNotchPixels;
+    case VirtualKey::Right:
+        return at + ScrollViewer::WheelNotchPixels;
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+void Window::KeyDown(VirtualKey key, VirtualKeyModifiers modifiers) {
+    KeyRoutedEventArgs args(key, modifiers);
+    PreviewKeyDown(get_strong<Window>(), args);
+    if (args.Handled) {
+        return;
+    }
+    const Point centre{size_.Width / 2, size_.Height / 2};
+    // Typing "+" may take Shift as well as Control: only Control counts.
+    const bool control = uint32_t(modifiers) & uint32_t(VirtualKeyModifiers::Control);
+    if (control && (key == VirtualKey::Add || key == VirtualKey::Subtract)) {
+        PointerWheelChanged(centre, key == VirtualKey::Add ? 120 : -120,
+                            VirtualKeyModifiers::Control);
+        return;
+    }
+    auto viewer = ScrollViewerAt(pointer_.value_or(centre));
+    if (!viewer) {
+        viewer = ScrollViewerAt(centre);
+    }
+    if (!viewer) {
+        return;
+    }
+    const auto vertical = ScrolledOffset(key, *viewer);
+    const auto horizontal = ScrolledSideways(key, *viewer);
+    if (vertical || horizontal) {
+        viewer->ScrollByUser(horizontal, vertical);
+    }
+}
+
+void Window::TextInput(std::string text) {
+    TextInputEventArgs args(std::move(text));
+    CharacterReceived(get_strong<Window>(), args);
+}
+
+} // namespace platform::ui
