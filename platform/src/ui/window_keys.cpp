@@ -1,3 +1,4 @@
+#include "platform/ui/control.h"
 #include "platform/ui/scroll_viewer.h"
 #include "platform/ui/window.h"
 
@@ -42,6 +43,37 @@ std::optional<double> ScrolledSideways(VirtualKey key, ScrollViewer const& viewe
 
 } // namespace
 
+std::shared_ptr<Control> Window::FocusedElement() const {
+    auto focused = focused_.lock();
+    if (!focused || focused->OwnerWindow().get() != this) {
+        return nullptr;
+    }
+    return focused;
+}
+
+void Window::FocusMoved(std::shared_ptr<Control> const& control) {
+    if (auto previous = focused_.lock(); previous && previous != control) {
+        previous->focusState_ = FocusState::Unfocused;
+    }
+    focused_ = control;
+}
+
+std::shared_ptr<ScrollViewer> Window::KeyTarget() const {
+    for (std::shared_ptr<UIElement> element = FocusedElement(); element;
+         element = element->Parent()) {
+        if (auto viewer = std::dynamic_pointer_cast<ScrollViewer>(element)) {
+            return viewer;
+        }
+    }
+    const Point centre{size_.Width / 2, size_.Height / 2};
+    if (pointer_) {
+        if (auto viewer = ScrollViewerAt(*pointer_)) {
+            return viewer;
+        }
+    }
+    return ScrollViewerAt(centre);
+}
+
 void Window::KeyDown(VirtualKey key, VirtualKeyModifiers modifiers) {
     KeyRoutedEventArgs args(key, modifiers);
     PreviewKeyDown(get_strong<Window>(), args);
@@ -56,10 +88,7 @@ void Window::KeyDown(VirtualKey key, VirtualKeyModifiers modifiers) {
                             VirtualKeyModifiers::Control);
         return;
     }
-    auto viewer = ScrollViewerAt(pointer_.value_or(centre));
-    if (!viewer) {
-        viewer = ScrollViewerAt(centre);
-    }
+    const auto viewer = KeyTarget();
     if (!viewer) {
         return;
     }

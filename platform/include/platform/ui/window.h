@@ -14,6 +14,7 @@
 
 namespace platform::ui {
 
+class Control;
 class ScrollViewer;
 
 class Window : public Object {
@@ -51,9 +52,13 @@ public:
     void PointerMoved(Point position);
     bool PointerReleased(Point position);
 
+    // The control of this window's tree that took focus last, while it stays in the tree.
+    std::shared_ptr<Control> FocusedElement() const;
+
     // A key went down: PreviewKeyDown's handlers see it first (a text box, once there
-    // is one). Unhandled, the arrows, Page Up/Down and Home/End scroll the scroll
-    // viewer under the pointer (or at the window's centre), and Control with + or −
+    // is one). Unhandled, the arrows, Page Up/Down and Home/End scroll the focused
+    // scroll viewer (the one holding the focused control), else the one under the
+    // pointer, else the one at the window's centre; and Control with + or −
     // is a wheel turn with Control at the window's centre.
     void KeyDown(VirtualKey key, VirtualKeyModifiers modifiers);
     // Typed text, for whoever listens to CharacterReceived.
@@ -70,6 +75,10 @@ public:
     void UpdateLayout();
 
 private:
+    friend class Control;
+    // Called by a control that took focus: the one that had it loses it.
+    void FocusMoved(std::shared_ptr<Control> const& control);
+    std::shared_ptr<ScrollViewer> KeyTarget() const;
     // The nearest scroll viewer at the point or above the element there.
     std::shared_ptr<ScrollViewer> ScrollViewerAt(Point position) const;
 
@@ -87,6 +96,7 @@ private:
     };
     std::optional<Drag> drag_;
     std::optional<Point> pointer_;
+    std::weak_ptr<Control> focused_;
 };
 
 } // namespace platform::ui
