@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
@@ -158,7 +159,14 @@ protected:
         posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                          0644);
         posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        std::vector<std::string> variables{display->Variable()};
+        // SDL 2.26 leaves allocations of the D-Bus library it talks to (screensaver,
+        // input methods) to the end of the process, out of the platform's reach; under
+        // the address sanitizer, leaks of this child are not checked. The headless
+        // quillet tests check the platform's own.
+        const char* sanitizer = std::getenv("ASAN_OPTIONS");
+        std::vector<std::string> variables{display->Variable(), std::string("ASAN_OPTIONS=") +
+                                                                    (sanitizer ? sanitizer : "") +
+                                                                    ":detect_leaks=0"};
         for (char** e = environ; *e; ++e) {
             variables.emplace_back(*e);
         }
