@@ -132,6 +132,7 @@ void App::OnCachedFileUpdaterActivated(app::ActivatedEventArgs const& args) {
 
 void App::OnWindowCreated(std::shared_ptr<ui::Window> const& window) {
     base->OnWindowCreated(window);
+    window->Title(u"Quillet");
 }
 
 void App::OnBackgroundActivated(app::ActivatedEventArgs const& args) {

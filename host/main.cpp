@@ -23,7 +23,8 @@ constexpr const char* usage =
     "Starts the Quillet application from its folder: the script host with its packages, and\n"
     "the main page whose root view shows the script's interface. The ARGUMENTs, joined by\n"
     "blanks, are the launch's argument string.\n"
-    "  --headless          draw into memory only (the only way this build draws)\n"
+    "  --headless          draw into memory only, with no window even where there is a\n"
+    "                      display (without a display, quillet always runs so)\n"
     "  --dev               turn the script host's developer-time switches on: reload the\n"
     "                      bundle when it changes, open the runtime's inspector, report\n"
     "                      script errors without ending the application\n"
@@ -33,7 +34,8 @@ constexpr const char* usage =
     "                      against the application; each event a view sends to the script\n"
     "                      is printed as 'event <message>'\n"
     "  --timeout MS        how long a wait-event waits (10000 by default)\n"
-    "Without --automation, quillet runs until it is ended (SIGINT, SIGTERM).\n"
+    "Without --automation, quillet runs until it is ended (its window closed, SIGINT,\n"
+    "SIGTERM).\n"
     "Exit status: 0 done, 1 start-up, navigation or a script line failed, 2 bad usage.\n\n";
 
 std::optional<platform::app::ActivationKind> ActivationKindNamed(std::string const& name) {
@@ -84,9 +86,8 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (arg == "--headless") {
-            continue;
-        }
-        if (arg == "--dev") {
+            options.headless = true;
+        } else if (arg == "--dev") {
             options.developerMode = true;
         } else if (arg == "--activate" && i + 1 < argc) {
             const auto kind = ActivationKindNamed(argv[++i]);

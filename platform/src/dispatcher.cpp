@@ -18,6 +18,7 @@ struct Dispatcher::Queue {
     bool closed = false;
     bool holdBackground = false;
     std::deque<std::pair<std::function<void()>, std::function<void()>>> held;
+    std::function<void()> wake;
 
     void Post(std::function<void()> work) {
         {
@@ -25,9 +26,17 @@ struct Dispatcher::Queue {
             if (closed) {
                 return;
             }
-            items.push_back(std::move(work));
+            Queued(std::move(work));
         }
         arrived.notify_one();
+    }
+
+    // With the lock held.
+    void Queued(std::function<void()> work) {
+        items.push_back(std::move(work));
+        if (wake) {
+            wake();
+        }
     }
 };
 
@@ -69,6 +78,11 @@ void Dispatcher::Post(std::function<void()> work) {
     queue_->Post(std::move(work));
 }
 
+void Dispatcher::SetWakeHook(std::function<void()> hook) {
+    std::lock_guard lock(queue_->mutex);
+    queue_->wake = std::move(hook);
+}
+
 void Dispatcher::RunInBackground(std::function<void()> work, std::function<void()> done) {
     {
         std::lock_guard lock(queue_->mutex);
@@ -85,7 +99,7 @@ void Dispatcher::RunInBackground(std::function<void()> work, std::function<void(
                 std::lock_guard lock(queue->mutex);
                 --queue->background;
                 if (!queue->closed) {
-                    queue->items.push_back(std::move(done));
+                    queue->Queued(std::move(done));
                 }
             }
             queue->arrived.notify_one();

@@ -1,5 +1,6 @@
 #include "platform/async.h"
 
+#include <atomic>
 #include <gtest/gtest.h>
 #include <thread>
 #include <vector>
@@ -84,4 +85,20 @@ TEST(Async, WorkerFailureArrivesAsError) {
     auto op = RunOnWorker<int>([]() -> int { throw hresult_error(hr::wrong_password); });
     ui.RunUntilIdle();
     EXPECT_EQ(op.ErrorCode(), hr::wrong_password);
+}
+
+TEST(Async, EveryQueuedItemWakesTheWakeHookFromTheThreadThatQueuedIt) {
+    Dispatcher ui;
+    std::atomic<int> wakes{0};
+    ui.SetWakeHook([&] { ++wakes; });
+    ui.Post([] {});
+    std::thread([&] { ui.Post([] {}); }).join();
+    ui.RunInBackground([] {}, [] {});
+    ui.RunUntilIdle();
+    EXPECT_EQ(wakes, 3) << "two posts and one background completion";
+
+    ui.SetWakeHook(nullptr);
+    ui.Post([] {});
+    ui.RunUntilIdle();
+    EXPECT_EQ(wakes, 3);
 }

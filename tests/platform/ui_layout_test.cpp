@@ -159,4 +159,107 @@ TEST_F(LayoutTest, UnhandledWheelScrollsTheViewerUnderThePointer) {
     EXPECT_EQ(viewer->VerticalOffset(), ScrollViewer::WheelNotchPixels) << "handled: no scroll";
 }
 
+TEST_F(LayoutTest, KeysScrollTheViewerUnlessAListenerTakesThem) {
+    // The viewport is 250 high and the extent 660: 410 scrollable.
+    struct Case {
+        VirtualKey key;
+        double expected;
+    };
+    const Case cases[] = {
+        {VirtualKey::Down, 100 + ScrollViewer::WheelNotchPixels},
+        {VirtualKey::Up, 100 - ScrollViewer::WheelNotchPixels},
+        {VirtualKey::PageDown, 100 + 250 * 0.9},
+        {VirtualKey::PageUp, 0},
+        {VirtualKey::Home, 0},
+        {VirtualKey::End, 410},
+        {VirtualKey::Left, 100}, // nothing to scroll sideways
+        {VirtualKey::Space, 100},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(int(c.key));
+        viewer->ChangeView(std::nullopt, 100, std::nullopt);
+        ui.RunUntilIdle();
+        window->KeyDown(c.key, VirtualKeyModifiers::None);
+        ui.RunUntilIdle();
+        EXPECT_EQ(viewer->VerticalOffset(), c.expected);
+    }
+
+    std::vector<VirtualKey> taken;
+    window->PreviewKeyDown.add([&](auto const&, KeyRoutedEventArgs& args) {
+        taken.push_back(args.Key);
+        args.Handled = true;
+    });
+    window->KeyDown(VirtualKey::End, VirtualKeyModifiers::None);
+    ui.RunUntilIdle();
+    EXPECT_EQ(taken, std::vector<VirtualKey>{VirtualKey::End});
+    EXPECT_EQ(viewer->VerticalOffset(), 100) << "handled: no scroll";
+}
+
+TEST_F(LayoutTest, KeysScrollTheFocusedViewerBeforeTheOneUnderThePointer) {
+    // A second viewer beside the first: the window is split in two columns.
+    auto grid = std::make_shared<StackPanel>();
+    grid->Orientation(Orientation::Horizontal);
+    auto other = std::make_shared<ScrollViewer>();
+    auto tall = std::make_shared<Image>();
+    tall->Width(100);
+    tall->Height(1000);
+    other->Content(tall);
+    other->Height(250);
+    viewer->Width(150);
+    viewer->Height(250);
+    window->Content(grid);
+    grid->AppendChild(viewer);
+    grid->AppendChild(other);
+    ui.RunUntilIdle();
+
+    window->PointerMoved({200, 100}); // over the second viewer
+    window->KeyDown(VirtualKey::Down, VirtualKeyModifiers::None);
+    ui.RunUntilIdle();
+    EXPECT_EQ(other->VerticalOffset(), ScrollViewer::WheelNotchPixels);
+    EXPECT_EQ(viewer->VerticalOffset(), 0);
+
+    ASSERT_TRUE(viewer->Focus(FocusState::Pointer));
+    EXPECT_EQ(window->FocusedElement(), viewer);
+    window->KeyDown(VirtualKey::Down, VirtualKeyModifiers::None);
+    ui.RunUntilIdle();
+    EXPECT_EQ(viewer->VerticalOffset(), ScrollViewer::WheelNotchPixels);
+
+    ASSERT_TRUE(other->Focus(FocusState::Keyboard));
+    EXPECT_EQ(viewer->FocusState(), FocusState::Unfocused) << "focus moved on";
+}
+
+TEST_F(LayoutTest, ControlPlusAndMinusTurnTheWheelWithControlAtTheCentre) {
+    std::vector<int32_t> deltas;
+    viewer->PointerWheelChanged.add([&](auto const&, PointerRoutedEventArgs& args) {
+        EXPECT_EQ(args.GetPosition(nullptr), (Point{150, 125}));
+        EXPECT_EQ(args.KeyModifiers(), VirtualKeyModifiers::Control);
+        deltas.push_back(args.GetCurrentPoint(nullptr).Properties.MouseWheelDelta);
+        args.Handled = true;
+    });
+    const auto controlShift = VirtualKeyModifiers(uint32_t(VirtualKeyModifiers::Control) |
+                                                  uint32_t(VirtualKeyModifiers::Shift));
+    window->KeyDown(VirtualKey::Add, controlShift); // "+" is often Shift and "="
+    window->KeyDown(VirtualKey::Subtract, VirtualKeyModifiers::Control);
+    window->KeyDown(VirtualKey::Add, VirtualKeyModifiers::None);
+    EXPECT_EQ(deltas, (std::vector<int32_t>{120, -120}));
+}
+
+TEST_F(LayoutTest, DraggingMovesTheViewerWithThePointerAndAClickDoesNot) {
+    std::vector<std::pair<double, bool>> seen;
+    viewer->ViewChanged.add([&](auto const&, ScrollViewerViewChangedEventArgs const& args) {
+        seen.emplace_back(viewer->VerticalOffset(), args.IsIntermediate);
+    });
+    window->PointerPressed({150, 200});
+    window->PointerMoved({151, 198}); // within a click's slack
+    EXPECT_TRUE(window->PointerReleased({151, 198})) << "a click";
+    EXPECT_TRUE(seen.empty());
+
+    window->PointerPressed({150, 200});
+    window->PointerMoved({150, 120});
+    EXPECT_EQ(viewer->VerticalOffset(), 80);
+    window->PointerMoved({150, -500}); // far beyond the end: clamped
+    EXPECT_FALSE(window->PointerReleased({150, -500})) << "a drag, not a click";
+    EXPECT_EQ(seen, (std::vector<std::pair<double, bool>>{{80, true}, {410, true}, {410, false}}));
+}
+
 } // namespace

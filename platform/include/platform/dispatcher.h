@@ -24,6 +24,12 @@ public:
     // Queues work for the UI thread; callable from any thread.
     void Post(std::function<void()> work);
 
+    // Called from whichever thread queues an item, right after it is queued, so that a
+    // loop that waits on something else too (a window's events) can be woken. It runs
+    // under the queue's lock: it must be quick and must not touch the dispatcher. Once
+    // SetWakeHook returns, the previous hook is not called any more.
+    void SetWakeHook(std::function<void()> hook);
+
     // Runs `work` on the worker pool, then `done` on the UI thread. Until `done` has
     // run, the dispatcher does not count as idle.
     void RunInBackground(std::function<void()> work, std::function<void()> done);

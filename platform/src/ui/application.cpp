@@ -6,6 +6,7 @@
 #include "platform/dispatcher.h"
 #include "platform/ui/application_view.h"
 #include "platform/ui/window.h"
+#include "sdl_window.h"
 
 #include <atomic>
 #include <cerrno>
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <pthread.h>
 #include <sstream>
 #include <thread>
@@ -54,6 +56,14 @@ int RunUntilExit(Dispatcher& dispatcher) {
     }
 }
 
+std::optional<int> ExitStatusIfRequested() {
+    std::lock_guard lock(State().mutex);
+    if (State().exitRequested) {
+        return State().exitStatus;
+    }
+    return std::nullopt;
+}
+
 void Launch(IApplicationOverrides& application) {
     auto const& options = app::GetLaunchOptions();
     if (options.kind == app::ActivationKind::Launch) {
@@ -77,6 +87,12 @@ int RunUiThread(ApplicationInitializationCallback const& callback) {
     }
     int status = 1;
     try {
+        auto const& options = app::GetLaunchOptions();
+        // The display is opened first: its size bounds the launch's window.
+        std::unique_ptr<detail::SdlWindow> display;
+        if (!options.mainLoop && !options.headless) {
+            display = detail::SdlWindow::OpenDisplay();
+        }
         auto window = std::make_shared<Window>();
         window->SetClientSize(ApplicationView::ScreenSize());
         Window::SetCurrent(window);
@@ -84,8 +100,13 @@ int RunUiThread(ApplicationInitializationCallback const& callback) {
         auto application = as<IApplicationOverrides>(Application::Current());
         application->OnWindowCreated(window);
         Launch(*application);
-        auto const& mainLoop = app::GetLaunchOptions().mainLoop;
-        status = mainLoop ? mainLoop() : RunUntilExit(dispatcher);
+        if (options.mainLoop) {
+            status = options.mainLoop();
+        } else if (display) {
+            status = display->Run(dispatcher, *window, ExitStatusIfRequested);
+        } else {
+            status = RunUntilExit(dispatcher);
+        }
     } catch (hresult_error const& e) {
         Report(to_string(e.message()));
     } catch (std::exception const& e) {

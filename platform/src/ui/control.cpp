@@ -1,5 +1,7 @@
 #include "platform/ui/control.h"
 
+#include "platform/ui/window.h"
+
 namespace platform::ui {
 
 bool Control::Focus(ui::FocusState state) {
@@ -7,6 +9,9 @@ bool Control::Focus(ui::FocusState state) {
         return false;
     }
     focusState_ = state;
+    if (auto window = OwnerWindow()) {
+        window->FocusMoved(get_strong<Control>());
+    }
     return true;
 }
 

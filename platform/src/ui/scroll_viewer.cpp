@@ -95,6 +95,22 @@ void ScrollViewer::ScrollStep(double fromH, double fromV, double toH, double toV
         });
 }
 
+void ScrollViewer::DragTo(std::optional<double> horizontalOffset,
+                          std::optional<double> verticalOffset) {
+    const double h =
+        horizontalOffset ? Clamp(*horizontalOffset, ScrollableWidth()) : horizontalOffset_;
+    const double v = verticalOffset ? Clamp(*verticalOffset, ScrollableHeight()) : verticalOffset_;
+    if (h == horizontalOffset_ && v == verticalOffset_) {
+        return;
+    }
+    MoveTo(h, v);
+    ViewChanged(get_strong<ScrollViewer>(), ScrollViewerViewChangedEventArgs{true});
+}
+
+void ScrollViewer::EndDrag() {
+    ViewChanged(get_strong<ScrollViewer>(), ScrollViewerViewChangedEventArgs{false});
+}
+
 void ScrollViewer::RaiseViewChanged() {
     // As on the real platform, the view reports its change after the call returns.
     Dispatcher::RequireCurrent().Post([weak = get_weak<ScrollViewer>()] {

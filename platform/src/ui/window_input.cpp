@@ -2,6 +2,7 @@
 #include "platform/ui/window.h"
 
 #include <cmath>
+#include <utility>
 
 namespace platform::ui {
 
@@ -53,6 +54,61 @@ void Window::PointerTapped(Point position) {
 void Window::PointerDoubleTapped(Point position) {
     DoubleTappedRoutedEventArgs args(position);
     Bubble(HitTest(position), &UIElement::DoubleTapped, args);
+}
+
+std::shared_ptr<ScrollViewer> Window::ScrollViewerAt(Point position) const {
+    for (auto element = HitTest(position); element; element = element->Parent()) {
+        if (auto viewer = std::dynamic_pointer_cast<ScrollViewer>(element)) {
+            return viewer;
+        }
+    }
+    return nullptr;
+}
+
+namespace {
+// How far a press may wander and still be a click, in pixels.
+constexpr double clickSlack = 4;
+} // namespace
+
+void Window::PointerPressed(Point position) {
+    pointer_ = position;
+    Drag drag;
+    drag.start = position;
+    if (auto viewer = ScrollViewerAt(position)) {
+        drag.viewer = viewer;
+        drag.startH = viewer->HorizontalOffset();
+        drag.startV = viewer->VerticalOffset();
+    }
+    drag_ = drag;
+}
+
+void Window::PointerMoved(Point position) {
+    pointer_ = position;
+    if (!drag_) {
+        return;
+    }
+    const double dx = position.X - drag_->start.X;
+    const double dy = position.Y - drag_->start.Y;
+    if (!drag_->moving && std::hypot(dx, dy) <= clickSlack) {
+        return;
+    }
+    drag_->moving = true;
+    // The content follows the pointer, so the offsets move against it.
+    if (auto viewer = drag_->viewer.lock()) {
+        viewer->DragTo(drag_->startH - dx, drag_->startV - dy);
+    }
+}
+
+bool Window::PointerReleased(Point position) {
+    PointerMoved(position);
+    const auto drag = std::exchange(drag_, std::nullopt);
+    if (!drag || !drag->moving) {
+        return true;
+    }
+    if (auto viewer = drag->viewer.lock()) {
+        viewer->EndDrag();
+    }
+    return false;
 }
 
 void Window::PointerWheelChanged(Point position, int32_t wheelDelta,

@@ -18,8 +18,11 @@ struct LaunchOptions {
     bool developerMode = false;
     // The script reports each event it hands to a handler (for automation).
     bool reportScriptEvents = false;
+    // Draws into memory only, even where a display could show a window.
+    bool headless = false;
     // Runs on the UI thread once the application is launched, and its result is the
-    // exit status; without one, the UI thread runs until the application exits.
+    // exit status; without one, the UI thread runs until the application exits, showing
+    // its window when there is a display and the launch is not headless.
     std::function<int()> mainLoop;
 };
 

@@ -17,6 +17,7 @@ public:
     bool Focus(ui::FocusState state);
 
 private:
+    friend class Window;
     std::shared_ptr<Brush> background_;
     ui::FocusState focusState_ = ui::FocusState::Unfocused;
 };

@@ -3,9 +3,11 @@
 
 #include "platform/object.h"
 #include "platform/ui/geometry.h"
+#include "platform/ui/virtual_key.h"
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace platform::ui {
 
@@ -64,6 +66,19 @@ public:
 private:
     int32_t wheelDelta_;
     VirtualKeyModifiers modifiers_;
+};
+
+struct KeyRoutedEventArgs : RoutedEventArgs {
+    KeyRoutedEventArgs(VirtualKey key, VirtualKeyModifiers modifiers)
+        : Key(key), Modifiers(modifiers) {}
+    VirtualKey Key;
+    VirtualKeyModifiers Modifiers;
+};
+
+// Text typed through the keyboard's input method, in UTF-8.
+struct TextInputEventArgs : RoutedEventArgs {
+    explicit TextInputEventArgs(std::string text) : Text(std::move(text)) {}
+    std::string Text;
 };
 
 struct SizeChangedEventArgs {

@@ -33,6 +33,10 @@ public:
     // A scroll by the user (drag, keys, wheel): the offsets move there in a few steps
     // on the UI thread, each raising an intermediate ViewChanged, then a final one.
     void ScrollByUser(std::optional<double> horizontalOffset, std::optional<double> verticalOffset);
+    // A drag by the user: each call moves the offsets there at once (clamped) and
+    // raises an intermediate ViewChanged; EndDrag raises the final one.
+    void DragTo(std::optional<double> horizontalOffset, std::optional<double> verticalOffset);
+    void EndDrag();
     // Pixels one wheel notch (a delta of 120) scrolls.
     static constexpr double WheelNotchPixels = 48;
 

@@ -2,15 +2,26 @@
 // The top of an element tree: gives it its size and runs its layout. Layout runs on
 // the dispatcher after the work that invalidated it, as a real UI framework does.
 
+#include "platform/event.h"
+#include "platform/hstring.h"
 #include "platform/object.h"
 #include "platform/ui/framework_element.h"
+#include "platform/ui/routed_events.h"
 
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace platform::ui {
 
+class Control;
+class ScrollViewer;
+
 class Window : public Object {
 public:
+    template <class Args>
+    using WindowEvent = event<std::shared_ptr<IInspectable> const&, Args&>;
+
     // The window of the calling UI thread, or null. Tools and tests that host elements
     // in windows of their own leave it unset.
     static std::shared_ptr<Window> Current();
@@ -23,12 +34,38 @@ public:
     // Set from outside: by the windowing system, a driver or a test.
     void SetClientSize(Size size);
 
+    // The text of the window's title bar; the windowing system follows it.
+    hstring const& Title() const { return title_; }
+    void Title(hstring title) { title_ = std::move(title); }
+
     // Pointer input in window coordinates, routed to the deepest element under the
     // point and then to its ancestors until a handler marks the event handled. A
     // wheel turn that nobody handled scrolls the nearest scroll viewer under it.
     void PointerTapped(Point position);
     void PointerDoubleTapped(Point position);
     void PointerWheelChanged(Point position, int32_t wheelDelta, VirtualKeyModifiers modifiers);
+    // The primary button: pressed, moved (with or without the button), released. A
+    // press that moves further than a click's slack drags the scroll viewer under it
+    // with the pointer. Released returns whether it was a click (no drag), which the
+    // windowing system then reports as a tap or a double tap.
+    void PointerPressed(Point position);
+    void PointerMoved(Point position);
+    bool PointerReleased(Point position);
+
+    // The control of this window's tree that took focus last, while it stays in the tree.
+    std::shared_ptr<Control> FocusedElement() const;
+
+    // A key went down: PreviewKeyDown's handlers see it first (a text box, once there
+    // is one). Unhandled, the arrows, Page Up/Down and Home/End scroll the focused
+    // scroll viewer (the one holding the focused control), else the one under the
+    // pointer, else the one at the window's centre; and Control with + or −
+    // is a wheel turn with Control at the window's centre.
+    void KeyDown(VirtualKey key, VirtualKeyModifiers modifiers);
+    // Typed text, for whoever listens to CharacterReceived.
+    void TextInput(std::string text);
+    WindowEvent<KeyRoutedEventArgs> PreviewKeyDown;
+    WindowEvent<TextInputEventArgs> CharacterReceived;
+
     // The deepest element whose laid-out rectangle holds the point, or null.
     std::shared_ptr<UIElement> HitTest(Point position) const;
 
@@ -38,9 +75,28 @@ public:
     void UpdateLayout();
 
 private:
+    friend class Control;
+    // Called by a control that took focus: the one that had it loses it.
+    void FocusMoved(std::shared_ptr<Control> const& control);
+    std::shared_ptr<ScrollViewer> KeyTarget() const;
+    // The nearest scroll viewer at the point or above the element there.
+    std::shared_ptr<ScrollViewer> ScrollViewerAt(Point position) const;
+
     std::shared_ptr<FrameworkElement> content_;
     Size size_;
     bool layoutPending_ = false;
+    hstring title_;
+
+    struct Drag {
+        std::weak_ptr<ScrollViewer> viewer;
+        Point start;
+        double startH = 0;
+        double startV = 0;
+        bool moving = false;
+    };
+    std::optional<Drag> drag_;
+    std::optional<Point> pointer_;
+    std::weak_ptr<Control> focused_;
 };
 
 } // namespace platform::ui

@@ -1,0 +1,122 @@
+#include "sdl_window.h"
+
+#include "platform/hresult.h"
+#include "platform/ui/application_view.h"
+#include "sdl_input.h"
+
+#include <string>
+
+namespace platform::ui::detail {
+
+namespace {
+
+[[noreturn]] void Fail(std::string const& what) {
+    throw hresult_error(hr::fail, to_hstring(what + ": " + SDL_GetError()));
+}
+
+} // namespace
+
+std::unique_ptr<SdlWindow> SdlWindow::OpenDisplay() {
+    // SIGINT and SIGTERM already end the application through its loop.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        return nullptr;
+    }
+    std::unique_ptr<SdlWindow> display(new SdlWindow);
+    SDL_Rect bounds;
+    if (SDL_GetDisplayUsableBounds(0, &bounds) == 0) {
+        ApplicationView::SetScreenSize({double(bounds.w), double(bounds.h)});
+    }
+    return display;
+}
+
+SdlWindow::~SdlWindow() {
+    if (window_) {
+        SDL_DestroyWindow(window_);
+    }
+    SDL_Quit();
+}
+
+int SdlWindow::Run(Dispatcher& dispatcher, Window& window,
+                   std::function<std::optional<int>()> const& exitStatus) {
+    const Size size = window.ClientSize();
+    std::string title = to_string(window.Title());
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                               int(size.Width), int(size.Height), SDL_WINDOW_RESIZABLE);
+    if (!window_) {
+        Fail("cannot open a window");
+    }
+    // The window manager has the last word on the size.
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    window.SetClientSize({double(width), double(height)});
+
+    wakeEvent_ = SDL_RegisterEvents(1);
+    if (wakeEvent_ == Uint32(-1)) {
+        Fail("cannot register an event");
+    }
+    dispatcher.SetWakeHook([this] {
+        if (!wakePending_.exchange(true)) {
+            SDL_Event wake{};
+            wake.type = wakeEvent_;
+            SDL_PushEvent(&wake);
+        }
+    });
+    struct Unhook {
+        Dispatcher& dispatcher;
+        ~Unhook() { dispatcher.SetWakeHook(nullptr); }
+    } unhook{dispatcher};
+
+    bool frameNeeded = true;
+    for (;;) {
+        // Cleared before the queue is run, so an item queued from here on wakes again.
+        wakePending_ = false;
+        // Whatever an item did may show: the layout, a bitmap, an offset, a property.
+        while (dispatcher.RunOne()) {
+            frameNeeded = true;
+        }
+        if (auto status = exitStatus()) {
+            return *status;
+        }
+        if (const auto wanted = to_string(window.Title()); wanted != title) {
+            title = wanted;
+            SDL_SetWindowTitle(window_, title.c_str());
+        }
+        if (frameNeeded) {
+            Present(window);
+            frameNeeded = false;
+        }
+        SDL_Event event;
+        if (!SDL_WaitEvent(&event)) {
+            Fail("waiting for window events failed");
+        }
+        do {
+            if (event.type != wakeEvent_ && DeliverInput(event, window)) {
+                frameNeeded = true;
+            }
+        } while (SDL_PollEvent(&event));
+    }
+}
+
+void SdlWindow::Present(Window& window) {
+    compositor_.Render(window, frame_);
+    SDL_Surface* target = SDL_GetWindowSurface(window_);
+    if (!target) {
+        Fail("the window has no surface");
+    }
+    // The compositor's bytes are B, G, R, X: a little-endian 0xXXRRGGBB word.
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
+        frame_.Bytes.data(), int(frame_.Width), int(frame_.Height), 32, int(frame_.Stride()),
+        SDL_PIXELFORMAT_RGB888);
+    if (!source) {
+        Fail("cannot wrap a frame");
+    }
+    const int blitted = SDL_BlitSurface(source, nullptr, target, nullptr);
+    SDL_FreeSurface(source);
+    if (blitted != 0 || SDL_UpdateWindowSurface(window_) != 0) {
+        Fail("cannot show a frame");
+    }
+}
+
+} // namespace platform::ui::detail

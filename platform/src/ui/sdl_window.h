@@ -1,0 +1,45 @@
+#pragma once
+// The application's window on a display, through SDL2: it shows the window's element
+// tree as the compositor draws it, and runs the UI thread's loop, which sleeps in
+// SDL_WaitEvent until the display or the dispatcher has something.
+
+#include "platform/dispatcher.h"
+#include "platform/imaging/pixel_buffer.h"
+#include "platform/ui/compositor.h"
+#include "platform/ui/window.h"
+
+#include <SDL.h>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace platform::ui::detail {
+
+class SdlWindow {
+public:
+    // Connects to the display, and makes its usable bounds the screen the application
+    // view's preferences are bounded by. Null when there is no display.
+    static std::unique_ptr<SdlWindow> OpenDisplay();
+    ~SdlWindow();
+    SdlWindow(SdlWindow const&) = delete;
+    SdlWindow& operator=(SdlWindow const&) = delete;
+
+    // Shows `window` at its client size and runs the dispatcher and the window's events
+    // until `exitStatus` gives the status to end with.
+    int Run(Dispatcher& dispatcher, Window& window,
+            std::function<std::optional<int>()> const& exitStatus);
+
+private:
+    SdlWindow() = default;
+    void Present(Window& window);
+
+    SDL_Window* window_ = nullptr;
+    Uint32 wakeEvent_ = 0;
+    // Set while a wake event is on its way, so that a burst of queued items sends one.
+    std::atomic<bool> wakePending_{false};
+    Compositor compositor_;
+    imaging::PixelBuffer frame_;
+};
+
+} // namespace platform::ui::detail

@@ -1,0 +1,159 @@
+#include "XDisplay.h"
+
+#include "RunProgram.h"
+
+#include <X11/Xlib.h>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <poll.h>
+#include <spawn.h>
+#include <sstream>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace host_test {
+
+std::optional<std::string> FindProgram(std::string const& name) {
+    const char* path = std::getenv("PATH");
+    std::istringstream folders(path ? path : "/usr/bin:/bin");
+    for (std::string folder; std::getline(folders, folder, ':');) {
+        const auto candidate = std::filesystem::path(folder) / name;
+        if (access(candidate.c_str(), X_OK) == 0) {
+            return candidate.string();
+        }
+    }
+    return std::nullopt;
+}
+
+std::string XDisplay::MissingTools() {
+    std::string missing;
+    for (const char* tool : {"Xvfb", "xdotool", "xwd", "convert", "timeout"}) {
+        if (!FindProgram(tool)) {
+            missing += std::string(missing.empty() ? "" : ", ") + tool;
+        }
+    }
+    return missing;
+}
+
+XDisplay::XDisplay() {
+    // Xvfb takes the first free display number and writes it on the descriptor it is
+    // given: no guessing, no race with other tests' servers.
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) {
+        throw std::runtime_error("pipe");
+    }
+    constexpr int numberFd = 9;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], numberFd);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    const std::string fd = std::to_string(numberFd);
+    const char* argv[] = {"Xvfb",         "-displayfd", fd.c_str(), "-screen", "0",
+                          screen.c_str(), "-nolisten",  "tcp",      nullptr};
+    const int spawned =
+        posix_spawnp(&server_, "Xvfb", &actions, nullptr, const_cast<char* const*>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (spawned != 0) {
+        close(fds[0]);
+        throw std::runtime_error("cannot start Xvfb");
+    }
+    std::string number;
+    pollfd wait{fds[0], POLLIN, 0};
+    while (number.find('\n') == std::string::npos && poll(&wait, 1, 30000) > 0) {
+        char buffer[16];
+        const ssize_t got = read(fds[0], buffer, sizeof buffer);
+        if (got <= 0) {
+            break;
+        }
+        number.append(buffer, size_t(got));
+    }
+    close(fds[0]);
+    if (number.find('\n') == std::string::npos) {
+        kill(server_, SIGTERM);
+        waitpid(server_, nullptr, 0);
+        throw std::runtime_error("Xvfb gave no display number");
+    }
+    name_ = ":" + number.substr(0, number.find('\n'));
+}
+
+XDisplay::~XDisplay() {
+    kill(server_, SIGTERM);
+    waitpid(server_, nullptr, 0);
+}
+
+std::string XDisplay::Xdotool(std::vector<std::string> const& arguments) const {
+    std::vector<std::string> all{"30", *FindProgram("xdotool")};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    return RunProgram(*FindProgram("timeout"), all, {}, {Variable()}).out;
+}
+
+std::string XDisplay::WaitForWindow(std::string const& title) const {
+    const std::string found = Xdotool({"search", "--sync", "--name", title});
+    return found.substr(0, found.find('\n'));
+}
+
+Picture XDisplay::Screenshot(std::string const& window) const {
+    const auto run = RunProgram(
+        "/bin/sh", {"-c", "xwd -silent -id " + window + " | convert xwd:- -depth 8 ppm:-"}, {},
+        {Variable()});
+    // A binary PPM: "P6", width, height, the largest value, each after blanks or
+    // "#" comments (the window's name), then one blank and the pixels.
+    size_t at = 0;
+    auto token = [&] {
+        for (;;) {
+            at = run.out.find_first_not_of(" \t\r\n", at);
+            if (at == std::string::npos || run.out[at] != '#') {
+                break;
+            }
+            at = run.out.find('\n', at);
+        }
+        const size_t end = run.out.find_first_of(" \t\r\n", at);
+        if (at == std::string::npos || end == std::string::npos) {
+            at = run.out.size();
+            return std::string();
+        }
+        std::string value = run.out.substr(at, end - at);
+        at = end;
+        return value;
+    };
+    const std::string magic = token();
+    Picture picture;
+    picture.width = std::atoi(token().c_str());
+    picture.height = std::atoi(token().c_str());
+    const int maximum = std::atoi(token().c_str());
+    const size_t start = at + 1;
+    const size_t bytes = size_t(picture.width) * size_t(picture.height) * 3;
+    if (magic != "P6" || maximum != 255 || run.out.size() < start + bytes) {
+        throw std::runtime_error("no screenshot of window " + window + ": " + run.err);
+    }
+    picture.rgb.assign(run.out.begin() + std::ptrdiff_t(start),
+                       run.out.begin() + std::ptrdiff_t(start + bytes));
+    return picture;
+}
+
+void XDisplay::Close(std::string const& window) const {
+    ::Display* display = XOpenDisplay(name_.c_str());
+    if (!display) {
+        throw std::runtime_error("cannot open display " + name_);
+    }
+    XEvent close{};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = std::stoul(window);
+    close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    close.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, close.xclient.window, False, NoEventMask, &close);
+    XCloseDisplay(display);
+}
+
+} // namespace host_test

@@ -1,0 +1,315 @@
+// The real quillet program with a window, on a private X display: what the window
+// shows, what input through the display does to it, closing it, and its idleness.
+
+#include "AppFolder.h"
+#include "RunProgram.h"
+#include "XDisplay.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace host_test;
+using namespace std::chrono_literals;
+
+extern char** environ;
+
+namespace {
+
+constexpr auto patience = 30s;
+
+bool IsWhite(uint8_t const* p) {
+    return p[0] >= 250 && p[1] >= 250 && p[2] >= 250;
+}
+
+// The viewer's background, #e8e8e8.
+bool IsGrey(uint8_t const* p) {
+    return std::abs(p[0] - 0xe8) <= 2 && std::abs(p[1] - 0xe8) <= 2 && std::abs(p[2] - 0xe8) <= 2;
+}
+
+bool IsDark(uint8_t const* p) {
+    return p[0] < 80 && p[1] < 80 && p[2] < 80;
+}
+
+// The width of the page across the window: the widest run from the first to the last
+// white pixel of a row, over every eighth row.
+int PageWidth(Picture const& picture) {
+    int widest = 0;
+    for (int y = 0; y < picture.height; y += 8) {
+        int first = -1;
+        int last = -1;
+        for (int x = 0; x < picture.width; ++x) {
+            if (IsWhite(picture.At(x, y))) {
+                first = first < 0 ? x : first;
+                last = x;
+            }
+        }
+        widest = std::max(widest, first < 0 ? 0 : last - first + 1);
+    }
+    return widest;
+}
+
+// The start of the document at the scale it opens with: grey above the first page and
+// at the window's sides, a white page a third of the window wide or more, and its text
+// (dark pixels) in the page's upper part.
+bool ShowsTheFirstPage(Picture const& picture) {
+    const int centre = picture.width / 2;
+    int pageTop = -1;
+    for (int y = 0; y < picture.height / 4 && pageTop < 0; ++y) {
+        if (IsWhite(picture.At(centre, y))) {
+            pageTop = y;
+        }
+    }
+    if (pageTop <= 0 || !IsGrey(picture.At(centre, 0)) || !IsGrey(picture.At(1, 1)) ||
+        !IsGrey(picture.At(picture.width - 2, picture.height / 2))) {
+        return false;
+    }
+    int text = 0;
+    for (int y = pageTop; y < pageTop + picture.height / 4; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            text += IsDark(picture.At(x, y)) ? 1 : 0;
+        }
+    }
+    return PageWidth(picture) > picture.width / 3 && text > 500;
+}
+
+// The processes whose parent is `parent`.
+std::vector<pid_t> ChildrenOf(pid_t parent) {
+    std::vector<pid_t> children;
+    DIR* proc = opendir("/proc");
+    while (dirent* entry = readdir(proc)) {
+        const pid_t pid = std::atoi(entry->d_name);
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string line;
+        if (pid <= 0 || !std::getline(stat, line)) {
+            continue;
+        }
+        // pid (name) state ppid ...: the name may hold blanks, so read after its ')'.
+        std::istringstream rest(line.substr(line.rfind(')') + 2));
+        char state = 0;
+        pid_t ppid = 0;
+        rest >> state >> ppid;
+        if (ppid == parent) {
+            children.push_back(pid);
+        }
+    }
+    closedir(proc);
+    return children;
+}
+
+// Gone, or a zombie nobody has reaped yet: it runs no more.
+bool Ended(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    return !std::getline(stat, line) || line.substr(line.rfind(')') + 2, 1) == "Z";
+}
+
+// User and system time a process has used, in clock ticks.
+long CpuTicks(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    std::istringstream rest(line.substr(line.rfind(')') + 2));
+    std::string field;
+    // After the name: state is field 3; utime and stime are fields 14 and 15.
+    for (int i = 3; i < 14; ++i) {
+        rest >> field;
+    }
+    long utime = 0;
+    long stime = 0;
+    rest >> utime >> stime;
+    return utime + stime;
+}
+
+class QuilletWindowTest : public testing::Test {
+protected:
+    void SetUp() override {
+        if (const auto missing = XDisplay::MissingTools(); !missing.empty()) {
+            GTEST_SKIP() << "not installed: " << missing;
+        }
+        display.emplace();
+        ASSERT_EQ(RunProgram((BuiltAppFolder() / "sample-pdf").string(), {document, "5"}).status,
+                  0);
+        Start();
+    }
+
+    void TearDown() override {
+        if (quillet > 0) {
+            kill(quillet, SIGKILL);
+            waitpid(quillet, nullptr, 0);
+        }
+        std::filesystem::remove(document);
+        std::filesystem::remove(log);
+    }
+
+    void Start() {
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        // SDL 2.26 leaves allocations of the D-Bus library it talks to (screensaver,
+        // input methods) to the end of the process, out of the platform's reach; under
+        // the address sanitizer, leaks of this child are not checked. The headless
+        // quillet tests check the platform's own.
+        const char* sanitizer = std::getenv("ASAN_OPTIONS");
+        std::vector<std::string> variables{display->Variable(), std::string("ASAN_OPTIONS=") +
+                                                                    (sanitizer ? sanitizer : "") +
+                                                                    ":detect_leaks=0"};
+        for (char** e = environ; *e; ++e) {
+            variables.emplace_back(*e);
+        }
+        std::vector<char*> envp;
+        for (auto& variable : variables) {
+            envp.push_back(variable.data());
+        }
+        envp.push_back(nullptr);
+        const std::string program = (BuiltAppFolder() / "quillet").string();
+        char* argv[] = {const_cast<char*>(program.c_str()), document.data(), nullptr};
+        ASSERT_EQ(posix_spawn(&quillet, program.c_str(), &actions, nullptr, argv, envp.data()), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        window = display->WaitForWindow("Quillet");
+        ASSERT_FALSE(window.empty()) << "no window titled Quillet\n" << Log();
+    }
+
+    std::string Log() const {
+        std::ifstream file(log);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    }
+
+    // Screenshots until one fulfils `wanted`; the last one taken.
+    Picture WaitForPicture(std::function<bool(Picture const&)> const& wanted) {
+        const auto deadline = std::chrono::steady_clock::now() + patience;
+        Picture picture = display->Screenshot(window);
+        while (!wanted(picture) && std::chrono::steady_clock::now() < deadline) {
+            picture = display->Screenshot(window);
+        }
+        return picture;
+    }
+
+    // Waits for quillet to end; its exit status, or -1 when it is still running.
+    int WaitForExit() {
+        const auto deadline = std::chrono::steady_clock::now() + patience;
+        int status = 0;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (waitpid(quillet, &status, WNOHANG) == quillet) {
+                quillet = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+        return -1;
+    }
+
+    std::optional<XDisplay> display;
+    std::string document = "/tmp/quillet-window-" + std::to_string(getpid()) + ".pdf";
+    std::string log = "/tmp/quillet-window-" + std::to_string(getpid()) + ".log";
+    pid_t quillet = -1;
+    std::string window;
+};
+
+enum class Effect { Scrolls, Zooms };
+
+struct Gesture {
+    const char* name;
+    std::vector<std::string> xdotool; // "WINDOW" stands for the window's id
+    Effect effect;
+};
+
+TEST_F(QuilletWindowTest, ShowsTheDocumentFollowsInputAndEndsWhenClosed) {
+    Picture shown = WaitForPicture(ShowsTheFirstPage);
+    ASSERT_TRUE(ShowsTheFirstPage(shown)) << "width of the page: " << PageWidth(shown) << "\n"
+                                          << Log();
+
+    // Zooming after scrolling: each zoom step (1.2 ×) keeps the page narrower than the
+    // window, so that its width can be measured.
+    const Gesture gestures[] = {
+        {"three wheel notches down",
+         {"mousemove", "--window", "WINDOW", "512", "400", "click", "--repeat", "3", "5"},
+         Effect::Scrolls},
+        {"a drag upwards",
+         {"mousemove", "--window", "WINDOW", "512", "600", "mousedown", "1", "mousemove",
+          "--window", "WINDOW", "512", "500", "mousemove", "--window", "WINDOW", "512", "300",
+          "mouseup", "1"},
+         Effect::Scrolls},
+        {"Page Down", {"key", "Next"}, Effect::Scrolls},
+        {"Control and a wheel notch up",
+         {"keydown", "ctrl", "click", "4", "keyup", "ctrl"},
+         Effect::Zooms},
+        {"Control and +", {"key", "ctrl+plus"}, Effect::Zooms},
+        {"a double click", {"click", "--repeat", "2", "--delay", "80", "1"}, Effect::Zooms},
+    };
+    for (auto const& gesture : gestures) {
+        SCOPED_TRACE(gesture.name);
+        std::vector<std::string> arguments = gesture.xdotool;
+        for (auto& argument : arguments) {
+            argument = argument == "WINDOW" ? window : argument;
+        }
+        display->Xdotool(arguments);
+        const Picture before = shown;
+        const int width = PageWidth(before);
+        if (gesture.effect == Effect::Scrolls) {
+            shown = WaitForPicture([&](Picture const& p) { return !(p == before); });
+            EXPECT_FALSE(shown == before) << "nothing moved";
+            EXPECT_EQ(PageWidth(shown), width) << "the scale changed";
+        } else {
+            shown = WaitForPicture([&](Picture const& p) { return PageWidth(p) != width; });
+            EXPECT_GT(PageWidth(shown), width) << "the page did not grow";
+        }
+    }
+
+    const auto children = ChildrenOf(quillet);
+    EXPECT_FALSE(children.empty()) << "the script runtime runs in a child process";
+    display->Close(window);
+    EXPECT_EQ(WaitForExit(), 0) << Log();
+    for (const pid_t child : children) {
+        const auto deadline = std::chrono::steady_clock::now() + patience;
+        while (!Ended(child) && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(20ms);
+        }
+        EXPECT_TRUE(Ended(child)) << "process " << child << " outlived quillet";
+    }
+}
+
+TEST_F(QuilletWindowTest, UsesNoProcessorWhileNothingChanges) {
+    // Settled: the first page shows and two screenshots in a row agree.
+    Picture previous = WaitForPicture(ShowsTheFirstPage);
+    ASSERT_TRUE(ShowsTheFirstPage(previous)) << Log();
+    const Picture settled = WaitForPicture([&](Picture const& p) {
+        const bool same = p == previous;
+        previous = p;
+        return same;
+    });
+    ASSERT_TRUE(settled == previous);
+
+    auto used = [&] {
+        long ticks = CpuTicks(quillet);
+        for (const pid_t child : ChildrenOf(quillet)) {
+            ticks += CpuTicks(child);
+        }
+        return ticks;
+    };
+    const long before = used();
+    std::this_thread::sleep_for(5s);
+    const long after = used();
+    // Less than 1% of one core over the 5 s: 50 ms. The kernel charges time in whole
+    // clock ticks, so one tick on top of that is tolerated for the counters' rounding
+    // (a single wake-up may be charged a full tick). The script runtime's process
+    // counts too.
+    const double tick = 1.0 / double(sysconf(_SC_CLK_TCK));
+    EXPECT_LT(double(after - before) * tick, 0.01 * 5 + tick)
+        << after - before << " ticks of " << tick << " s";
+}
+
+} // namespace
