@@ -175,8 +175,12 @@ protected:
             envp.push_back(variable.data());
         }
         envp.push_back(nullptr);
-        const std::string program = (BuiltAppFolder() / "quillet").string();
-        char* argv[] = {const_cast<char*>(program.c_str()), document.data(), nullptr};
+        // A script of the test's own: one viewer filling the window, as the viewer lays
+        // itself out by default, so that zooming shows as a wider page.
+        app.UseBundle("scenarios");
+        const std::string program = app.Program();
+        char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>("plain"),
+                        document.data(), nullptr};
         ASSERT_EQ(posix_spawn(&quillet, program.c_str(), &actions, nullptr, argv, envp.data()), 0);
         posix_spawn_file_actions_destroy(&actions);
         window = display->WaitForWindow("Quillet");
@@ -213,6 +217,7 @@ protected:
     }
 
     std::optional<XDisplay> display;
+    AppFolder app;
     std::string document = "/tmp/quillet-window-" + std::to_string(getpid()) + ".pdf";
     std::string log = "/tmp/quillet-window-" + std::to_string(getpid()) + ".log";
     pid_t quillet = -1;

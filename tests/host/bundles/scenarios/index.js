@@ -32,6 +32,10 @@ function setPage(view, page) {
 }
 
 const scenarios = {
+  // One viewer filling the window on a grey ground, with the viewer's own defaults.
+  plain() {
+    return <Viewer name="A" path={paths[0]} style={{flex: 1, backgroundColor: '#e8e8e8'}} />;
+  },
   // Loads, then pages through a command and zooms through a prop.
   viewer() {
     const [scale, setScale] = useState(undefined);
