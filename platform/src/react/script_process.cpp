@@ -69,6 +69,30 @@ int WaitFor(pid_t pid) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+// Hands each whole line read from `fd` to `onLine` until the end of the input; what
+// follows the last newline is returned.
+std::string ReadLines(int fd, std::function<void(std::string_view)> const& onLine) {
+    std::string pending;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return pending;
+        }
+        pending.append(buffer, static_cast<size_t>(n));
+        size_t start = 0;
+        for (auto newline = pending.find('\n'); newline != pending.npos;
+             newline = pending.find('\n', start)) {
+            onLine(std::string_view(pending).substr(start, newline - start));
+            start = newline + 1;
+        }
+        pending.erase(0, start);
+    }
+}
+
 } // namespace
 
 ScriptProcess::ScriptProcess(std::filesystem::path const& bundle, bool inspector,
@@ -193,25 +217,8 @@ bool ScriptProcess::WriteLine(std::string_view line) {
 }
 
 void ScriptProcess::ReadMessages(int fd) {
-    std::string pending;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            break;
-        }
-        pending.append(buffer, static_cast<size_t>(n));
-        size_t start = 0;
-        for (auto newline = pending.find('\n'); newline != pending.npos;
-             newline = pending.find('\n', start)) {
-            onLine_(pending.substr(start, newline - start));
-            start = newline + 1;
-        }
-        pending.erase(0, start);
-    }
+    // A message cut off by the script's end is no message: only whole lines count.
+    ReadLines(fd, [this](std::string_view line) { onLine_(std::string(line)); });
     ::close(fd);
     const int status = WaitFor(pid_);
     // What the script said on its way out comes before the host's account of its end.
@@ -226,33 +233,15 @@ void ScriptProcess::ReadMessages(int fd) {
 }
 
 void ScriptProcess::ForwardConsole(int fd) {
-    std::string pending;
-    char buffer[4096];
     auto emit = [](std::string_view line) {
         std::string text = "script: ";
         text.append(line).push_back('\n');
         std::fwrite(text.data(), 1, text.size(), stderr);
         std::fflush(stderr);
     };
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            break;
-        }
-        pending.append(buffer, static_cast<size_t>(n));
-        size_t start = 0;
-        for (auto newline = pending.find('\n'); newline != pending.npos;
-             newline = pending.find('\n', start)) {
-            emit(std::string_view(pending).substr(start, newline - start));
-            start = newline + 1;
-        }
-        pending.erase(0, start);
-    }
-    if (!pending.empty()) {
-        emit(pending);
+    // The console's last words count even without a newline.
+    if (const std::string rest = ReadLines(fd, emit); !rest.empty()) {
+        emit(rest);
     }
     ::close(fd);
 }
