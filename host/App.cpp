@@ -90,11 +90,23 @@ void App::OnComposed(std::shared_ptr<IInspectable> const& self) {
 void App::OnLaunched(app::LaunchActivatedEventArgs const& args) {
     base->OnLaunched(args);
     NavigateToMainPage(box_value(args.Arguments()));
+    if (auto window = ui::Window::Current()) {
+        window->Title(WindowTitleFor(args.Arguments()));
+    }
     auto& view = ui::ApplicationView::GetForCurrentView();
     view.SetPreferredMinSize({650, 650});
     ui::ApplicationView::PreferredLaunchViewSize({8000, 8000});
     ui::ApplicationView::PreferredLaunchWindowingMode(
         ui::ApplicationViewWindowingMode::PreferredLaunchViewSize);
+}
+
+hstring App::WindowTitleFor(hstring const& arguments) {
+    // The default script opens the arguments as a document's path, or its sample.
+    std::u16string_view document = arguments;
+    if (const auto slash = document.find_last_of(u"/\\"); slash != document.npos) {
+        document.remove_prefix(slash + 1);
+    }
+    return (document.empty() ? hstring(u"sample.pdf") : hstring(document)) + u" \u2014 Quillet";
 }
 
 void App::OnActivated(app::ActivatedEventArgs const& args) {

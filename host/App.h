@@ -46,6 +46,8 @@ public:
 
 private:
     XamlMetaDataProvider& Provider();
+    // The window's title for a launch with these arguments: after the document shown.
+    static platform::hstring WindowTitleFor(platform::hstring const& arguments);
 
     std::shared_ptr<platform::react::ReactApplication> base;
     // Made on the first type question.

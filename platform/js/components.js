@@ -1,6 +1,17 @@
 // The core components a toolbar needs, over the platform's own view managers: View and
-// Pressable are "RCTView", Text is "RCTText" (its strings are "RCTRawText").
-import React, {forwardRef, useCallback, useEffect, useRef, useState} from 'react';
+// Pressable are "RCTView", Text is "RCTText" (its strings are "RCTRawText"), TextInput is
+// "RCTTextInput".
+import React, {
+    forwardRef,
+    useCallback,
+    useEffect,
+    useImperativeHandle,
+    useLayoutEffect,
+    useReducer,
+    useRef,
+    useState,
+} from 'react';
+import {UIManager} from './UIManager.js';
 
 export const View = forwardRef(function View(props, ref) {
     return React.createElement('RCTView', {...props, ref});
@@ -41,4 +52,63 @@ export const Pressable = forwardRef(function Pressable(
         },
         typeof children === 'function' ? children(state) : children,
     );
+});
+
+// One line of editable text. Controlled by `value` (or started from `defaultValue`):
+// whatever the person types is reported through onChangeText(text) and onChange, and
+// after every render the native text is brought back to `value` if they differ, as React
+// Native does, so that a handler that refuses an edit (keeps `value`) undoes it. Also
+// onSubmitEditing (Enter), onFocus, onBlur, placeholder, placeholderTextColor and
+// secureTextEntry. The ref offers focus(), blur(), clear() and isFocused().
+export const TextInput = forwardRef(function TextInput(
+    {value, defaultValue, onChangeText, onChange, onFocus, onBlur, ...rest},
+    ref,
+) {
+    const native = useRef(null);
+    const [initialText] = useState(() => String(value ?? defaultValue ?? ''));
+    // The native text as last heard of, and how many edits native had made then.
+    const last = useRef({text: initialText, eventCount: 0});
+    const focused = useRef(false);
+    const [, rendered] = useReducer((count) => count + 1, 0);
+
+    const setNativeText = (text) => {
+        if (native.current) {
+            UIManager.dispatchViewManagerCommand(native.current, 'setText', [last.current.eventCount, text]);
+        }
+        last.current = {...last.current, text};
+    };
+    useLayoutEffect(() => {
+        if (value !== undefined && value !== null && String(value) !== last.current.text) {
+            setNativeText(String(value));
+        }
+    });
+    useImperativeHandle(ref, () => ({
+        focus: () => native.current && UIManager.dispatchViewManagerCommand(native.current, 'focus', []),
+        blur: () => native.current && UIManager.dispatchViewManagerCommand(native.current, 'blur', []),
+        clear: () => setNativeText(''),
+        isFocused: () => focused.current,
+    }), []);
+
+    const handleChange = (event) => {
+        const {text, eventCount} = event.nativeEvent;
+        last.current = {text, eventCount};
+        onChange?.(event);
+        onChangeText?.(text);
+        // Renders again even if the owner keeps `value`, so that the effect above undoes the edit.
+        rendered();
+    };
+    return React.createElement('RCTTextInput', {
+        ...rest,
+        ref: native,
+        text: initialText,
+        onChange: handleChange,
+        onFocus: (event) => {
+            focused.current = true;
+            onFocus?.(event);
+        },
+        onBlur: (event) => {
+            focused.current = false;
+            onBlur?.(event);
+        },
+    });
 });

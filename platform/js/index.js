@@ -3,7 +3,7 @@
 import './runtime.js';
 
 export {AppRegistry} from './AppRegistry.js';
-export {Pressable, Text, View} from './components.js';
+export {Pressable, Text, TextInput, View} from './components.js';
 export {findNodeHandle} from './findNodeHandle.js';
 export {NativeModules} from './NativeModules.js';
 export {Platform} from './Platform.js';

@@ -25,7 +25,8 @@ public:
         for (auto const& entry : fs::directory_iterator(BuiltAppFolder())) {
             const auto name = entry.path().filename().string();
             if (name == "quillet" || name.ends_with(".dll") || name.ends_with(".xaml") ||
-                name.ends_with(".bundle") || name == "activation.manifest") {
+                name.ends_with(".bundle") || name == "activation.manifest" ||
+                name == "sample.pdf") {
                 fs::copy(entry.path(), folder_ / name);
             }
         }

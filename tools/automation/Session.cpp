@@ -182,6 +182,13 @@ void Session::Execute(std::string_view line) {
         Pointer(verb, args);
     } else if (verb == "wheel") {
         Wheel(args);
+    } else if (verb == "key") {
+        Key(args);
+    } else if (verb == "type") {
+        if (args.empty()) {
+            throw ScriptError("usage: type TEXT");
+        }
+        window_.TextInput(std::string(args));
     } else if (verb == "find") {
         Find(args);
     } else if (verb == "screenshot") {
@@ -243,6 +250,8 @@ void Session::Scroll(std::string_view args) {
 
 void Session::Pointer(std::string_view verb, std::string_view args) {
     const auto p = ParsePoint(args, "usage: tap X Y, doubletap X Y");
+    // At what a person would see there: with the layout that is pending done.
+    window_.UpdateLayout();
     if (verb == "tap") {
         window_.PointerTapped(p);
     } else {
@@ -262,6 +271,27 @@ void Session::Wheel(std::string_view args) {
     window_.PointerWheelChanged({size.Width / 2, size.Height / 2}, value,
                                 rest == "ctrl" ? ui::VirtualKeyModifiers::Control
                                                : ui::VirtualKeyModifiers::None);
+}
+
+void Session::Key(std::string_view args) {
+    const std::pair<std::string_view, ui::VirtualKey> keys[] = {
+        {"Enter", ui::VirtualKey::Enter},       {"Backspace", ui::VirtualKey::Back},
+        {"Delete", ui::VirtualKey::Delete},     {"Escape", ui::VirtualKey::Escape},
+        {"Tab", ui::VirtualKey::Tab},           {"Left", ui::VirtualKey::Left},
+        {"Right", ui::VirtualKey::Right},       {"Up", ui::VirtualKey::Up},
+        {"Down", ui::VirtualKey::Down},         {"PageUp", ui::VirtualKey::PageUp},
+        {"PageDown", ui::VirtualKey::PageDown}, {"Home", ui::VirtualKey::Home},
+        {"End", ui::VirtualKey::End},           {"Plus", ui::VirtualKey::Add},
+        {"Minus", ui::VirtualKey::Subtract},
+    };
+    const auto [name, rest] = SplitWord(args);
+    const auto key = std::find_if(std::begin(keys), std::end(keys),
+                                  [&](auto const& entry) { return entry.first == name; });
+    if (key == std::end(keys) || (!rest.empty() && rest != "ctrl")) {
+        throw ScriptError("usage: key NAME [ctrl] (NAME one of those --help lists)");
+    }
+    window_.KeyDown(key->second, rest == "ctrl" ? ui::VirtualKeyModifiers::Control
+                                                : ui::VirtualKeyModifiers::None);
 }
 
 void Session::Find(std::string_view name) {

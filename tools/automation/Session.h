@@ -40,6 +40,9 @@ inline constexpr const char* commandHelp =
     "  tap X Y               a tap at window position (X, Y)\n"
     "  doubletap X Y         a double tap at window position (X, Y)\n"
     "  wheel DELTA [ctrl]    a wheel turn at the window's centre (120 a notch), with Control\n"
+    "  key NAME [ctrl]       a key press: Enter, Backspace, Delete, Escape, Tab, Left, Right,\n"
+    "                        Up, Down, PageUp, PageDown, Home, End, Plus or Minus\n"
+    "  type TEXT             text typed on the keyboard, to the focused text field\n"
     "  find NAME             print the window bounds of the element with that accessible name\n"
     "  screenshot FILE.png   draw the window as a person would see it into a PNG file\n"
     "  quit                  stop here\n";
@@ -88,6 +91,7 @@ private:
     void Scroll(std::string_view args);
     void Pointer(std::string_view verb, std::string_view args);
     void Wheel(std::string_view args);
+    void Key(std::string_view args);
     void Find(std::string_view name);
     void Screenshot(std::string_view file);
     platform::ui::Point ParsePoint(std::string_view args, const char* usage) const;

@@ -8,9 +8,16 @@
 #include <string>
 
 int main(int argc, char** argv) {
+    std::string password;
+    if (argc >= 3 && std::string(argv[1]) == "--password") {
+        password = argv[2];
+        argc -= 2;
+        argv += 2;
+    }
     if (argc < 2 || argc > 3 || std::string(argv[1]) == "--help") {
-        std::cerr << "usage: sample-pdf OUTPUT.pdf [PAGES]\n"
-                     "Writes a PDF of PAGES pages (default 12): letter-sized pages of text.\n";
+        std::cerr << "usage: sample-pdf [--password PASSWORD] OUTPUT.pdf [PAGES]\n"
+                     "Writes a PDF of PAGES pages (default 12): letter-sized pages of text;\n"
+                     "with a password, encrypted so that it opens only with that password.\n";
         return argc == 2 && std::string(argv[1]) == "--help" ? 0 : 2;
     }
     int count = 12;
@@ -36,7 +43,7 @@ int main(int argc, char** argv) {
     }
     try {
         fixtures::PdfFixtures scratch;
-        const auto written = scratch.Document("sample.pdf", pages);
+        const auto written = scratch.Document("sample.pdf", pages, password);
         std::filesystem::copy_file(written, argv[1],
                                    std::filesystem::copy_options::overwrite_existing);
     } catch (std::exception const& e) {

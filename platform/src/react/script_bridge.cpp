@@ -4,6 +4,7 @@
 #include "platform/app/package.h"
 #include "platform/log.h"
 #include "platform/react/core/react_text.h"
+#include "platform/react/core/react_text_input.h"
 #include "platform/react/core/view_children.h"
 #include "platform/react/js_value_tree_reader.h"
 #include "platform/react/js_value_tree_writer.h"
@@ -141,7 +142,9 @@ JSValue ScriptBridge::InitMessage() const {
     return JSValueObject{{"type", "init"},
                          {"viewManagers", std::move(viewManagers)},
                          {"modules", std::move(modules)},
-                         {"reportEvents", app::GetLaunchOptions().reportScriptEvents}};
+                         // At debug level the log follows every event the script hears.
+                         {"reportEvents", app::GetLaunchOptions().reportScriptEvents ||
+                                              log::Enabled(log::Level::Debug)}};
 }
 
 void ScriptBridge::Send(JSValue const& message) {
@@ -299,6 +302,10 @@ bool ScriptBridge::Apply(JSValue const& message, size_t& opsBudget) {
                 std::fflush(stderr);
             }
         } else if (type == "delivered") {
+            if (log::Enabled(log::Level::Debug)) {
+                log::Debug("react: script " + Member(message, "handler").AsString() + " " +
+                           ToJson(Member(message, "nativeEvent")).substr(0, 400));
+            }
             host_.ScriptEventDelivered(Member(message, "handler").AsString(),
                                        Member(message, "nativeEvent"));
         } else {
@@ -311,6 +318,9 @@ bool ScriptBridge::Apply(JSValue const& message, size_t& opsBudget) {
 }
 
 void ScriptBridge::ApplyOp(JSValue const& op) {
+    if (log::Enabled(log::Level::Debug)) {
+        log::Debug("react: " + ToJson(op).substr(0, 400));
+    }
     const std::string name = Member(op, "op").AsString();
     const auto tagValue = Member(op, "tag");
     if (tagValue.Type() != JSValueType::Int64) {
@@ -535,6 +545,11 @@ ui::flex::FlexNode ScriptBridge::NodeFor(int64_t tag) {
                 text->MeasureText(widthMode == ui::flex::MeasureMode::Undefined ? INFINITY : width);
             return ui::flex::FlexSize{size.Width, size.Height};
         };
+    } else if (auto input = try_as<core::ReactTextInput>(view.view)) {
+        node.measure = [input](double, ui::flex::MeasureMode, double, ui::flex::MeasureMode) {
+            const auto size = input->MeasureContent();
+            return ui::flex::FlexSize{size.Width, size.Height};
+        };
     } else if (try_as<ui::Panel>(view.view)) {
         for (auto child : view.children) {
             node.children.push_back(NodeFor(child));
@@ -543,6 +558,26 @@ ui::flex::FlexNode ScriptBridge::NodeFor(int64_t tag) {
     return node;
 }
 
+namespace {
+
+// The padding and border inside a laid-out frame of `width`. A percentage counts against
+// the frame's own width here, where layout counts it against the parent's: the parent's
+// is no longer at hand, and nothing but a text input, whose padding is in points in
+// every style we know, asks.
+ui::Thickness ContentInsets(ui::flex::FlexStyle const& style, double width) {
+    auto edge = [&](ui::flex::Edge edge) {
+        auto const& length = style.padding[edge];
+        const double padding = length.unit == ui::flex::Unit::Point     ? length.value
+                               : length.unit == ui::flex::Unit::Percent ? length.value * width / 100
+                                                                        : 0;
+        return padding + style.border[edge];
+    };
+    return {edge(ui::flex::kLeft), edge(ui::flex::kTop), edge(ui::flex::kRight),
+            edge(ui::flex::kBottom)};
+}
+
+} // namespace
+
 void ScriptBridge::Place(std::vector<int64_t> const& tags,
                          std::vector<ui::flex::FlexNode> const& nodes) {
     for (size_t i = 0; i < tags.size() && i < nodes.size(); ++i) {
@@ -550,6 +585,9 @@ void ScriptBridge::Place(std::vector<int64_t> const& tags,
         auto const& frame = nodes[i].layout;
         if (auto element = try_as<ui::FrameworkElement>(view.view)) {
             element->FlexFrame(ui::Rect{frame.left, frame.top, frame.width, frame.height});
+        }
+        if (auto input = try_as<core::ReactTextInput>(view.view)) {
+            input->ContentInsets = ContentInsets(nodes[i].style, frame.width);
         }
         if (!nodes[i].children.empty()) {
             Place(view.children, nodes[i].children);

@@ -47,13 +47,30 @@ std::shared_ptr<UIElement> Window::HitTest(Point position) const {
 }
 
 void Window::PointerTapped(Point position) {
+    const auto target = HitTest(position);
+    KeepFocusWithin(target);
     TappedRoutedEventArgs args(position);
-    Bubble(HitTest(position), &UIElement::Tapped, args);
+    Bubble(target, &UIElement::Tapped, args);
 }
 
 void Window::PointerDoubleTapped(Point position) {
+    const auto target = HitTest(position);
+    KeepFocusWithin(target);
     DoubleTappedRoutedEventArgs args(position);
-    Bubble(HitTest(position), &UIElement::DoubleTapped, args);
+    Bubble(target, &UIElement::DoubleTapped, args);
+}
+
+void Window::KeepFocusWithin(std::shared_ptr<UIElement> const& target) {
+    const auto focused = FocusedElement();
+    if (!focused) {
+        return;
+    }
+    for (auto element = target; element; element = element->Parent()) {
+        if (element == focused) {
+            return;
+        }
+    }
+    ClearFocus();
 }
 
 std::shared_ptr<ScrollViewer> Window::ScrollViewerAt(Point position) const {

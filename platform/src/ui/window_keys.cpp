@@ -52,10 +52,16 @@ std::shared_ptr<Control> Window::FocusedElement() const {
 }
 
 void Window::FocusMoved(std::shared_ptr<Control> const& control) {
-    if (auto previous = focused_.lock(); previous && previous != control) {
-        previous->focusState_ = FocusState::Unfocused;
-    }
+    auto previous = focused_.lock();
     focused_ = control;
+    if (previous && previous != control && previous->focusState_ != FocusState::Unfocused) {
+        previous->focusState_ = FocusState::Unfocused;
+        previous->OnFocusChanged();
+    }
+}
+
+void Window::ClearFocus() {
+    FocusMoved(nullptr);
 }
 
 std::shared_ptr<ScrollViewer> Window::KeyTarget() const {
@@ -77,6 +83,9 @@ std::shared_ptr<ScrollViewer> Window::KeyTarget() const {
 void Window::KeyDown(VirtualKey key, VirtualKeyModifiers modifiers) {
     KeyRoutedEventArgs args(key, modifiers);
     PreviewKeyDown(get_strong<Window>(), args);
+    if (auto focused = FocusedElement(); focused && !args.Handled) {
+        focused->OnKeyDown(args);
+    }
     if (args.Handled) {
         return;
     }
@@ -102,6 +111,9 @@ void Window::KeyDown(VirtualKey key, VirtualKeyModifiers modifiers) {
 void Window::TextInput(std::string text) {
     TextInputEventArgs args(std::move(text));
     CharacterReceived(get_strong<Window>(), args);
+    if (auto focused = FocusedElement(); focused && !args.Handled) {
+        focused->OnCharacterReceived(args);
+    }
 }
 
 } // namespace platform::ui

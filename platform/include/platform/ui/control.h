@@ -2,6 +2,7 @@
 
 #include "platform/ui/brush.h"
 #include "platform/ui/framework_element.h"
+#include "platform/ui/routed_events.h"
 
 #include <memory>
 
@@ -15,6 +16,14 @@ public:
     ui::FocusState FocusState() const { return focusState_; }
     // Gives this control focus; false when it cannot take it.
     bool Focus(ui::FocusState state);
+
+protected:
+    // The focused control hears a key after the window's PreviewKeyDown handlers and
+    // before the window scrolls with it, and the text typed while it has focus.
+    virtual void OnKeyDown(KeyRoutedEventArgs&) {}
+    virtual void OnCharacterReceived(TextInputEventArgs&) {}
+    // Focus came or went (FocusState() tells which).
+    virtual void OnFocusChanged() {}
 
 private:
     friend class Window;

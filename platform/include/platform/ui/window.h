@@ -53,15 +53,17 @@ public:
     bool PointerReleased(Point position);
 
     // The control of this window's tree that took focus last, while it stays in the tree.
+    // A tap or double tap outside it takes focus away from it.
     std::shared_ptr<Control> FocusedElement() const;
+    void ClearFocus();
 
-    // A key went down: PreviewKeyDown's handlers see it first (a text box, once there
-    // is one). Unhandled, the arrows, Page Up/Down and Home/End scroll the focused
-    // scroll viewer (the one holding the focused control), else the one under the
-    // pointer, else the one at the window's centre; and Control with + or −
-    // is a wheel turn with Control at the window's centre.
+    // A key went down: PreviewKeyDown's handlers see it first, then the focused control
+    // (a text box takes the keys that edit). Unhandled, the arrows, Page Up/Down and Home/End
+    // scroll the focused scroll viewer (the one holding the focused control), else the one under
+    // the pointer, else the one at the window's centre; and Control with + or − is a wheel turn
+    // with Control at the window's centre.
     void KeyDown(VirtualKey key, VirtualKeyModifiers modifiers);
-    // Typed text, for whoever listens to CharacterReceived.
+    // Typed text: CharacterReceived's handlers, then the focused control.
     void TextInput(std::string text);
     WindowEvent<KeyRoutedEventArgs> PreviewKeyDown;
     WindowEvent<TextInputEventArgs> CharacterReceived;
@@ -79,6 +81,8 @@ private:
     // Called by a control that took focus: the one that had it loses it.
     void FocusMoved(std::shared_ptr<Control> const& control);
     std::shared_ptr<ScrollViewer> KeyTarget() const;
+    // A tap at `target`: the focused control keeps focus only if it holds the target.
+    void KeepFocusWithin(std::shared_ptr<UIElement> const& target);
     // The nearest scroll viewer at the point or above the element there.
     std::shared_ptr<ScrollViewer> ScrollViewerAt(Point position) const;
 

@@ -1,8 +1,10 @@
 #include "platform/react/core/core_view_managers.h"
 
 #include "platform/react/core/react_text.h"
+#include "platform/react/core/react_text_input.h"
 #include "platform/react/core/react_view.h"
 #include "platform/react/js_value.h"
+#include "platform/ui/window.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,36 +25,16 @@ struct CoreKind {
     Apply apply;
     // Direct event types: native name and handler name.
     std::vector<std::pair<hstring, hstring>> events;
+    std::vector<hstring> commands = {};
+    void (*command)(IInspectable& view, std::string const& name, JSValue const& args) = nullptr;
 };
-
-// A colour as processColor sends it: 0xAARRGGBB; null or anything else is transparent.
-ui::Color ColorOf(JSValue const& value) {
-    if (value.Type() != JSValueType::Int64 && value.Type() != JSValueType::Double) {
-        return {};
-    }
-    const auto bits = static_cast<uint32_t>(value.AsInt64());
-    return {uint8_t(bits >> 24), uint8_t(bits >> 16), uint8_t(bits >> 8), uint8_t(bits)};
-}
-
-double NumberOf(JSValue const& value, double otherwise) {
-    const double number = value.AsDouble();
-    return value.Type() == JSValueType::Null || !std::isfinite(number) ? otherwise : number;
-}
 
 void ApplyView(IInspectable& object, std::string const& key, JSValue const& value) {
     auto& view = dynamic_cast<ReactView&>(object);
-    if (key == "backgroundColor") {
-        view.BackgroundColor = ColorOf(value);
-    } else if (key == "borderColor") {
-        view.BorderColor =
-            value.Type() == JSValueType::Null ? ui::Color{0xFF, 0, 0, 0} : ColorOf(value);
-    } else if (key == "borderWidth") {
-        view.BorderWidth = std::max(0.0, NumberOf(value, 0));
-    } else if (key == "borderRadius") {
-        view.BorderRadius = std::max(0.0, NumberOf(value, 0));
-    } else if (key == "opacity") {
-        view.Opacity = std::clamp(NumberOf(value, 1), 0.0, 1.0);
-    } else if (key == "pressable") {
+    if (view.Box.Apply(key, value)) {
+        return;
+    }
+    if (key == "pressable") {
         view.Pressable = value.AsBoolean();
     } else if (key == "disabled") {
         view.Disabled = value.AsBoolean();
@@ -84,6 +66,46 @@ void ApplyText(IInspectable& object, std::string const& key, JSValue const& valu
     }
 }
 
+void ApplyTextInput(IInspectable& object, std::string const& key, JSValue const& value) {
+    auto& input = dynamic_cast<ReactTextInput&>(object);
+    if (input.Box.Apply(key, value)) {
+        return;
+    }
+    if (key == "text") {
+        input.SetText(value.AsString(), input.EventCount());
+    } else if (key == "placeholder") {
+        input.Placeholder = value.AsString();
+    } else if (key == "secureTextEntry") {
+        input.SecureTextEntry = value.AsBoolean();
+    } else if (key == "color") {
+        input.Color =
+            value.Type() == JSValueType::Null ? ReactTextInput::DefaultColor : ColorOf(value);
+    } else if (key == "placeholderTextColor") {
+        input.PlaceholderColor = value.Type() == JSValueType::Null
+                                     ? ReactTextInput::DefaultPlaceholderColor
+                                     : ColorOf(value);
+    } else if (key == "fontSize") {
+        input.FontSize = std::clamp(NumberOf(value, 14), 1.0, 1024.0);
+    }
+}
+
+// "setText" [seen edits, text]; "focus"; "blur".
+void TextInputCommand(IInspectable& object, std::string const& command, JSValue const& args) {
+    auto& input = dynamic_cast<ReactTextInput&>(object);
+    if (command == "setText") {
+        auto const& list = args.AsArray();
+        if (list.size() == 2) {
+            input.SetText(list[1].AsString(), list[0].AsInt64());
+        }
+    } else if (command == "focus") {
+        input.Focus(ui::FocusState::Programmatic);
+    } else if (command == "blur" && input.FocusState() != ui::FocusState::Unfocused) {
+        if (auto window = input.OwnerWindow()) {
+            window->ClearFocus();
+        }
+    }
+}
+
 void ApplyRawText(IInspectable& object, std::string const& key, JSValue const& value) {
     if (key == "text") {
         dynamic_cast<RawText&>(object).Text = value.AsString();
@@ -94,7 +116,8 @@ class CoreViewManager final : public Object,
                               public IViewManager,
                               public IViewManagerWithReactContext,
                               public IViewManagerWithNativeProperties,
-                              public IViewManagerWithExportedEventTypeConstants {
+                              public IViewManagerWithExportedEventTypeConstants,
+                              public IViewManagerWithCommands {
 public:
     explicit CoreViewManager(CoreKind kind) : kind_(std::move(kind)) {}
 
@@ -135,6 +158,17 @@ public:
         };
     }
 
+    std::shared_ptr<IVectorView<hstring>> Commands() override {
+        return std::make_shared<VectorView<hstring>>(kind_.commands);
+    }
+    void DispatchCommand(std::shared_ptr<IInspectable> const& view, hstring const& commandId,
+                         IJSValueReader& commandArgsReader) override {
+        auto args = JSValue::ReadFrom(commandArgsReader);
+        if (kind_.command) {
+            kind_.command(*view, to_string(commandId), args);
+        }
+    }
+
 private:
     CoreKind kind_;
     react::ReactContext context_;
@@ -171,6 +205,29 @@ std::vector<std::shared_ptr<IViewManager>> CoreViewManagers() {
                       {u"numberOfLines", Type::Number}},
                      &ApplyText,
                      {}}),
+        std::make_shared<CoreViewManager>(
+            CoreKind{u"RCTTextInput",
+                     [](ReactContext const& context) -> std::shared_ptr<IInspectable> {
+                         return std::make_shared<ReactTextInput>(context);
+                     },
+                     {{u"text", Type::String},
+                      {u"placeholder", Type::String},
+                      {u"secureTextEntry", Type::Boolean},
+                      {u"color", Type::Color},
+                      {u"placeholderTextColor", Type::Color},
+                      {u"fontSize", Type::Number},
+                      {u"backgroundColor", Type::Color},
+                      {u"borderColor", Type::Color},
+                      {u"borderWidth", Type::Number},
+                      {u"borderRadius", Type::Number},
+                      {u"opacity", Type::Number}},
+                     &ApplyTextInput,
+                     {{u"topChange", u"onChange"},
+                      {u"topSubmitEditing", u"onSubmitEditing"},
+                      {u"topFocus", u"onFocus"},
+                      {u"topBlur", u"onBlur"}},
+                     {u"setText", u"focus", u"blur"},
+                     &TextInputCommand}),
         std::make_shared<CoreViewManager>(
             CoreKind{u"RCTRawText",
                      [](ReactContext const&) -> std::shared_ptr<IInspectable> {

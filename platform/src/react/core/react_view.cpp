@@ -1,38 +1,6 @@
 #include "platform/react/core/react_view.h"
 
-#include <algorithm>
-#include <cmath>
-
 namespace platform::react::core {
-
-namespace {
-
-// Blends `color` scaled by `coverage` (0..1) into the pixel.
-void Blend(uint8_t* pixel, ui::Color color, double coverage) {
-    const double alpha = color.A / 255.0 * coverage;
-    if (alpha <= 0) {
-        return;
-    }
-    pixel[0] = uint8_t(std::lround(pixel[0] * (1 - alpha) + color.B * alpha));
-    pixel[1] = uint8_t(std::lround(pixel[1] * (1 - alpha) + color.G * alpha));
-    pixel[2] = uint8_t(std::lround(pixel[2] * (1 - alpha) + color.R * alpha));
-}
-
-// How much of the pixel centred at (px, py) lies inside a rounded rectangle of the
-// given size and corner radius at the origin (1 inside, 0 outside, a ramp a pixel wide
-// along the curve, which keeps corners smooth).
-double Inside(double px, double py, double width, double height, double radius) {
-    const double r = std::min({radius, width / 2, height / 2});
-    const double cx = std::clamp(px, r, width - r);
-    const double cy = std::clamp(py, r, height - r);
-    const double distance = std::hypot(px - cx, py - cy);
-    if (r <= 0) {
-        return (px >= 0 && py >= 0 && px <= width && py <= height) ? 1 : 0;
-    }
-    return std::clamp(r - distance + 0.5, 0.0, 1.0);
-}
-
-} // namespace
 
 ReactView::ReactView(react::ReactContext context) : context_(std::move(context)) {
     Tapped.add([this](std::shared_ptr<IInspectable> const&, ui::TappedRoutedEventArgs& args) {
@@ -45,41 +13,7 @@ ReactView::ReactView(react::ReactContext context) : context_(std::move(context))
 
 void ReactView::DrawInto(imaging::PixelBuffer& frame, imaging::PixelRect bounds,
                          imaging::PixelRect clip) const {
-    const bool hasBackground = BackgroundColor.A != 0;
-    const bool hasBorder = BorderWidth > 0 && BorderColor.A != 0;
-    if ((!hasBackground && !hasBorder) || Opacity <= 0) {
-        return;
-    }
-    const int32_t x0 = std::max(bounds.X, clip.X);
-    const int32_t y0 = std::max(bounds.Y, clip.Y);
-    const int32_t x1 = std::min(bounds.X + bounds.Width, clip.X + clip.Width);
-    const int32_t y1 = std::min(bounds.Y + bounds.Height, clip.Y + clip.Height);
-    const double width = bounds.Width;
-    const double height = bounds.Height;
-    const double inner = std::max(0.0, BorderRadius - BorderWidth);
-    const bool square = BorderRadius <= 0;
-    for (int32_t y = y0; y < y1; ++y) {
-        uint8_t* row = frame.Bytes.data() + size_t(y) * frame.Stride();
-        const double py = y - bounds.Y + 0.5;
-        for (int32_t x = x0; x < x1; ++x) {
-            const double px = x - bounds.X + 0.5;
-            const double outside = square ? 1 : Inside(px, py, width, height, BorderRadius);
-            if (outside <= 0) {
-                continue;
-            }
-            const double inside =
-                hasBorder ? Inside(px - BorderWidth, py - BorderWidth, width - 2 * BorderWidth,
-                                   height - 2 * BorderWidth, inner)
-                          : outside;
-            uint8_t* pixel = row + size_t(x) * 4;
-            if (hasBackground) {
-                Blend(pixel, BackgroundColor, std::min(inside, outside) * Opacity);
-            }
-            if (hasBorder && outside > inside) {
-                Blend(pixel, BorderColor, (outside - inside) * Opacity);
-            }
-        }
-    }
+    Box.DrawInto(frame, bounds, clip);
 }
 
 } // namespace platform::react::core

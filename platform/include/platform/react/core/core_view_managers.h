@@ -1,7 +1,7 @@
 #pragma once
 // The platform's own view managers, which every script host registers before any
-// package's: "RCTView" (View, and the box under Pressable), "RCTText" (Text) and
-// "RCTRawText" (the strings inside a Text).
+// package's: "RCTView" (View, and the box under Pressable), "RCTText" (Text),
+// "RCTRawText" (the strings inside a Text) and "RCTTextInput" (TextInput).
 
 #include "platform/react/view_manager.h"
 

@@ -3,6 +3,7 @@
 // border (with rounded corners) and opacity under its children; a pressable one sends
 // "topPress" when tapped, unless disabled.
 
+#include "platform/react/core/box_look.h"
 #include "platform/react/core/flex_panel.h"
 #include "platform/react/react_context.h"
 #include "platform/ui/drawable.h"
@@ -14,11 +15,7 @@ class ReactView final : public FlexPanel, public ui::IDrawable {
 public:
     explicit ReactView(react::ReactContext context);
 
-    ui::Color BackgroundColor;
-    ui::Color BorderColor{0xFF, 0, 0, 0};
-    double BorderWidth = 0;
-    double BorderRadius = 0;
-    double Opacity = 1;
+    BoxLook Box;
     bool Pressable = false;
     bool Disabled = false;
 

@@ -1,0 +1,74 @@
+#pragma once
+// "RCTTextInput": one line of text a person edits. A tap focuses it; while it has focus
+// it shows a caret and takes typed text, Backspace, Delete, Left, Right, Home and End,
+// and Enter, which submits. It is driven as React Native's TextInput is: every edit
+// sends "topChange" with the text and the number of edits so far, and the script's own
+// text comes back with the number of edits it had seen ("setText"), so that the script
+// never overwrites an edit it has not heard of yet.
+
+#include "platform/react/core/box_look.h"
+#include "platform/react/react_context.h"
+#include "platform/ui/control.h"
+#include "platform/ui/drawable.h"
+#include "platform/ui/text/text_layout.h"
+
+#include <cstdint>
+#include <string>
+
+namespace platform::react::core {
+
+class ReactTextInput final : public ui::Control, public ui::IDrawable {
+public:
+    explicit ReactTextInput(react::ReactContext context);
+
+    static constexpr ui::Color DefaultColor{0xFF, 0, 0, 0};
+    static constexpr ui::Color DefaultPlaceholderColor{0xFF, 0x80, 0x80, 0x80};
+
+    BoxLook Box;
+    ui::Color Color = DefaultColor;
+    ui::Color PlaceholderColor = DefaultPlaceholderColor;
+    double FontSize = 14;
+    std::string Placeholder;
+    // Shows a bullet for each character.
+    bool SecureTextEntry = false;
+    // Where the text sits within the box: its padding and border, as laid out.
+    ui::Thickness ContentInsets;
+
+    std::string const& Text() const { return text_; }
+    // The caret's byte offset in Text().
+    size_t CaretOffset() const { return caret_; }
+    int64_t EventCount() const { return eventCount_; }
+
+    // The script's text, with the caret at its end. Ignored when the person has edited
+    // since the edit numbered `seenEdits` (the script has not heard of the latest
+    // edit); the text at creation passes the current count.
+    void SetText(std::string text, int64_t seenEdits);
+
+    // One line of the text (or, while it is empty, of the placeholder) in the input's
+    // font: the size of its content for layout.
+    ui::Size MeasureContent() const;
+
+    void DrawInto(imaging::PixelBuffer& frame, imaging::PixelRect bounds,
+                  imaging::PixelRect clip) const override;
+
+protected:
+    void OnKeyDown(ui::KeyRoutedEventArgs& args) override;
+    void OnCharacterReceived(ui::TextInputEventArgs& args) override;
+    void OnFocusChanged() override;
+    ui::Size MeasureOverride(ui::Size available) override;
+
+private:
+    // The text as drawn, and where a byte offset of Text() falls in it.
+    std::string Shown() const;
+    size_t ShownOffset(size_t offset) const;
+    ui::text::TextLayout LayoutOf(std::string const& text, ui::Color color) const;
+    void Edited();
+    void Send(hstring const& eventName, bool withCount);
+
+    react::ReactContext context_;
+    std::string text_;
+    size_t caret_ = 0;
+    int64_t eventCount_ = 0;
+};
+
+} // namespace platform::react::core

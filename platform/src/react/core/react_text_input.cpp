@@ -1,0 +1,225 @@
+#include "platform/react/core/react_text_input.h"
+
+#include "platform/ui/text/draw_text.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform::react::core {
+
+using ui::text::TextLayout;
+using ui::text::TextSpan;
+
+namespace {
+
+constexpr std::string_view bullet = "\u2022";
+
+bool Continues(char byte) {
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+
+// The start of the character before `offset`, or 0.
+size_t PreviousCharacter(std::string const& text, size_t offset) {
+    while (offset > 0 && Continues(text[--offset])) {
+    }
+    return offset;
+}
+
+// The end of the character at `offset`, or the text's end.
+size_t NextCharacter(std::string const& text, size_t offset) {
+    if (offset >= text.size()) {
+        return text.size();
+    }
+    ++offset;
+    while (offset < text.size() && Continues(text[offset])) {
+        ++offset;
+    }
+    return offset;
+}
+
+} // namespace
+
+ReactTextInput::ReactTextInput(react::ReactContext context) : context_(std::move(context)) {
+    Tapped.add([this](std::shared_ptr<IInspectable> const&, ui::TappedRoutedEventArgs& args) {
+        Focus(ui::FocusState::Pointer);
+        args.Handled = true;
+    });
+}
+
+void ReactTextInput::SetText(std::string text, int64_t seenEdits) {
+    if (seenEdits < eventCount_ || text == text_) {
+        return;
+    }
+    text_ = std::move(text);
+    caret_ = text_.size();
+    InvalidateLayout();
+}
+
+std::string ReactTextInput::Shown() const {
+    if (!SecureTextEntry) {
+        return text_;
+    }
+    std::string shown;
+    for (size_t at = 0; at < text_.size(); at = NextCharacter(text_, at)) {
+        shown += bullet;
+    }
+    return shown;
+}
+
+size_t ReactTextInput::ShownOffset(size_t offset) const {
+    if (!SecureTextEntry) {
+        return offset;
+    }
+    size_t characters = 0;
+    for (size_t at = 0; at < offset; at = NextCharacter(text_, at)) {
+        ++characters;
+    }
+    return characters * bullet.size();
+}
+
+TextLayout ReactTextInput::LayoutOf(std::string const& text, ui::Color color) const {
+    TextSpan span;
+    span.Text = text;
+    span.FontSize = FontSize;
+    span.Color = color;
+    return TextLayout({std::move(span)});
+}
+
+ui::Size ReactTextInput::MeasureContent() const {
+    const std::string shown = Shown();
+    const auto layout = LayoutOf(shown.empty() ? Placeholder : shown, Color);
+    // An empty line still has a line's height: the caret's.
+    const auto caret = layout.Caret(0);
+    return {std::ceil(layout.Size().Width) + 1, std::max(layout.Size().Height, caret.Height)};
+}
+
+ui::Size ReactTextInput::MeasureOverride(ui::Size) {
+    const auto content = MeasureContent();
+    return {content.Width + ContentInsets.Left + ContentInsets.Right,
+            content.Height + ContentInsets.Top + ContentInsets.Bottom};
+}
+
+void ReactTextInput::DrawInto(imaging::PixelBuffer& frame, imaging::PixelRect bounds,
+                              imaging::PixelRect clip) const {
+    Box.DrawInto(frame, bounds, clip);
+    if (Box.Opacity <= 0) {
+        return;
+    }
+    const double left = bounds.X + ContentInsets.Left;
+    const double top = bounds.Y + ContentInsets.Top;
+    const double width = std::max(0.0, bounds.Width - ContentInsets.Left - ContentInsets.Right);
+    const double height = std::max(0.0, bounds.Height - ContentInsets.Top - ContentInsets.Bottom);
+    const imaging::PixelRect content =
+        imaging::Intersect(clip, {int32_t(std::floor(left)), int32_t(std::floor(top)),
+                                  int32_t(std::ceil(width)), int32_t(std::ceil(height))});
+    const std::string shown = Shown();
+    const bool placeholder = shown.empty();
+    const auto layout =
+        LayoutOf(placeholder ? Placeholder : shown, placeholder ? PlaceholderColor : Color);
+    const auto caret = layout.Caret(placeholder ? 0 : ShownOffset(caret_));
+    // The line sits in the middle of the content box, and slides left as far as it
+    // takes to keep the caret in sight.
+    const double lineHeight = std::max(layout.Size().Height, caret.Height);
+    const double y = std::round(top + (height - lineHeight) / 2);
+    const double x = left - std::max(0.0, std::ceil(caret.X) + 1 - width);
+    ui::text::DrawText(layout, {x, y}, content, frame);
+    if (FocusState() == ui::FocusState::Unfocused) {
+        return;
+    }
+    const auto caretX = int32_t(std::floor(x + caret.X));
+    const imaging::PixelRect bar = imaging::Intersect(
+        content, {caretX, int32_t(y + caret.Y), std::max(1, int32_t(std::lround(FontSize / 14))),
+                  int32_t(std::ceil(caret.Height))});
+    for (int32_t row = bar.Y; row < bar.Y + bar.Height; ++row) {
+        uint8_t* pixel = frame.Bytes.data() + size_t(row) * frame.Stride() + size_t(bar.X) * 4;
+        for (int32_t column = 0; column < bar.Width; ++column, pixel += 4) {
+            pixel[0] = Color.B;
+            pixel[1] = Color.G;
+            pixel[2] = Color.R;
+        }
+    }
+}
+
+void ReactTextInput::OnKeyDown(ui::KeyRoutedEventArgs& args) {
+    using ui::VirtualKey;
+    switch (args.Key) {
+    case VirtualKey::Back:
+        if (caret_ > 0) {
+            const size_t start = PreviousCharacter(text_, caret_);
+            text_.erase(start, caret_ - start);
+            caret_ = start;
+            Edited();
+        }
+        break;
+    case VirtualKey::Delete:
+        if (caret_ < text_.size()) {
+            text_.erase(caret_, NextCharacter(text_, caret_) - caret_);
+            Edited();
+        }
+        break;
+    case VirtualKey::Left:
+        caret_ = PreviousCharacter(text_, caret_);
+        break;
+    case VirtualKey::Right:
+        caret_ = NextCharacter(text_, caret_);
+        break;
+    case VirtualKey::Home:
+        caret_ = 0;
+        break;
+    case VirtualKey::End:
+        caret_ = text_.size();
+        break;
+    case VirtualKey::Enter:
+        Send(u"topSubmitEditing", false);
+        break;
+    default:
+        return;
+    }
+    args.Handled = true;
+}
+
+void ReactTextInput::OnCharacterReceived(ui::TextInputEventArgs& args) {
+    // One line: whatever ends a line is not part of it.
+    std::string typed;
+    for (char c : args.Text) {
+        if (c != '\n' && c != '\r') {
+            typed += c;
+        }
+    }
+    args.Handled = true;
+    if (typed.empty()) {
+        return;
+    }
+    text_.insert(caret_, typed);
+    caret_ += typed.size();
+    Edited();
+}
+
+void ReactTextInput::OnFocusChanged() {
+    Send(FocusState() == ui::FocusState::Unfocused ? u"topBlur" : u"topFocus", false);
+}
+
+void ReactTextInput::Edited() {
+    ++eventCount_;
+    InvalidateLayout();
+    Send(u"topChange", true);
+}
+
+void ReactTextInput::Send(hstring const& eventName, bool withCount) {
+    if (!context_) {
+        return;
+    }
+    context_.DispatchEvent(get_strong<IInspectable>(), eventName,
+                           [this, withCount](react::IJSValueWriter& writer) {
+                               writer.WriteObjectBegin();
+                               writer.WritePropertyName(u"text");
+                               writer.WriteString(to_hstring(text_));
+                               if (withCount) {
+                                   writer.WritePropertyName(u"eventCount");
+                                   writer.WriteInt64(eventCount_);
+                               }
+                               writer.WriteObjectEnd();
+                           });
+}
+
+} // namespace platform::react::core

@@ -1,0 +1,202 @@
+// The one-line text input: what keys and typed text do to its text and caret, the events
+// it sends, focus by tapping, the script's text against edits it has not seen, and what
+// it draws.
+
+#include "platform/dispatcher.h"
+#include "platform/react/core/react_text_input.h"
+#include "platform/react/js_value_tree_writer.h"
+#include "platform/ui/image.h"
+#include "platform/ui/stack_panel.h"
+#include "platform/ui/window.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+using namespace platform;
+using namespace platform::ui;
+using platform::react::JSValue;
+using platform::react::core::ReactTextInput;
+
+namespace {
+
+// Each event as "name text" (with "#count" for a change).
+struct RecordingContext : react::IReactContext {
+    void DispatchEvent(std::shared_ptr<IInspectable> const&, hstring const& eventName,
+                       react::JSValueArgWriter const& args) override {
+        react::JSValueTreeWriter writer;
+        args(writer);
+        const JSValue payload = writer.TakeValue();
+        auto const& members = payload.AsObject();
+        std::string line = to_string(eventName) + " " + members.at("text").AsString();
+        if (auto count = members.find("eventCount"); count != members.end()) {
+            line += " #" + std::to_string(count->second.AsInt64());
+        }
+        events.push_back(line);
+    }
+    std::vector<std::string> events;
+};
+
+// A window with the input on top (30 high) and an image below it.
+class TextInputTest : public testing::Test {
+protected:
+    void SetUp() override {
+        input->Height(30);
+        below->Height(100);
+        stack->AppendChild(input);
+        stack->AppendChild(below);
+        window->Content(stack);
+        window->SetClientSize({200, 130});
+        ui.RunUntilIdle();
+    }
+
+    Dispatcher ui;
+    std::shared_ptr<RecordingContext> context = std::make_shared<RecordingContext>();
+    std::shared_ptr<ReactTextInput> input =
+        std::make_shared<ReactTextInput>(react::ReactContext(context));
+    std::shared_ptr<Image> below = std::make_shared<Image>();
+    std::shared_ptr<StackPanel> stack = std::make_shared<StackPanel>();
+    std::shared_ptr<Window> window = std::make_shared<Window>();
+};
+
+// A step: typed text, or a key.
+struct Step {
+    std::string typed;
+    VirtualKey key = VirtualKey::None;
+};
+
+struct EditCase {
+    const char* name;
+    std::string start;
+    std::vector<Step> steps;
+    std::string text;
+    size_t caret;
+    std::vector<std::string> events;
+};
+
+TEST_F(TextInputTest, KeysAndTypedTextEditAtTheCaret) {
+    const EditCase cases[] = {
+        {"typing appends", "", {{"4"}, {"2"}}, "42", 2, {"topChange 4 #1", "topChange 42 #2"}},
+        {"Home then typing inserts at the start",
+         "ab",
+         {{"", VirtualKey::Home}, {"x"}},
+         "xab",
+         1,
+         {"topChange xab #1"}},
+        {"Backspace takes a whole character before the caret",
+         "hé",
+         {{"", VirtualKey::Back}},
+         "h",
+         1,
+         {"topChange h #1"}},
+        {"Left steps over a whole character, Delete takes the one after",
+         "aéb",
+         {{"", VirtualKey::Left}, {"", VirtualKey::Left}, {"", VirtualKey::Delete}},
+         "ab",
+         1,
+         {"topChange ab #1"}},
+        {"at the ends, Backspace and Delete change nothing",
+         "ab",
+         {{"", VirtualKey::Delete}, {"", VirtualKey::Home}, {"", VirtualKey::Back}},
+         "ab",
+         0,
+         {}},
+        {"a pasted line break is dropped", "", {{"a\nb\r"}}, "ab", 2, {"topChange ab #1"}},
+        {"Enter submits the text", "7", {{"", VirtualKey::Enter}}, "7", 1, {"topSubmitEditing 7"}},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Set to something else first: setting the text it has keeps the caret where it is.
+        input->SetText("-", input->EventCount());
+        input->SetText(c.start, input->EventCount());
+        ASSERT_TRUE(input->Focus(FocusState::Programmatic));
+        context->events.clear();
+        for (auto const& step : c.steps) {
+            if (step.key != VirtualKey::None) {
+                window->KeyDown(step.key, VirtualKeyModifiers::None);
+            } else {
+                window->TextInput(step.typed);
+            }
+        }
+        EXPECT_EQ(input->Text(), c.text);
+        EXPECT_EQ(input->CaretOffset(), c.caret);
+        // The count goes on from case to case: compare the names and texts only.
+        std::vector<std::string> events = context->events;
+        for (auto& event : events) {
+            event = event.substr(0, event.find(" #"));
+        }
+        std::vector<std::string> wanted = c.events;
+        for (auto& event : wanted) {
+            event = event.substr(0, event.find(" #"));
+        }
+        EXPECT_EQ(events, wanted);
+    }
+}
+
+TEST_F(TextInputTest, ATapFocusesItAndATapElsewhereTakesFocusAway) {
+    window->TextInput("x");
+    EXPECT_EQ(input->Text(), "") << "typing without focus edits nothing";
+
+    window->PointerTapped({50, 15});
+    EXPECT_EQ(window->FocusedElement(), input);
+    window->TextInput("1");
+    window->KeyDown(VirtualKey::End, VirtualKeyModifiers::None);
+    EXPECT_EQ(input->Text(), "1");
+
+    window->PointerTapped({50, 80});
+    EXPECT_EQ(input->FocusState(), FocusState::Unfocused);
+    EXPECT_EQ(window->FocusedElement(), nullptr);
+    window->TextInput("2");
+    EXPECT_EQ(input->Text(), "1");
+    EXPECT_EQ(context->events,
+              (std::vector<std::string>{"topFocus ", "topChange 1 #1", "topBlur 1"}));
+}
+
+TEST_F(TextInputTest, TheScriptsTextWaitsUntilTheScriptHasSeenEveryEdit) {
+    ASSERT_TRUE(input->Focus(FocusState::Programmatic));
+    window->TextInput("1");
+    window->TextInput("2");
+    // The script answers the first edit while the second is on its way: not taken.
+    input->SetText("1", 1);
+    EXPECT_EQ(input->Text(), "12");
+    // It answers the second: taken, caret at the end.
+    input->SetText("", 2);
+    EXPECT_EQ(input->Text(), "");
+    input->SetText("345", 2);
+    EXPECT_EQ(input->Text(), "345");
+    EXPECT_EQ(input->CaretOffset(), 3u);
+}
+
+imaging::PixelBuffer Drawn(ReactTextInput const& input) {
+    imaging::PixelBuffer frame{200, 30, imaging::PixelFormat::Bgrx8, {}};
+    frame.Bytes.assign(size_t{200} * 30 * 4, 255);
+    input.DrawInto(frame, {0, 0, 200, 30}, {0, 0, 200, 30});
+    return frame;
+}
+
+size_t InkedPixels(imaging::PixelBuffer const& frame) {
+    size_t inked = 0;
+    for (size_t i = 0; i < frame.Bytes.size(); i += 4) {
+        inked += frame.Bytes[i] < 240 ? 1 : 0;
+    }
+    return inked;
+}
+
+TEST_F(TextInputTest, DrawsThePlaceholderBulletsForSecretsAndACaretWhileFocused) {
+    input->Placeholder = "Password";
+    const auto placeholder = Drawn(*input);
+    EXPECT_GT(InkedPixels(placeholder), 0u) << "the placeholder shows while the text is empty";
+
+    input->SecureTextEntry = true;
+    input->SetText("abc", input->EventCount());
+    const auto secret = Drawn(*input);
+    input->SetText("xyz", input->EventCount());
+    EXPECT_EQ(Drawn(*input).Bytes, secret.Bytes) << "a secret's characters do not show";
+    EXPECT_NE(secret.Bytes, placeholder.Bytes);
+
+    ASSERT_TRUE(input->Focus(FocusState::Programmatic));
+    const auto focused = Drawn(*input);
+    EXPECT_GT(InkedPixels(focused), InkedPixels(secret)) << "the caret shows with focus";
+}
+
+} // namespace
