@@ -45,3 +45,46 @@ TEST_F(DefaultAppTest, ALoadErrorIsShownInTheWindow) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DefaultAppTest, APageNumberTypedInTheFieldIsTheOneShown) {
+    const auto run = RunProgram(app.Program(), {"--automation", "-", "--", Doc()},
+                                "wait-script onChange {\"message\":\"loadComplete\n"
+                                "find Page number\n"
+                                // The field's centre, as the line above prints it.
+                                "tap 884 22\nwait-script onFocus\n"
+                                // Only digits stay: the field takes back the letter.
+                                "type 7x\nwait-script onChange {\"eventCount\":1,\"text\":\"7x\"}\n"
+                                "key Enter\nwait-event pageChanged|7|12\nwait-script onBlur\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_THAT(run.out, HasSubstr("found Page number at 860 9 48 26\n"));
+    EXPECT_THAT(run.out, HasSubstr("script onSubmitEditing {\"text\":\"7\"}\n"));
+}
+
+TEST_F(DefaultAppTest, AProtectedDocumentAsksForItsPasswordUntilTheRightOneIsGiven) {
+    const auto locked = (app.Path() / "locked.pdf").string();
+    ASSERT_EQ(RunProgram((BuiltAppFolder() / "sample-pdf").string(),
+                         {"--password", "open sesame", locked, "3"})
+                  .status,
+              0);
+    const auto run = RunProgram(
+        app.Program(), {"--automation", "-", "--", locked},
+        "wait-script onChange {\"message\":\"error|Password required or incorrect password.\n"
+        "find Password\ntap 1090 70\nwait-script onFocus\ntype wrong\nkey Enter\n"
+        "wait-script onChange {\"message\":\"error|Password required or incorrect password.\n"
+        "find Password\ntap 1090 70\nwait-script onFocus\ntype open sesame\nkey Enter\n"
+        "wait-event loadComplete|3|\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_THAT(run.out, HasSubstr("found Password at 980 56 220 30\n"));
+    EXPECT_THAT(run.out, HasSubstr("script onSubmitEditing {\"text\":\"wrong\"}\n"));
+    EXPECT_THAT(run.out, HasSubstr("script onSubmitEditing {\"text\":\"open sesame\"}\n"));
+}
+
+TEST_F(DefaultAppTest, WithoutADocumentItOpensItsSample) {
+    const auto run = RunProgram(app.Program(), {"--automation", "-"}, "wait-event loadComplete\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_THAT(run.out, HasSubstr("event loadComplete|12|612|792|\n"));
+}
+
+} // namespace
