@@ -101,27 +101,26 @@ std::string XDisplay::WaitForWindow(std::string const& title) const {
     return found.substr(0, found.find('\n'));
 }
 
-Picture XDisplay::Screenshot(std::string const& window) const {
-    const auto run = RunProgram(
-        "/bin/sh", {"-c", "xwd -silent -id " + window + " | convert xwd:- -depth 8 ppm:-"}, {},
-        {Variable()});
-    // A binary PPM: "P6", width, height, the largest value, each after blanks or
-    // "#" comments (the window's name), then one blank and the pixels.
+namespace {
+
+// A binary PPM: "P6", width, height, the largest value, each after blanks or "#"
+// comments (a window's name), then one blank and the pixels.
+Picture FromPpm(std::string const& ppm, std::string const& what, std::string const& why) {
     size_t at = 0;
     auto token = [&] {
         for (;;) {
-            at = run.out.find_first_not_of(" \t\r\n", at);
-            if (at == std::string::npos || run.out[at] != '#') {
+            at = ppm.find_first_not_of(" \t\r\n", at);
+            if (at == std::string::npos || ppm[at] != '#') {
                 break;
             }
-            at = run.out.find('\n', at);
+            at = ppm.find('\n', at);
         }
-        const size_t end = run.out.find_first_of(" \t\r\n", at);
+        const size_t end = ppm.find_first_of(" \t\r\n", at);
         if (at == std::string::npos || end == std::string::npos) {
-            at = run.out.size();
+            at = ppm.size();
             return std::string();
         }
-        std::string value = run.out.substr(at, end - at);
+        std::string value = ppm.substr(at, end - at);
         at = end;
         return value;
     };
@@ -132,12 +131,26 @@ Picture XDisplay::Screenshot(std::string const& window) const {
     const int maximum = std::atoi(token().c_str());
     const size_t start = at + 1;
     const size_t bytes = size_t(picture.width) * size_t(picture.height) * 3;
-    if (magic != "P6" || maximum != 255 || run.out.size() < start + bytes) {
-        throw std::runtime_error("no screenshot of window " + window + ": " + run.err);
+    if (magic != "P6" || maximum != 255 || ppm.size() < start + bytes) {
+        throw std::runtime_error("no picture of " + what + ": " + why);
     }
-    picture.rgb.assign(run.out.begin() + std::ptrdiff_t(start),
-                       run.out.begin() + std::ptrdiff_t(start + bytes));
+    picture.rgb.assign(ppm.begin() + std::ptrdiff_t(start),
+                       ppm.begin() + std::ptrdiff_t(start + bytes));
     return picture;
+}
+
+} // namespace
+
+Picture XDisplay::Screenshot(std::string const& window) const {
+    const auto run = RunProgram(
+        "/bin/sh", {"-c", "xwd -silent -id " + window + " | convert xwd:- -depth 8 ppm:-"}, {},
+        {Variable()});
+    return FromPpm(run.out, "window " + window, run.err);
+}
+
+Picture ReadPicture(std::filesystem::path const& file) {
+    const auto run = RunProgram("/bin/sh", {"-c", "convert \"$0\" -depth 8 ppm:-", file.string()});
+    return FromPpm(run.out, file.string(), run.err);
 }
 
 void XDisplay::Close(std::string const& window) const {

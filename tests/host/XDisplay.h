@@ -4,6 +4,7 @@
 // drive windows with (xdotool, xwd, ImageMagick's convert) are not installed.
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <sys/types.h>
@@ -25,6 +26,9 @@ struct Picture {
     }
     bool operator==(Picture const&) const = default;
 };
+
+// A picture file (PNG, ...) read through ImageMagick.
+Picture ReadPicture(std::filesystem::path const& file);
 
 class XDisplay {
 public:

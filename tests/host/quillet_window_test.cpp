@@ -5,6 +5,7 @@
 #include "RunProgram.h"
 #include "XDisplay.h"
 
+#include <array>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <spawn.h>
 #include <sstream>
 #include <sys/wait.h>
@@ -131,6 +133,55 @@ long CpuTicks(pid_t pid) {
     return utime + stime;
 }
 
+// The same picture without its top `rows` rows.
+Picture Below(Picture const& picture, int rows) {
+    Picture rest{picture.width, picture.height - rows, {}};
+    rest.rgb.assign(picture.rgb.begin() + std::ptrdiff_t(size_t(rows) * size_t(picture.width) * 3),
+                    picture.rgb.end());
+    return rest;
+}
+
+// The top `rows` rows.
+Picture Top(Picture const& picture, int rows) {
+    Picture top{picture.width, rows, {}};
+    top.rgb.assign(picture.rgb.begin(),
+                   picture.rgb.begin() + std::ptrdiff_t(size_t(rows) * size_t(picture.width) * 3));
+    return top;
+}
+
+// What the application's own script shows headless in a window of the display's size on
+// the same document: where its controls lie ("find" lines of the automation script) and
+// a screenshot, which the real window must match pixel for pixel.
+struct Reference {
+    std::map<std::string, std::array<int, 4>> found;
+    Picture picture;
+};
+
+Reference HeadlessReference(AppFolder const& app, std::string const& document,
+                            std::string const& script) {
+    const auto png = app.Path() / "reference.png";
+    const auto run = RunProgram(app.Program(), {"--headless", "--automation", "-", "--", document},
+                                "size " + std::to_string(XDisplay::width) + " " +
+                                    std::to_string(XDisplay::height) + "\n" + script +
+                                    "wait-idle\nscreenshot " + png.string() + "\n");
+    if (run.status != 0) {
+        throw std::runtime_error("the headless reference failed: " + run.err);
+    }
+    Reference reference;
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);) {
+        // "found NAME at X Y W H"
+        const auto at = line.rfind(" at ");
+        if (line.starts_with("found ") && at != std::string::npos) {
+            std::array<int, 4> box{};
+            std::istringstream(line.substr(at + 4)) >> box[0] >> box[1] >> box[2] >> box[3];
+            reference.found[line.substr(6, at - 6)] = box;
+        }
+    }
+    reference.picture = ReadPicture(png);
+    return reference;
+}
+
 class QuilletWindowTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -140,7 +191,6 @@ protected:
         display.emplace();
         ASSERT_EQ(RunProgram((BuiltAppFolder() / "sample-pdf").string(), {document, "5"}).status,
                   0);
-        Start();
     }
 
     void TearDown() override {
@@ -152,7 +202,17 @@ protected:
         std::filesystem::remove(log);
     }
 
-    void Start() {
+    // A script of the test's own: one viewer filling the window, as the viewer lays
+    // itself out by default, so that zooming shows as a wider page.
+    void StartPlain() {
+        app.UseBundle("scenarios");
+        Start({"plain", document}, {});
+    }
+
+    // The application's own script on `file`, with a log of every event its handlers hear.
+    void StartDefault(std::string const& file) { Start({file}, {"QUILLET_LOG=debug"}); }
+
+    void Start(std::vector<std::string> arguments, std::vector<std::string> variables) {
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -164,9 +224,9 @@ protected:
         // the address sanitizer, leaks of this child are not checked. The headless
         // quillet tests check the platform's own.
         const char* sanitizer = std::getenv("ASAN_OPTIONS");
-        std::vector<std::string> variables{display->Variable(), std::string("ASAN_OPTIONS=") +
-                                                                    (sanitizer ? sanitizer : "") +
-                                                                    ":detect_leaks=0"};
+        variables.push_back(display->Variable());
+        variables.push_back(std::string("ASAN_OPTIONS=") + (sanitizer ? sanitizer : "") +
+                            ":detect_leaks=0");
         for (char** e = environ; *e; ++e) {
             variables.emplace_back(*e);
         }
@@ -175,16 +235,39 @@ protected:
             envp.push_back(variable.data());
         }
         envp.push_back(nullptr);
-        // A script of the test's own: one viewer filling the window, as the viewer lays
-        // itself out by default, so that zooming shows as a wider page.
-        app.UseBundle("scenarios");
-        const std::string program = app.Program();
-        char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>("plain"),
-                        document.data(), nullptr};
-        ASSERT_EQ(posix_spawn(&quillet, program.c_str(), &actions, nullptr, argv, envp.data()), 0);
+        std::string program = app.Program();
+        std::vector<char*> argv{program.data()};
+        for (auto& argument : arguments) {
+            argv.push_back(argument.data());
+        }
+        argv.push_back(nullptr);
+        ASSERT_EQ(
+            posix_spawn(&quillet, program.c_str(), &actions, nullptr, argv.data(), envp.data()), 0);
         posix_spawn_file_actions_destroy(&actions);
         window = display->WaitForWindow("Quillet");
         ASSERT_FALSE(window.empty()) << "no window titled Quillet\n" << Log();
+    }
+
+    // Waits until the log holds `text` past what earlier waits found; false after a while.
+    bool WaitForLog(std::string const& text) {
+        const auto deadline = std::chrono::steady_clock::now() + patience;
+        do {
+            if (const auto at = Log().find(text, logSeen); at != std::string::npos) {
+                logSeen = at + text.size();
+                return true;
+            }
+            std::this_thread::sleep_for(20ms);
+        } while (std::chrono::steady_clock::now() < deadline);
+        return false;
+    }
+
+    // Clicks the middle of a control the reference found.
+    void Click(Reference const& reference, std::string const& name) {
+        const auto found = reference.found.find(name);
+        ASSERT_NE(found, reference.found.end()) << name << " not found in the reference";
+        auto const& [x, y, width, height] = found->second;
+        display->Xdotool({"mousemove", "--window", window, std::to_string(x + width / 2),
+                          std::to_string(y + height / 2), "click", "1"});
     }
 
     std::string Log() const {
@@ -222,6 +305,7 @@ protected:
     std::string log = "/tmp/quillet-window-" + std::to_string(getpid()) + ".log";
     pid_t quillet = -1;
     std::string window;
+    size_t logSeen = 0;
 };
 
 enum class Effect { Scrolls, Zooms };
@@ -233,6 +317,7 @@ struct Gesture {
 };
 
 TEST_F(QuilletWindowTest, ShowsTheDocumentFollowsInputAndEndsWhenClosed) {
+    StartPlain();
     Picture shown = WaitForPicture(ShowsTheFirstPage);
     ASSERT_TRUE(ShowsTheFirstPage(shown)) << "width of the page: " << PageWidth(shown) << "\n"
                                           << Log();
@@ -288,6 +373,7 @@ TEST_F(QuilletWindowTest, ShowsTheDocumentFollowsInputAndEndsWhenClosed) {
 }
 
 TEST_F(QuilletWindowTest, UsesNoProcessorWhileNothingChanges) {
+    StartPlain();
     // Settled: the first page shows and two screenshots in a row agree.
     Picture previous = WaitForPicture(ShowsTheFirstPage);
     ASSERT_TRUE(ShowsTheFirstPage(previous)) << Log();
@@ -315,6 +401,72 @@ TEST_F(QuilletWindowTest, UsesNoProcessorWhileNothingChanges) {
     const double tick = 1.0 / double(sysconf(_SC_CLK_TCK));
     EXPECT_LT(double(after - before) * tick, 0.01 * 5 + tick)
         << after - before << " ticks of " << tick << " s";
+}
+
+} // namespace
+
+namespace {
+
+constexpr int toolbarHeight = 44;
+
+TEST_F(QuilletWindowTest, TheApplicationsToolbarAndFieldsWorkThroughTheWindow) {
+    StartDefault(document);
+    const std::string name = std::filesystem::path(document).filename().string();
+    EXPECT_EQ(display->Xdotool({"getwindowname", window}), name + " \u2014 Quillet\n");
+    ASSERT_TRUE(WaitForLog("script onChange {\"message\":\"loadComplete|5|")) << Log();
+
+    const auto reference = HeadlessReference(app, document,
+                                             "wait-script onChange {\"message\":\"loadComplete\n"
+                                             "find Next page\nfind Page number\n");
+    ASSERT_EQ(reference.picture.width, XDisplay::width);
+    ASSERT_EQ(reference.picture.height, XDisplay::height);
+    // The toolbar's text and buttons exactly as drawn headless, the first page under it.
+    const Picture shown = WaitForPicture([&](Picture const& p) {
+        return Top(p, toolbarHeight) == Top(reference.picture, toolbarHeight) &&
+               ShowsTheFirstPage(Below(p, toolbarHeight));
+    });
+    EXPECT_TRUE(Top(shown, toolbarHeight) == Top(reference.picture, toolbarHeight));
+    EXPECT_TRUE(ShowsTheFirstPage(Below(shown, toolbarHeight)));
+
+    Click(reference, "Next page");
+    EXPECT_TRUE(WaitForLog("script onPress")) << Log();
+    EXPECT_TRUE(WaitForLog("script onChange {\"message\":\"pageChanged|2|5\"}")) << Log();
+
+    Click(reference, "Page number");
+    EXPECT_TRUE(WaitForLog("script onFocus")) << Log();
+    display->Xdotool({"type", "4"});
+    display->Xdotool({"key", "Return"});
+    EXPECT_TRUE(WaitForLog("script onSubmitEditing {\"text\":\"4\"}")) << Log();
+    EXPECT_TRUE(WaitForLog("script onChange {\"message\":\"pageChanged|4|5\"}")) << Log();
+
+    // Thirty notches down from the top of page 4 reach the last page.
+    display->Xdotool(
+        {"mousemove", "--window", window, "512", "400", "click", "--repeat", "30", "5"});
+    EXPECT_TRUE(WaitForLog("script onChange {\"message\":\"pageChanged|5|5\"}")) << Log();
+
+    display->Xdotool({"keydown", "ctrl", "click", "4", "keyup", "ctrl"});
+    EXPECT_TRUE(WaitForLog("script onChange {\"message\":\"scale|")) << Log();
+}
+
+TEST_F(QuilletWindowTest, APasswordTypedIntoTheWindowOpensAProtectedDocument) {
+    const std::string locked = document + ".locked.pdf";
+    ASSERT_EQ(RunProgram((BuiltAppFolder() / "sample-pdf").string(),
+                         {"--password", "secret", locked, "3"})
+                  .status,
+              0);
+    StartDefault(locked);
+    ASSERT_TRUE(WaitForLog("script onChange {\"message\":\"error|Password required")) << Log();
+    const auto reference = HeadlessReference(
+        app, locked, "wait-script onChange {\"message\":\"error|\nfind Password\n");
+    Click(reference, "Password");
+    EXPECT_TRUE(WaitForLog("script onFocus")) << Log();
+    display->Xdotool({"type", "secret"});
+    display->Xdotool({"key", "Return"});
+    EXPECT_TRUE(WaitForLog("script onChange {\"message\":\"loadComplete|3|")) << Log();
+    const Picture shown = WaitForPicture(
+        [&](Picture const& p) { return ShowsTheFirstPage(Below(p, toolbarHeight)); });
+    EXPECT_TRUE(ShowsTheFirstPage(Below(shown, toolbarHeight))) << "the prompt went away";
+    std::filesystem::remove(locked);
 }
 
 } // namespace
