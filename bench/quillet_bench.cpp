@@ -226,4 +226,43 @@ void BM_PeakMemoryWithLongDocument(benchmark::State& state) {
 }
 BENCHMARK(BM_PeakMemoryWithLongDocument)->UseManualTime()->Iterations(1);
 
+// The median frame time one automation script prints ("frame-time median_ms X").
+double FrameMilliseconds(std::vector<std::string> program, std::string const& script) {
+    Process process(std::move(program));
+    process.Say(script + "frame-time 300\nquit\n");
+    const std::string said = process.WaitFor(std::regex(R"(frame-time median_ms ([0-9.e+-]+))"));
+    return said.empty() ? 0 : std::stod(said);
+}
+
+void BM_ApplicationFrameAgainstPagesAlone(benchmark::State& state) {
+    // The application's own script (the one in the build's folder) at 1280 x 800, scrolled
+    // so that the foot of page 1 and the head of page 2 show under its toolbar; against
+    // the viewer alone at the size it gets there, showing the same pixels of the pages.
+    const auto document = FiftyTwoPages().string();
+    const std::string scrolled = "scroll 0 1200\nwait-idle\n";
+    double application = 0;
+    double pages = 0;
+    for (auto _ : state) {
+        application = FrameMilliseconds(
+            {(BinFolder() / "quillet").string(), "--automation", "-", "--", document},
+            "size 1280 800\nwait-script onChange {\"message\":\"loadComplete\n" + scrolled);
+        pages = FrameMilliseconds({(BinFolder() / "vellum-driver").string(), "-"},
+                                  "size 1280 756\nprops {\"path\": \"" + document +
+                                      "\", \"fitPolicy\": 0, \"backgroundColor\": 4293454056}\n"
+                                      "wait-event loadComplete\n" +
+                                      scrolled);
+        state.SetIterationTime(application / 1000);
+    }
+    const double ratio = pages > 0 ? application / pages : 0;
+    state.counters["app_ms"] = application;
+    state.counters["pages_ms"] = pages;
+    state.counters["ratio"] = ratio;
+    state.counters["limit"] = 1.5;
+    state.counters["met"] = ratio > 0 && ratio <= 1.5;
+}
+BENCHMARK(BM_ApplicationFrameAgainstPagesAlone)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
 } // namespace

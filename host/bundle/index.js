@@ -236,7 +236,8 @@ const styles = StyleSheet.create({
   buttonDisabled: {opacity: 0.4},
   buttonText: {color: '#ffffff', fontSize: 14},
   buttonTextDisabled: {color: '#c0c0c0'},
-  viewer: {flex: 1},
+  // Its own background: the window's would show through it, painted for nothing.
+  viewer: {flex: 1, backgroundColor: '#e8e8e8'},
   message: {padding: 16, backgroundColor: '#fff3f3'},
   errorText: {color: '#a00000', fontSize: 14},
   prompt: {

@@ -5,6 +5,7 @@
 #include "platform/react/json.h"
 #include "platform/ui/scroll_viewer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <deque>
 #include <filesystem>
@@ -193,6 +194,8 @@ void Session::Execute(std::string_view line) {
         Find(args);
     } else if (verb == "screenshot") {
         Screenshot(args);
+    } else if (verb == "frame-time") {
+        FrameTime(args);
     } else if (verb == "quit") {
         quit_ = true;
     } else {
@@ -334,6 +337,29 @@ void Session::Screenshot(std::string_view file) {
     } catch (hresult_error const& e) {
         throw ScriptError("cannot write '" + std::string(file) + "': " + e.what());
     }
+}
+
+void Session::FrameTime(std::string_view args) {
+    int count = 0;
+    auto [end, ec] = std::from_chars(args.data(), args.data() + args.size(), count);
+    if (ec != std::errc() || end != args.data() + args.size() || count < 1 || count > 100000) {
+        throw ScriptError("usage: frame-time N (N from 1 to 100000)");
+    }
+    platform::Dispatcher::RequireCurrent().RunUntilIdle();
+    window_.UpdateLayout();
+    imaging::PixelBuffer frame;
+    // The first frame decodes what it shows; the ones after it are what redrawing costs.
+    compositor_.Render(window_, frame);
+    std::vector<double> milliseconds;
+    for (int i = 0; i < count; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        compositor_.Render(window_, frame);
+        milliseconds.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
+    }
+    std::sort(milliseconds.begin(), milliseconds.end());
+    out_ << "frame-time median_ms " << milliseconds[milliseconds.size() / 2] << '\n' << std::flush;
 }
 
 void Session::WaitEvent(std::string_view prefix) {

@@ -45,6 +45,7 @@ inline constexpr const char* commandHelp =
     "  type TEXT             text typed on the keyboard, to the focused text field\n"
     "  find NAME             print the window bounds of the element with that accessible name\n"
     "  screenshot FILE.png   draw the window as a person would see it into a PNG file\n"
+    "  frame-time N          draw the window N times; print the median time of a frame\n"
     "  quit                  stop here\n";
 
 class Session {
@@ -94,6 +95,7 @@ private:
     void Key(std::string_view args);
     void Find(std::string_view name);
     void Screenshot(std::string_view file);
+    void FrameTime(std::string_view args);
     platform::ui::Point ParsePoint(std::string_view args, const char* usage) const;
 
     platform::ui::Window& window_;

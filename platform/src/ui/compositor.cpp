@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 namespace platform::ui {
 
@@ -85,6 +86,81 @@ std::pair<double, double> Slot(UIElement const& child, bool vertical) {
     return {start, start + length};
 }
 
+// Whether the element paints every pixel of its own rectangle opaquely.
+bool PaintsOpaquely(UIElement const& element, int depth = 0) {
+    if (auto control = dynamic_cast<Control const*>(&element)) {
+        auto brush = dynamic_cast<SolidColorBrush const*>(control->Background().get());
+        if (brush && brush->Color().A == 255) {
+            return true;
+        }
+    }
+    auto drawable = dynamic_cast<IDrawable const*>(&element);
+    if (drawable && drawable->CoversBounds()) {
+        return true;
+    }
+    // A wrapper (a user control around its content) is as opaque as its one child when
+    // that child fills it.
+    constexpr int kDeepestWrapper = 4;
+    if (depth < kDeepestWrapper && !dynamic_cast<Panel const*>(&element)) {
+        const auto children = element.VisualChildren();
+        if (children.size() == 1 && children[0] && children[0]->Offset() == Point{} &&
+            children[0]->RenderSize() == element.RenderSize()) {
+            return PaintsOpaquely(*children[0], depth + 1);
+        }
+    }
+    return false;
+}
+
+// Whether `area` lies wholly under children of a panel at (x, y) that paint opaquely, so
+// that painting the panel itself there would be wasted. Only a few children are looked
+// at: a long list (a strip of pages) is not worth it.
+bool HiddenByChildren(Panel const& panel, double x, double y, PixelRect area) {
+    constexpr size_t kMostChildren = 16;
+    auto const& children = panel.Children();
+    if (area.IsEmpty() || children.empty() || children.size() > kMostChildren) {
+        return false;
+    }
+    std::vector<PixelRect> covers;
+    for (auto const& child : children) {
+        if (PaintsOpaquely(*child)) {
+            const auto rect = Intersect(
+                SnapRect(x + child->Offset().X, y + child->Offset().Y, child->RenderSize()), area);
+            if (!rect.IsEmpty()) {
+                covers.push_back(rect);
+            }
+        }
+    }
+    // Band by band between the rectangles' tops and bottoms, their spans must meet end to
+    // end across the area.
+    std::vector<int32_t> edges{area.Y, area.Bottom()};
+    for (auto const& rect : covers) {
+        edges.push_back(rect.Y);
+        edges.push_back(rect.Bottom());
+    }
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    for (size_t band = 0; band + 1 < edges.size(); ++band) {
+        std::vector<std::pair<int32_t, int32_t>> spans;
+        for (auto const& rect : covers) {
+            if (rect.Y <= edges[band] && rect.Bottom() >= edges[band + 1]) {
+                spans.emplace_back(rect.X, rect.Right());
+            }
+        }
+        std::sort(spans.begin(), spans.end());
+        int32_t reached = area.X;
+        for (auto const& [left, right] : spans) {
+            if (left > reached) {
+                break;
+            }
+            reached = std::max(reached, right);
+        }
+        if (reached < area.Right()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 Compositor::Compositor(size_t decodedBitmapBudgetBytes) : decoded_(decodedBitmapBudgetBytes) {}
@@ -117,12 +193,15 @@ void Compositor::Draw(UIElement const& element, double originX, double originY, 
     const double y = originY + element.Offset().Y;
     const PixelRect bounds = SnapRect(x, y, element.RenderSize());
 
-    if (auto control = dynamic_cast<Control const*>(&element)) {
+    auto panel = dynamic_cast<Panel const*>(&element);
+    // Painting what its children wholly hide would be wasted.
+    const bool hidden = panel && HiddenByChildren(*panel, x, y, Intersect(bounds, clip));
+    if (auto control = dynamic_cast<Control const*>(&element); control && !hidden) {
         if (auto brush = dynamic_cast<SolidColorBrush const*>(control->Background().get())) {
             Fill(frame, Intersect(bounds, clip), brush->Color());
         }
     }
-    if (auto drawable = dynamic_cast<IDrawable const*>(&element)) {
+    if (auto drawable = dynamic_cast<IDrawable const*>(&element); drawable && !hidden) {
         if (!Intersect(bounds, clip).IsEmpty()) {
             drawable->DrawInto(frame, bounds, clip);
         }
@@ -145,7 +224,7 @@ void Compositor::Draw(UIElement const& element, double originX, double originY, 
     }
     if (auto stack = dynamic_cast<StackPanel const*>(&element)) {
         DrawStacked(*stack, x, y, clip, frame);
-    } else if (auto panel = dynamic_cast<Panel const*>(&element)) {
+    } else if (panel) {
         for (auto const& child : panel->Children()) {
             Draw(*child, x, y, clip, frame);
         }

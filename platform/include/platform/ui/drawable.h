@@ -12,6 +12,9 @@ struct IDrawable {
     // Draws into `frame` within `bounds`, touching nothing outside `clip`.
     virtual void DrawInto(imaging::PixelBuffer& frame, imaging::PixelRect bounds,
                           imaging::PixelRect clip) const = 0;
+    // Whether DrawInto paints every pixel of `bounds` opaquely, hiding what lies below:
+    // the compositor then paints nothing under it.
+    virtual bool CoversBounds() const { return false; }
 };
 
 } // namespace platform::ui

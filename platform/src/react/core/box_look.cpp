@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace platform::react::core {
 
@@ -79,10 +80,40 @@ void BoxLook::DrawInto(imaging::PixelBuffer& frame, imaging::PixelRect bounds,
     const double height = bounds.Height;
     const double inner = std::max(0.0, BorderRadius - BorderWidth);
     const bool square = BorderRadius <= 0;
+    // Pixels further than this from every edge are wholly background: no border, no
+    // corner reaches them, so they are filled without working out any coverage.
+    const auto edge = int32_t(std::ceil(std::max(BorderRadius, hasBorder ? BorderWidth : 0.0))) + 1;
+    const int32_t innerLeft = std::clamp(bounds.X + edge, x0, x1);
+    const int32_t innerRight = std::clamp(bounds.X + bounds.Width - edge, innerLeft, x1);
+    const double backgroundAlpha = BackgroundColor.A / 255.0 * Opacity;
+    const bool opaqueBackground = backgroundAlpha >= 1;
+    // The interior of an opaque box is the same on every row: drawn once, then copied.
+    uint8_t const* firstInterior = nullptr;
+    const size_t interiorBytes = size_t(innerRight - innerLeft) * 4;
     for (int32_t y = y0; y < y1; ++y) {
         uint8_t* row = frame.Bytes.data() + size_t(y) * frame.Stride();
         const double py = y - bounds.Y + 0.5;
+        const bool interiorRow = y >= bounds.Y + edge && y < bounds.Y + bounds.Height - edge;
         for (int32_t x = x0; x < x1; ++x) {
+            uint8_t* pixel = row + size_t(x) * 4;
+            if (interiorRow && x == innerLeft && innerRight > innerLeft) {
+                if (hasBackground && opaqueBackground && firstInterior) {
+                    std::memcpy(pixel, firstInterior, interiorBytes);
+                } else if (hasBackground) {
+                    firstInterior = opaqueBackground ? pixel : nullptr;
+                    for (int32_t n = innerLeft; n < innerRight; ++n, pixel += 4) {
+                        if (opaqueBackground) {
+                            pixel[0] = BackgroundColor.B;
+                            pixel[1] = BackgroundColor.G;
+                            pixel[2] = BackgroundColor.R;
+                        } else {
+                            Blend(pixel, BackgroundColor, Opacity);
+                        }
+                    }
+                }
+                x = innerRight - 1;
+                continue;
+            }
             const double px = x - bounds.X + 0.5;
             const double outside = square ? 1 : Inside(px, py, width, height, BorderRadius);
             if (outside <= 0) {
@@ -92,7 +123,6 @@ void BoxLook::DrawInto(imaging::PixelBuffer& frame, imaging::PixelRect bounds,
                 hasBorder ? Inside(px - BorderWidth, py - BorderWidth, width - 2 * BorderWidth,
                                    height - 2 * BorderWidth, inner)
                           : outside;
-            uint8_t* pixel = row + size_t(x) * 4;
             if (hasBackground) {
                 Blend(pixel, BackgroundColor, std::min(inside, outside) * Opacity);
             }
@@ -101,6 +131,11 @@ void BoxLook::DrawInto(imaging::PixelBuffer& frame, imaging::PixelRect bounds,
             }
         }
     }
+}
+
+bool BoxLook::CoversBounds() const {
+    return BackgroundColor.A == 255 && Opacity >= 1 && BorderRadius <= 0 &&
+           (BorderWidth <= 0 || BorderColor.A == 255);
 }
 
 } // namespace platform::react::core

@@ -44,15 +44,19 @@ std::vector<TextSpan> ReactText::Spans(TextSpan const& inherited) const {
     return spans;
 }
 
-ui::Size ReactText::MeasureText(double maxWidth) const {
+TextLayout const& ReactText::LayoutWithin(double maxWidth) const {
     auto spans = Spans();
-    if (spans.empty()) {
-        return {};
+    if (!cached_ || cached_->spans != spans || cached_->maxWidth != maxWidth ||
+        cached_->align != TextAlign || cached_->numberOfLines != NumberOfLines) {
+        TextLayout layout(spans, maxWidth, TextAlign, NumberOfLines);
+        cached_.emplace(
+            CachedLayout{std::move(spans), maxWidth, TextAlign, NumberOfLines, std::move(layout)});
     }
-    const TextLayout layout(std::move(spans),
-                            std::isfinite(maxWidth) ? maxWidth : TextLayout::kUnbounded, TextAlign,
-                            NumberOfLines);
-    return layout.Size();
+    return cached_->layout;
+}
+
+ui::Size ReactText::MeasureText(double maxWidth) const {
+    return LayoutWithin(std::isfinite(maxWidth) ? maxWidth : TextLayout::kUnbounded).Size();
 }
 
 ui::Size ReactText::MeasureOverride(ui::Size available) {
@@ -61,13 +65,11 @@ ui::Size ReactText::MeasureOverride(ui::Size available) {
 
 void ReactText::DrawInto(imaging::PixelBuffer& frame, imaging::PixelRect bounds,
                          imaging::PixelRect clip) const {
-    auto spans = Spans();
-    if (spans.empty()) {
+    // Laid out as measured: within the width the element was given.
+    auto const& layout = LayoutWithin(bounds.Width > 0 ? bounds.Width + 0.5 : 1);
+    if (layout.Glyphs().empty()) {
         return;
     }
-    // Laid out as measured: within the width the element was given.
-    const TextLayout layout(std::move(spans), bounds.Width > 0 ? bounds.Width + 0.5 : 1, TextAlign,
-                            NumberOfLines);
     const double shift = ui::text::AlignmentOffset(TextAlign, bounds.Width, layout.Size().Width);
     ui::text::DrawText(layout, {bounds.X + shift, double(bounds.Y)},
                        imaging::Intersect(clip, bounds), frame);

@@ -24,6 +24,8 @@ struct BoxLook {
 
     void DrawInto(imaging::PixelBuffer& frame, imaging::PixelRect bounds,
                   imaging::PixelRect clip) const;
+    // Whether it paints every pixel of its bounds opaquely.
+    bool CoversBounds() const;
 };
 
 // A colour as processColor sends it: 0xAARRGGBB; null or anything else is transparent.

@@ -8,6 +8,7 @@
 #include "platform/ui/drawable.h"
 #include "platform/ui/framework_element.h"
 #include "platform/ui/text/text_align.h"
+#include "platform/ui/text/text_layout.h"
 #include "platform/ui/text/text_span.h"
 
 #include <optional>
@@ -44,7 +45,20 @@ protected:
     ui::Size MeasureOverride(ui::Size available) override;
 
 private:
+    // The paragraph as laid out within `maxWidth`, from the last call while the spans,
+    // alignment and line limit stay the same: shaping again each frame would cost more
+    // than drawing.
+    ui::text::TextLayout const& LayoutWithin(double maxWidth) const;
+
     std::vector<std::shared_ptr<IInspectable>> children_;
+    struct CachedLayout {
+        std::vector<ui::text::TextSpan> spans;
+        double maxWidth;
+        ui::text::TextAlign align;
+        uint32_t numberOfLines;
+        ui::text::TextLayout layout;
+    };
+    mutable std::optional<CachedLayout> cached_;
 };
 
 } // namespace platform::react::core

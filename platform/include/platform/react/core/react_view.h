@@ -21,6 +21,7 @@ public:
 
     void DrawInto(imaging::PixelBuffer& frame, imaging::PixelRect bounds,
                   imaging::PixelRect clip) const override;
+    bool CoversBounds() const override { return Box.CoversBounds(); }
 
 private:
     react::ReactContext context_;

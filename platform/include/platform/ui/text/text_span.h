@@ -14,6 +14,7 @@ struct TextSpan {
     double FontSize = 14;
     FontWeight Weight = FontWeight::Normal;
     ui::Color Color{255, 0, 0, 0};
+    bool operator==(TextSpan const&) const = default;
 };
 
 } // namespace platform::ui::text
