@@ -240,17 +240,24 @@ void BM_ApplicationFrameAgainstPagesAlone(benchmark::State& state) {
     // the viewer alone at the size it gets there, showing the same pixels of the pages.
     const auto document = FiftyTwoPages().string();
     const std::string scrolled = "scroll 0 1200\nwait-idle\n";
+    // Turn about, three times each, keeping each side's best: other work on the machine
+    // slows one process or the other, never makes either faster.
     double application = 0;
     double pages = 0;
     for (auto _ : state) {
-        application = FrameMilliseconds(
-            {(BinFolder() / "quillet").string(), "--automation", "-", "--", document},
-            "size 1280 800\nwait-script onChange {\"message\":\"loadComplete\n" + scrolled);
-        pages = FrameMilliseconds({(BinFolder() / "vellum-driver").string(), "-"},
+        for (int round = 0; round < 3; ++round) {
+            const double app = FrameMilliseconds(
+                {(BinFolder() / "quillet").string(), "--automation", "-", "--", document},
+                "size 1280 800\nwait-script onChange {\"message\":\"loadComplete\n" + scrolled);
+            const double alone =
+                FrameMilliseconds({(BinFolder() / "vellum-driver").string(), "-"},
                                   "size 1280 756\nprops {\"path\": \"" + document +
                                       "\", \"fitPolicy\": 0, \"backgroundColor\": 4293454056}\n"
                                       "wait-event loadComplete\n" +
                                       scrolled);
+            application = round == 0 ? app : std::min(application, app);
+            pages = round == 0 ? alone : std::min(pages, alone);
+        }
         state.SetIterationTime(application / 1000);
     }
     const double ratio = pages > 0 ? application / pages : 0;

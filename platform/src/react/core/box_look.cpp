@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace platform::react::core {
 
@@ -14,9 +15,10 @@ void Blend(uint8_t* pixel, ui::Color color, double coverage) {
     if (alpha <= 0) {
         return;
     }
-    pixel[0] = uint8_t(std::lround(pixel[0] * (1 - alpha) + color.B * alpha));
-    pixel[1] = uint8_t(std::lround(pixel[1] * (1 - alpha) + color.G * alpha));
-    pixel[2] = uint8_t(std::lround(pixel[2] * (1 - alpha) + color.R * alpha));
+    // Rounded half up: the values are never negative.
+    pixel[0] = uint8_t(pixel[0] * (1 - alpha) + color.B * alpha + 0.5);
+    pixel[1] = uint8_t(pixel[1] * (1 - alpha) + color.G * alpha + 0.5);
+    pixel[2] = uint8_t(pixel[2] * (1 - alpha) + color.R * alpha + 0.5);
 }
 
 // How much of the pixel centred at (px, py) lies inside a rounded rectangle of the
@@ -24,13 +26,12 @@ void Blend(uint8_t* pixel, ui::Color color, double coverage) {
 // along the curve, which keeps corners smooth).
 double Inside(double px, double py, double width, double height, double radius) {
     const double r = std::min({radius, width / 2, height / 2});
-    const double cx = std::clamp(px, r, width - r);
-    const double cy = std::clamp(py, r, height - r);
-    const double distance = std::hypot(px - cx, py - cy);
     if (r <= 0) {
         return (px >= 0 && py >= 0 && px <= width && py <= height) ? 1 : 0;
     }
-    return std::clamp(r - distance + 0.5, 0.0, 1.0);
+    const double dx = px - std::clamp(px, r, width - r);
+    const double dy = py - std::clamp(py, r, height - r);
+    return std::clamp(r - std::sqrt(dx * dx + dy * dy) + 0.5, 0.0, 1.0);
 }
 
 } // namespace
@@ -82,7 +83,11 @@ void BoxLook::DrawInto(imaging::PixelBuffer& frame, imaging::PixelRect bounds,
     const bool square = BorderRadius <= 0;
     // Pixels further than this from every edge are wholly background: no border, no
     // corner reaches them, so they are filled without working out any coverage.
-    const auto edge = int32_t(std::ceil(std::max(BorderRadius, hasBorder ? BorderWidth : 0.0))) + 1;
+    // A square box without a border has none: every pixel of it is background.
+    const auto edge =
+        square && !hasBorder
+            ? 0
+            : int32_t(std::ceil(std::max(BorderRadius, hasBorder ? BorderWidth : 0.0))) + 1;
     const int32_t innerLeft = std::clamp(bounds.X + edge, x0, x1);
     const int32_t innerRight = std::clamp(bounds.X + bounds.Width - edge, innerLeft, x1);
     const double backgroundAlpha = BackgroundColor.A / 255.0 * Opacity;
@@ -90,45 +95,54 @@ void BoxLook::DrawInto(imaging::PixelBuffer& frame, imaging::PixelRect bounds,
     // The interior of an opaque box is the same on every row: drawn once, then copied.
     uint8_t const* firstInterior = nullptr;
     const size_t interiorBytes = size_t(innerRight - innerLeft) * 4;
+    auto coverage = [&](double px, double py) {
+        const double outside = square ? 1 : Inside(px, py, width, height, BorderRadius);
+        const double inside = hasBorder
+                                  ? Inside(px - BorderWidth, py - BorderWidth,
+                                           width - 2 * BorderWidth, height - 2 * BorderWidth, inner)
+                                  : outside;
+        return std::pair{outside, inside};
+    };
+    auto paint = [&](uint8_t* pixel, double outside, double inside) {
+        if (outside <= 0) {
+            return;
+        }
+        if (hasBackground) {
+            Blend(pixel, BackgroundColor, std::min(inside, outside) * Opacity);
+        }
+        if (hasBorder && outside > inside) {
+            Blend(pixel, BorderColor, (outside - inside) * Opacity);
+        }
+    };
     for (int32_t y = y0; y < y1; ++y) {
         uint8_t* row = frame.Bytes.data() + size_t(y) * frame.Stride();
         const double py = y - bounds.Y + 0.5;
         const bool interiorRow = y >= bounds.Y + edge && y < bounds.Y + bounds.Height - edge;
         for (int32_t x = x0; x < x1; ++x) {
             uint8_t* pixel = row + size_t(x) * 4;
-            if (interiorRow && x == innerLeft && innerRight > innerLeft) {
-                if (hasBackground && opaqueBackground && firstInterior) {
+            if (x == innerLeft && innerRight > innerLeft) {
+                if (interiorRow && hasBackground && opaqueBackground && firstInterior) {
                     std::memcpy(pixel, firstInterior, interiorBytes);
-                } else if (hasBackground) {
-                    firstInterior = opaqueBackground ? pixel : nullptr;
+                } else if (interiorRow && hasBackground && opaqueBackground) {
+                    firstInterior = pixel;
                     for (int32_t n = innerLeft; n < innerRight; ++n, pixel += 4) {
-                        if (opaqueBackground) {
-                            pixel[0] = BackgroundColor.B;
-                            pixel[1] = BackgroundColor.G;
-                            pixel[2] = BackgroundColor.R;
-                        } else {
-                            Blend(pixel, BackgroundColor, Opacity);
-                        }
+                        pixel[0] = BackgroundColor.B;
+                        pixel[1] = BackgroundColor.G;
+                        pixel[2] = BackgroundColor.R;
+                    }
+                } else {
+                    // Between the corners a row's coverage is the same all along: the
+                    // edges it lies near are the top and the bottom only.
+                    const auto [outside, inside] = coverage(innerLeft - bounds.X + 0.5, py);
+                    for (int32_t n = innerLeft; n < innerRight; ++n, pixel += 4) {
+                        paint(pixel, outside, inside);
                     }
                 }
                 x = innerRight - 1;
                 continue;
             }
-            const double px = x - bounds.X + 0.5;
-            const double outside = square ? 1 : Inside(px, py, width, height, BorderRadius);
-            if (outside <= 0) {
-                continue;
-            }
-            const double inside =
-                hasBorder ? Inside(px - BorderWidth, py - BorderWidth, width - 2 * BorderWidth,
-                                   height - 2 * BorderWidth, inner)
-                          : outside;
-            if (hasBackground) {
-                Blend(pixel, BackgroundColor, std::min(inside, outside) * Opacity);
-            }
-            if (hasBorder && outside > inside) {
-                Blend(pixel, BorderColor, (outside - inside) * Opacity);
-            }
+            const auto [outside, inside] = coverage(x - bounds.X + 0.5, py);
+            paint(pixel, outside, inside);
         }
     }
 }
