@@ -206,7 +206,11 @@ IAsyncOperation<T> RunOnWorker(std::function<T()> work) {
         },
         [completion, result, error]() mutable {
             if (*error) {
-                completion.Fail(*error);
+                // Taken out of the box rather than copied, so that the failure is released
+                // on this thread, which read it, and not by the worker when it drops its
+                // reference to the box afterwards: the count inside an exception_ptr is
+                // not one the thread sanitizer sees, so a release there would look racy.
+                completion.Fail(std::exchange(*error, nullptr));
             } else if constexpr (std::is_void_v<T>) {
                 completion.Complete();
             } else {
