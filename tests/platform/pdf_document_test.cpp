@@ -26,11 +26,11 @@ protected:
 };
 
 TEST_F(PdfDocumentTest, PagesReportTheirVisibleSizeFromThePageDictionary) {
-    using fixtures::PageSpec;
+    using fixtures::PageShape;
     const auto path = files_.Document(
-        "mixed.pdf", {PageSpec{612, 792}, PageSpec{612.9f, 792.5f}, PageSpec{595, 842},
-                      PageSpec{612, 792, 90}, PageSpec{595, 842, 0, {{10, 20, 310, 420}}},
-                      PageSpec{400, 300, 0, {}, true}, PageSpec{400, 300, 270, {}, true}});
+        "mixed.pdf", {PageShape{612, 792}, PageShape{612.9f, 792.5f}, PageShape{595, 842},
+                      PageShape{612, 792, 90}, PageShape{595, 842, 0, {{10, 20, 310, 420}}},
+                      PageShape{400, 300, 0, {}, true}, PageShape{400, 300, 270, {}, true}});
     const auto document = Await(ui_, Open(path, u""));
     ASSERT_EQ(document->PageCount(), 7u);
     const ui::Size expected[] = {{612, 792}, {612.9f, 792.5f}, {595, 842}, {792, 612},
