@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 
 using namespace platform;
 using platform::pdf::PdfDocument;
@@ -68,6 +69,19 @@ TEST_F(PdfDocumentTest, EncryptedDocumentOpensWithItsUserPassword) {
 
 TEST_F(PdfDocumentTest, PasswordIsIgnoredWhenNoneIsNeeded) {
     EXPECT_EQ(Await(ui_, Open(files_.Document("open.pdf", {{}}), u"anything"))->PageCount(), 1u);
+}
+
+TEST_F(PdfDocumentTest, TheEnginesWarningsGoToTheLog) {
+    // Without the end of the file (its cross-reference table and trailer), the engine
+    // rebuilds the table from the objects it finds, and warns that it does.
+    const auto whole = files_.Document("whole.pdf", {{}, {}});
+    const auto damaged =
+        files_.Truncated("damaged.pdf", whole, std::filesystem::file_size(whole) - 100);
+    testing::internal::CaptureStderr();
+    const auto document = Await(ui_, Open(damaged, u""));
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(document->PageCount(), 2u);
+    EXPECT_NE(log.find("warn: mupdf: "), std::string::npos) << log;
 }
 
 struct LoadFailure {
