@@ -19,6 +19,10 @@ namespace {
 std::unique_ptr<SdlWindow> SdlWindow::OpenDisplay() {
     // SIGINT and SIGTERM already end the application through its loop.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Frames are drawn in memory and copied to the window as they are. An accelerated
+    // window surface would gain nothing, and to get one SDL destroys the window at its
+    // first frame and opens another: a flash, and a window id that no longer exists.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         return nullptr;
     }
