@@ -104,7 +104,7 @@ void VellumControl::UpdateProperties(IJSValueReader& propertyMap) {
         if (update.backgroundColor) {
             ApplyBackground(*update.backgroundColor);
         }
-        ApplyUpdate(std::move(update));
+        FireAndForget(ApplyUpdate(std::move(update)), "vellum: a property update");
     } catch (...) {
         // A property update reports nothing to the script and never fails; a failure
         // of the platform here leaves the fields as far as they were applied.
@@ -158,7 +158,8 @@ IAsyncAction VellumControl::ApplyUpdate(PropertyUpdate update) {
     horizontal = settings.horizontal;
     enablePaging = settings.enablePaging;
     enableRTL = settings.enableRTL;
-    LoadDocument(std::move(exclusive), settings.fitPolicy, settings.singlePage);
+    auto loading = LoadDocument(std::move(exclusive), settings.fitPolicy, settings.singlePage);
+    co_await loading;
 }
 
 void VellumControl::DispatchCommand(hstring const& commandId, IJSValueReader& commandArgs) {
@@ -173,7 +174,8 @@ void VellumControl::DispatchCommand(hstring const& commandId, IJSValueReader& co
         if (commandId != u"setPage" || args.empty()) {
             return;
         }
-        SetPage(static_cast<int32_t>(static_cast<uint32_t>(args[0].AsInt32()) - 1u));
+        FireAndForget(SetPage(static_cast<int32_t>(static_cast<uint32_t>(args[0].AsInt32()) - 1u)),
+                      "vellum: the setPage command");
     } catch (...) {
         // Commands report nothing to the script.
     }

@@ -14,7 +14,7 @@ constexpr int32_t wheelNotch = 120;
 } // namespace
 
 void VellumControl::OnViewChanged(ui::ScrollViewerViewChangedEventArgs const& args) {
-    TrackViewChange(args.IsIntermediate);
+    FireAndForget(TrackViewChange(args.IsIntermediate), "vellum: following the view");
 }
 
 IAsyncAction VellumControl::TrackViewChange(bool isIntermediate) {
@@ -32,7 +32,7 @@ IAsyncAction VellumControl::TrackViewChange(bool isIntermediate) {
         co_return;
     }
     const size_t i = FindCurrentPage(pages, offset, viewport, horizontal);
-    // A failed render ends this task here: no page change is reported for it.
+    // A failed render ends this task here, on the log: no page change is reported for it.
     auto rendering = RenderVisiblePages(static_cast<int32_t>(i));
     co_await rendering;
     if (static_cast<int32_t>(i) != currentPage) {
@@ -57,7 +57,7 @@ void VellumControl::OnTapped(ui::TappedRoutedEventArgs& args) {
     // waits its turn behind a running load without blocking the UI thread.
     const ui::Point position = args.GetPosition(this);
     args.Handled = true;
-    Tap(position);
+    FireAndForget(Tap(position), "vellum: a tap");
 }
 
 IAsyncAction VellumControl::Tap(ui::Point p) {
@@ -74,7 +74,7 @@ IAsyncAction VellumControl::Tap(ui::Point p) {
 
 void VellumControl::OnDoubleTapped(ui::DoubleTappedRoutedEventArgs& args) {
     args.Handled = true;
-    Zoom(zoomStep, /*clampToMin=*/false);
+    FireAndForget(Zoom(zoomStep, /*clampToMin=*/false), "vellum: a double-tap zoom");
 }
 
 void VellumControl::OnPointerWheelChanged(ui::PointerRoutedEventArgs& args) {
@@ -84,7 +84,8 @@ void VellumControl::OnPointerWheelChanged(ui::PointerRoutedEventArgs& args) {
     }
     const int32_t delta = args.GetCurrentPoint(this).Properties.MouseWheelDelta;
     args.Handled = true;
-    Zoom(std::pow(zoomStep, delta / wheelNotch), /*clampToMin=*/true);
+    FireAndForget(Zoom(std::pow(zoomStep, delta / wheelNotch), /*clampToMin=*/true),
+                  "vellum: a wheel zoom");
 }
 
 IAsyncAction VellumControl::Zoom(double factor, bool clampToMin) {

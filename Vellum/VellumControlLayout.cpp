@@ -106,12 +106,14 @@ void VellumControl::ScrollTo(double h, double v) {
 }
 
 void VellumControl::RenderPageInBackground(int32_t pageIndex) {
-    [](std::shared_ptr<VellumControl> self, int32_t index) -> IAsyncAction {
-        auto& page = self->pages[index];
-        auto rendering = page.Render(page.layoutScale);
-        co_await rendering;
-        self->KeepBitmapsWithinBudget(static_cast<size_t>(index));
-    }(get_strong<VellumControl>(), pageIndex);
+    FireAndForget(
+        [](std::shared_ptr<VellumControl> self, int32_t index) -> IAsyncAction {
+            auto& page = self->pages[index];
+            auto rendering = page.Render(page.layoutScale);
+            co_await rendering;
+            self->KeepBitmapsWithinBudget(static_cast<size_t>(index));
+        }(get_strong<VellumControl>(), pageIndex),
+        "vellum: rendering page " + std::to_string(pageIndex + 1));
 }
 
 } // namespace Vellum

@@ -14,13 +14,13 @@ fixtures::PdfFixtures& Folder() {
 }
 
 std::filesystem::path ProseDocument(char const* name, int pages) {
-    fixtures::PageSpec page;
+    fixtures::PageShape page;
     page.width = kPageWidth;
     page.height = kPageHeight;
     page.square = false;
     page.proseLines = 60;
     return Folder().Document(name,
-                             std::vector<fixtures::PageSpec>(static_cast<size_t>(pages), page));
+                             std::vector<fixtures::PageShape>(static_cast<size_t>(pages), page));
 }
 
 } // namespace

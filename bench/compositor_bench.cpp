@@ -41,7 +41,7 @@ constexpr auto kLoadTimeout = std::chrono::minutes(5);
 std::filesystem::path const& TwoPageDocument() {
     static fixtures::PdfFixtures folder;
     static const auto path = [] {
-        fixtures::PageSpec page;
+        fixtures::PageShape page;
         page.width = bench::kPageWidth;
         page.height = bench::kPageHeight;
         page.square = false;

@@ -8,6 +8,7 @@
 #include "platform/activation/apartment.h"
 #include "platform/app/launch_options.h"
 #include "platform/hresult.h"
+#include "platform/memory_reuse.h"
 #include "platform/ui/application.h"
 
 #include <chrono>
@@ -66,6 +67,8 @@ int BadUsage(std::string const& what) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Before any thread starts: see the header for what it costs and saves.
+    platform::KeepFreedMemoryForReuse();
     platform::app::LaunchOptions options;
     std::optional<std::string> automationScript;
     std::chrono::milliseconds timeout(10000);

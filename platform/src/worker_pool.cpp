@@ -1,7 +1,6 @@
 #include "worker_pool.h"
 
 #include <algorithm>
-#include <malloc.h>
 
 namespace platform::detail {
 
@@ -11,16 +10,6 @@ WorkerPool& WorkerPool::Instance() {
 }
 
 WorkerPool::WorkerPool(unsigned threads) {
-    // The process keeps the memory it frees for reuse: every thread allocates from one
-    // arena, blocks of up to 32 MiB (page bitmaps, a document's cross-reference table)
-    // come from it rather than from fresh mappings, and it shrinks only once 64 MiB are
-    // free. With glibc's defaults, memory freed into a worker's arena or unmapped goes
-    // back to the system, and the next document parsed or page drawn faults it in
-    // afresh a page at a time, which on a virtual machine costs more than the drawing:
-    // opening a 2,000-page document took a third longer, rendering a page twice as long.
-    mallopt(M_ARENA_MAX, 1);
-    mallopt(M_MMAP_THRESHOLD, 32 << 20);
-    mallopt(M_TRIM_THRESHOLD, 64 << 20);
     for (unsigned i = 0; i < threads; ++i) {
         threads_.emplace_back([this] { Run(); });
     }

@@ -28,7 +28,7 @@ protected:
     }
 
     std::string Letters(int count) {
-        return files.Document("doc.pdf", std::vector<fixtures::PageSpec>(count)).string();
+        return files.Document("doc.pdf", std::vector<fixtures::PageShape>(count)).string();
     }
 };
 

@@ -1,7 +1,10 @@
 #include "platform/async.h"
 
 #include <atomic>
+#include <functional>
 #include <gtest/gtest.h>
+#include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -63,6 +66,67 @@ TEST(Async, DroppedTaskThatFailsEndsOnlyItself) {
     { auto dropped = Throws(a.Operation()); }
     a.Complete(1); // the task fails after its handle is gone: nothing escapes
     SUCCEED();
+}
+
+namespace {
+
+// A forgotten task's failure reaches the log whether it fails before it is handed over
+// or afterwards, and whatever it throws.
+struct ForgottenFailure {
+    const char* name;
+    bool failsBeforeHandOver;
+    std::function<void()> fail;
+    std::string logged;
+};
+
+void PrintTo(ForgottenFailure const& c, std::ostream* out) {
+    *out << c.name;
+}
+
+IAsyncAction ThrowsAfter(IAsyncOperation<int> source, std::function<void()> fail) {
+    co_await source;
+    fail();
+}
+
+} // namespace
+
+class ForgottenTask : public testing::TestWithParam<ForgottenFailure> {};
+
+TEST_P(ForgottenTask, FailureIsWrittenToTheLogUnderItsName) {
+    Dispatcher ui;
+    AsyncCompletion<int> source;
+    if (GetParam().failsBeforeHandOver) {
+        source.Complete(1);
+    }
+    auto task = ThrowsAfter(source.Operation(), GetParam().fail);
+    testing::internal::CaptureStderr();
+    FireAndForget(std::move(task), "the test's task");
+    source.Complete(1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), GetParam().logged);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ForgottenTask,
+    testing::Values(
+        ForgottenFailure{"FailsLater", false, [] { throw hresult_error(hr::abort, u"stopped"); },
+                         "warn: the test's task failed: stopped\n"},
+        ForgottenFailure{"HadFailed", true, [] { throw hresult_error(hr::abort, u"stopped"); },
+                         "warn: the test's task failed: stopped\n"},
+        ForgottenFailure{"StandardException", false, [] { throw std::runtime_error("broken"); },
+                         "warn: the test's task failed: broken\n"},
+        ForgottenFailure{"AnythingElse", false, [] { throw 42; },
+                         "warn: the test's task failed.\n"},
+        ForgottenFailure{"Succeeds", false, [] {}, ""}),
+    [](auto const& info) { return std::string(info.param.name); });
+
+TEST(Async, ForgottenTaskRunsToItsEndWithNobodyHoldingIt) {
+    Dispatcher ui;
+    AsyncCompletion<int> a, b;
+    std::vector<int> log;
+    FireAndForget(Record(log, a.Operation(), b.Operation()), "recording");
+    a.Complete(1);
+    b.Complete(2);
+    EXPECT_EQ(log, (std::vector<int>{1, 2}));
 }
 
 TEST(Async, WorkerResultResumesOnTheUiThread) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 
 using namespace platform;
 using platform::pdf::PdfDocument;
@@ -26,11 +27,11 @@ protected:
 };
 
 TEST_F(PdfDocumentTest, PagesReportTheirVisibleSizeFromThePageDictionary) {
-    using fixtures::PageSpec;
+    using fixtures::PageShape;
     const auto path = files_.Document(
-        "mixed.pdf", {PageSpec{612, 792}, PageSpec{612.9f, 792.5f}, PageSpec{595, 842},
-                      PageSpec{612, 792, 90}, PageSpec{595, 842, 0, {{10, 20, 310, 420}}},
-                      PageSpec{400, 300, 0, {}, true}, PageSpec{400, 300, 270, {}, true}});
+        "mixed.pdf", {PageShape{612, 792}, PageShape{612.9f, 792.5f}, PageShape{595, 842},
+                      PageShape{612, 792, 90}, PageShape{595, 842, 0, {{10, 20, 310, 420}}},
+                      PageShape{400, 300, 0, {}, true}, PageShape{400, 300, 270, {}, true}});
     const auto document = Await(ui_, Open(path, u""));
     ASSERT_EQ(document->PageCount(), 7u);
     const ui::Size expected[] = {{612, 792}, {612.9f, 792.5f}, {595, 842}, {792, 612},
@@ -68,6 +69,19 @@ TEST_F(PdfDocumentTest, EncryptedDocumentOpensWithItsUserPassword) {
 
 TEST_F(PdfDocumentTest, PasswordIsIgnoredWhenNoneIsNeeded) {
     EXPECT_EQ(Await(ui_, Open(files_.Document("open.pdf", {{}}), u"anything"))->PageCount(), 1u);
+}
+
+TEST_F(PdfDocumentTest, TheEnginesWarningsGoToTheLog) {
+    // Without the end of the file (its cross-reference table and trailer), the engine
+    // rebuilds the table from the objects it finds, and warns that it does.
+    const auto whole = files_.Document("whole.pdf", {{}, {}});
+    const auto damaged =
+        files_.Truncated("damaged.pdf", whole, std::filesystem::file_size(whole) - 100);
+    testing::internal::CaptureStderr();
+    const auto document = Await(ui_, Open(damaged, u""));
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(document->PageCount(), 2u);
+    EXPECT_NE(log.find("warn: mupdf: "), std::string::npos) << log;
 }
 
 struct LoadFailure {

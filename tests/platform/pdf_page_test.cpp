@@ -48,7 +48,7 @@ constexpr uint32_t black = 0xFF000000;
 
 class PdfPageTest : public testing::Test {
 protected:
-    std::shared_ptr<PdfDocument> OpenDocument(std::vector<fixtures::PageSpec> const& pages) {
+    std::shared_ptr<PdfDocument> OpenDocument(std::vector<fixtures::PageShape> const& pages) {
         return Await(ui_, Open(files_.Document("doc.pdf", pages)));
     }
 

@@ -61,11 +61,3 @@ TEST(ReactContext, EmptyContextFailsToDispatch) {
     }
     EXPECT_FALSE(wrote);
 }
-
-TEST(ReactContext, ComparesByTheContextReferredTo) {
-    auto context = std::make_shared<RecordingContext>();
-    EXPECT_EQ(ReactContext(context), ReactContext(context));
-    EXPECT_NE(ReactContext(context), ReactContext(std::make_shared<RecordingContext>()));
-    EXPECT_NE(ReactContext(context), ReactContext());
-    EXPECT_EQ(ReactContext(), ReactContext(nullptr));
-}

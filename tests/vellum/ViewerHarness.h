@@ -53,7 +53,7 @@ protected:
 
     // A document of `count` letter pages.
     std::filesystem::path Letters(std::string const& name, int count) const {
-        return files.Document(name, std::vector<fixtures::PageSpec>(count));
+        return files.Document(name, std::vector<fixtures::PageShape>(count));
     }
 
     // The accessible names of PagesList's items, in display order.

@@ -27,7 +27,7 @@ protected:
 TEST_F(HostileDocumentsTest, EachGivesItsExactEventsAndEveryPageGetsAPixel) {
     const auto twelve = Letters("twelve.pdf", 12);
     const size_t size = std::filesystem::file_size(twelve);
-    const fixtures::PageSpec letter;
+    const fixtures::PageShape letter;
     struct Case {
         const char* label;
         std::function<std::filesystem::path()> make;

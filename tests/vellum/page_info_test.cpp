@@ -15,7 +15,7 @@ protected:
     Dispatcher ui;
     fixtures::PdfFixtures files;
 
-    std::shared_ptr<pdf::PdfPage> Page(fixtures::PageSpec page = {}) {
+    std::shared_ptr<pdf::PdfPage> Page(fixtures::PageShape page = {}) {
         auto opening = storage::StorageFile::GetFileFromPathAsync(
             to_hstring(files.Document("page.pdf", {page}).string()));
         ui.RunUntilIdle();
@@ -24,7 +24,7 @@ protected:
         return loading.GetResults()->GetPage(0);
     }
 
-    PDFPageInfo Record(double layoutScale, double renderScale, fixtures::PageSpec page = {}) {
+    PDFPageInfo Record(double layoutScale, double renderScale, fixtures::PageShape page = {}) {
         return PDFPageInfo(std::make_shared<ui::Image>(), Page(page), layoutScale, renderScale);
     }
 };

@@ -22,9 +22,11 @@ uint64_t RenderBudget(std::vector<Vellum::PDFPageInfo> const& pages, double top,
 class ScrollRenderBoundTest : public testing_support::ViewerHarness {};
 
 TEST_F(ScrollRenderBoundTest, ScrollingTopToBottomRendersOnlyThePagesAroundEachStop) {
-    // Every step of a scroll lays the whole strip out again, so a scroll through the
-    // document costs the square of its page count: 2,000 pages take ten seconds in a
-    // Debug build. The benchmark scroll_render_bench scrolls through 2,000.
+    // A scroll step moves the laid-out strip without laying it out again, but at each
+    // stop the viewer looks for the current page from the first one and the check below
+    // counts the visible pages over the whole strip, so a scroll through the document
+    // costs the square of its page count. 500 pages keep this quick in a Debug build;
+    // the benchmark scroll_render_bench scrolls through 2,000.
     constexpr uint64_t pageCount = 500;
     const auto path = Letters("long.pdf", static_cast<int>(pageCount));
 

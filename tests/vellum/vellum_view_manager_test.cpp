@@ -1,9 +1,13 @@
+#include "RecordingReactContext.h"
 #include "VellumViewManager.h"
+#include "platform/dispatcher.h"
 #include "platform/react/js_value_tree_reader.h"
 #include "platform/react/js_value_tree_writer.h"
-#include "platform/ui/user_control.h"
 
 #include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
 
 using namespace platform;
 using namespace platform::react;
@@ -55,25 +59,26 @@ TEST(VellumViewManager, BubblingEventConstantRegistersOnChange) {
     EXPECT_FALSE(manager.ExportedCustomDirectEventTypeConstants());
 }
 
-TEST(VellumViewManager, KeepsTheContextItIsGiven) {
+TEST(VellumViewManager, EachViewSendsItsEventsToTheContextItWasCreatedIn) {
+    Dispatcher ui;
     VellumViewManager manager;
-    EXPECT_FALSE(manager.ReactContext());
-    struct NullContext : IReactContext {
-        void DispatchEvent(std::shared_ptr<IInspectable> const&, hstring const&,
-                           JSValueArgWriter const&) override {}
-    };
-    ReactContext context(std::make_shared<NullContext>());
-    manager.SetReactContext(context);
-    EXPECT_EQ(manager.ReactContext(), context);
-}
+    auto first = std::make_shared<testing_support::RecordingReactContext>();
+    auto second = std::make_shared<testing_support::RecordingReactContext>();
+    manager.SetReactContext(ReactContext(first));
+    const auto firstView = manager.CreateView();
+    manager.SetReactContext(ReactContext(second));
+    const auto secondView = manager.CreateView();
 
-TEST(VellumViewManager, OtherViewsAreIgnoredQuietly) {
-    VellumViewManager manager;
-    auto other = std::make_shared<ui::UserControl>();
-    JSValueTreeReader props(JSValueObject{{"path", "/x.pdf"}});
-    EXPECT_NO_THROW(manager.UpdateProperties(other, props));
-    JSValueTreeReader args(JSValueArray{1});
-    EXPECT_NO_THROW(manager.DispatchCommand(other, u"setPage", args));
-    JSValueTreeReader none(JSValue{});
-    EXPECT_NO_THROW(manager.DispatchCommand(nullptr, u"setPage", none));
+    // A path that is no URI fails the load at once, with an event to the script.
+    for (auto const& view : {firstView, secondView}) {
+        JSValueTreeReader props(JSValueObject{{"path", "no uri"}});
+        manager.UpdateProperties(view, props);
+    }
+    ui.RunUntilIdle();
+    ASSERT_EQ(first->events.size(), 1u);
+    EXPECT_EQ(first->events[0].view.lock(), firstView);
+    ASSERT_EQ(second->events.size(), 1u);
+    EXPECT_EQ(second->events[0].view.lock(), secondView);
+    EXPECT_EQ(first->Messages(),
+              (std::vector<std::string>{"error|'no uri' is not a valid document path."}));
 }

@@ -32,9 +32,9 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    std::vector<fixtures::PageSpec> pages;
+    std::vector<fixtures::PageShape> pages;
     for (int i = 0; i < count; ++i) {
-        fixtures::PageSpec page;
+        fixtures::PageShape page;
         page.textLines = 40;
         // The black square is there for tests to check pixels against; a sample page
         // that people look at shows only its text.

@@ -3,6 +3,7 @@
 
 #include "ViewerSession.h"
 #include "platform/hresult.h"
+#include "platform/memory_reuse.h"
 
 #include <chrono>
 #include <fstream>
@@ -21,6 +22,8 @@ constexpr const char* usage =
 } // namespace
 
 int main(int argc, char** argv) {
+    // Before any thread starts: see the header for what it costs and saves.
+    platform::KeepFreedMemoryForReuse();
     std::chrono::milliseconds timeout(10000);
     std::string scriptPath = "-";
     bool scriptGiven = false;

@@ -4,17 +4,20 @@
 // UI thread (work on the worker pool posts its completion back), so an awaiting
 // coroutine always resumes on the UI thread it came from.
 //
-// A failure inside a coroutine is stored in its operation; when nobody awaits the
-// operation (fire and forget), the failure ends that task only.
+// A failure inside a coroutine is stored in its operation. An operation is never
+// dropped silently: the type is [[nodiscard]], and a task that nobody awaits is handed
+// to FireAndForget, which writes a failure that escapes it to the log.
 
 #include "platform/dispatcher.h"
 #include "platform/hresult.h"
+#include "platform/log.h"
 
 #include <coroutine>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <type_traits>
 #include <utility>
 
@@ -59,7 +62,7 @@ struct AsyncState {
 } // namespace detail
 
 template <class T>
-class IAsyncOperation {
+class [[nodiscard]] IAsyncOperation {
 public:
     using State = detail::AsyncState<T>;
 
@@ -186,6 +189,41 @@ private:
     std::shared_ptr<detail::AsyncState<T>> state_;
 };
 
+namespace detail {
+
+// A coroutine nobody holds: it runs eagerly and frees its frame when it ends.
+struct Detached {
+    struct promise_type {
+        Detached get_return_object() noexcept { return {}; }
+        std::suspend_never initial_suspend() noexcept { return {}; }
+        std::suspend_never final_suspend() noexcept { return {}; }
+        void return_void() noexcept {}
+        void unhandled_exception() noexcept { std::terminate(); }
+    };
+};
+
+template <class T>
+Detached AwaitAndLog(IAsyncOperation<T> operation, std::string what) {
+    try {
+        co_await operation;
+    } catch (std::exception const& error) {
+        log::Warn(what + " failed: " + error.what());
+    } catch (...) {
+        log::Warn(what + " failed.");
+    }
+}
+
+} // namespace detail
+
+// Lets a task run on with nobody awaiting it. A failure that escapes it is written to
+// the log as a warning, "<what> failed: <why>", where nobody would hear of it otherwise.
+template <class T>
+void FireAndForget(IAsyncOperation<T> operation, std::string what) {
+    if (operation) {
+        detail::AwaitAndLog(std::move(operation), std::move(what));
+    }
+}
+
 // Runs blocking `work` on the worker pool and completes on the calling UI thread.
 template <class T>
 IAsyncOperation<T> RunOnWorker(std::function<T()> work) {
@@ -206,7 +244,11 @@ IAsyncOperation<T> RunOnWorker(std::function<T()> work) {
         },
         [completion, result, error]() mutable {
             if (*error) {
-                completion.Fail(*error);
+                // Taken out of the box rather than copied, so that the failure is released
+                // on this thread, which read it, and not by the worker when it drops its
+                // reference to the box afterwards: the count inside an exception_ptr is
+                // not one the thread sanitizer sees, so a release there would look racy.
+                completion.Fail(std::exchange(*error, nullptr));
             } else if constexpr (std::is_void_v<T>) {
                 completion.Complete();
             } else {

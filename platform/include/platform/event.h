@@ -1,11 +1,19 @@
 #pragma once
-// Multicast events with handler tokens. Raising calls a snapshot of the handlers,
-// so a handler may add or remove handlers while it runs.
+// Multicast events with handler tokens. While an event is raised, a handler may add or
+// remove handlers, or destroy the event's owner: the raise calls the handlers that were
+// there when it began, each unless it was removed before its turn. A handler that
+// throws is written to the log, and the handlers after it still run.
 
+#include "platform/log.h"
+
+#include <algorithm>
 #include <cstdint>
+#include <deque>
+#include <exception>
 #include <functional>
+#include <memory>
+#include <string>
 #include <utility>
-#include <vector>
 
 namespace platform {
 
@@ -19,28 +27,86 @@ class event {
 public:
     using handler = std::function<void(Args...)>;
 
+    event() = default;
+    // Copies would share one list of handlers.
+    event(event const&) = delete;
+    event& operator=(event const&) = delete;
+
     event_token add(handler h) {
-        const event_token token{++last_};
-        handlers_.emplace_back(token.value, std::move(h));
+        if (!list_) {
+            list_ = std::make_shared<List>();
+        }
+        const event_token token{++list_->last};
+        list_->entries.push_back({token.value, std::move(h)});
         return token;
     }
 
     void remove(event_token token) {
-        std::erase_if(handlers_, [&](auto const& entry) { return entry.first == token.value; });
+        if (!list_ || !token) {
+            return;
+        }
+        auto& entries = list_->entries;
+        const auto it = std::find_if(entries.begin(), entries.end(), [&](Entry const& entry) {
+            return entry.token == token.value;
+        });
+        if (it == entries.end()) {
+            return;
+        }
+        if (list_->raising > 0) {
+            // The handler may be the one running: it is erased once no raise is under way.
+            it->token = 0;
+            list_->removedWhileRaising = true;
+        } else {
+            entries.erase(it);
+        }
     }
 
-    bool empty() const { return handlers_.empty(); }
+    bool empty() const {
+        return !list_ || std::none_of(list_->entries.begin(), list_->entries.end(),
+                                      [](Entry const& entry) { return entry.token != 0; });
+    }
 
     void operator()(Args... args) const {
-        const auto snapshot = handlers_;
-        for (auto const& entry : snapshot) {
-            entry.second(args...);
+        if (!list_) {
+            return;
+        }
+        // Held by the raise, so that a handler that destroys this event leaves the
+        // running handler and those still to come alive. Handlers added meanwhile go at
+        // the end, where this raise does not reach, and a deque does not move the others.
+        const auto list = list_;
+        const size_t count = list->entries.size();
+        ++list->raising;
+        for (size_t i = 0; i < count; ++i) {
+            Entry& entry = list->entries[i];
+            if (entry.token == 0) {
+                continue;
+            }
+            try {
+                entry.call(args...);
+            } catch (std::exception const& error) {
+                log::Warn(std::string("an event handler failed: ") + error.what());
+            } catch (...) {
+                log::Warn("an event handler failed.");
+            }
+        }
+        if (--list->raising == 0 && list->removedWhileRaising) {
+            list->removedWhileRaising = false;
+            std::erase_if(list->entries, [](Entry const& entry) { return entry.token == 0; });
         }
     }
 
 private:
-    int64_t last_ = 0;
-    std::vector<std::pair<int64_t, handler>> handlers_;
+    struct Entry {
+        int64_t token;
+        handler call;
+    };
+    struct List {
+        int64_t last = 0;
+        int raising = 0;
+        bool removedWhileRaising = false;
+        std::deque<Entry> entries;
+    };
+    std::shared_ptr<List> list_;
 };
 
 } // namespace platform

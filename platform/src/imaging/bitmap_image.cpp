@@ -30,7 +30,7 @@ BitmapImage::SetSourceAsync(std::shared_ptr<storage::InMemoryRandomAccessStream>
     self->encoded_ = bytes;
     self->info_ = info;
     if (info.Compression == StoredCompression::None) {
-        self->CompressInBackground(bytes);
+        FireAndForget(self->CompressInBackground(bytes), "imaging: compressing a bitmap");
     }
 }
 

@@ -2,18 +2,36 @@
 
 #include "engine_lock.h"
 #include "platform/hresult.h"
+#include "platform/log.h"
+
+#include <string>
 
 namespace platform::pdf::detail {
 
 namespace {
 
-// Engine failures reach callers as result codes with the engine's text; printing
-// them as well would only repeat them on stderr.
-void Quiet(void*, const char*) {}
+// The engine's messages go to the log rather than straight to standard error. Its
+// warnings (a damaged file repaired, a font substituted) are told nowhere else. Its
+// errors reach callers as failures with the same text, or are followed by a warning
+// when the engine recovers from them, so they are written only where the log asks for
+// more. The engine calls these where no exception may leave.
+void LogEngineError(void*, const char* message) noexcept {
+    try {
+        log::Info(std::string("mupdf: error: ") + message);
+    } catch (...) {
+    }
+}
 
-void Silence(fz_context* ctx) {
-    fz_set_error_callback(ctx, Quiet, nullptr);
-    fz_set_warning_callback(ctx, Quiet, nullptr);
+void LogEngineWarning(void*, const char* message) noexcept {
+    try {
+        log::Warn(std::string("mupdf: ") + message);
+    } catch (...) {
+    }
+}
+
+void SendMessagesToLog(fz_context* ctx) {
+    fz_set_error_callback(ctx, LogEngineError, nullptr);
+    fz_set_warning_callback(ctx, LogEngineWarning, nullptr);
 }
 
 class Engine {
@@ -24,7 +42,7 @@ public:
         locks_.unlock = [](void* user, int lock) { static_cast<EngineLock*>(user)[lock].unlock(); };
         base_ = fz_new_context(nullptr, &locks_, FZ_STORE_DEFAULT);
         if (base_ != nullptr) {
-            Silence(base_);
+            SendMessagesToLog(base_);
         }
     }
 
@@ -34,7 +52,7 @@ public:
         }
         fz_context* ctx = fz_clone_context(base_);
         if (ctx != nullptr) {
-            Silence(ctx);
+            SendMessagesToLog(ctx);
         }
         return ctx;
     }
