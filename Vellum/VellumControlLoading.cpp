@@ -1,5 +1,4 @@
 #include "LiveAllocator.h"
-#include "PreviewOrder.h"
 #include "StripGeometry.h"
 #include "VellumControl.h"
 #include "platform/foundation/uri.h"
@@ -62,7 +61,9 @@ IAsyncAction VellumControl::LoadDocument(Lock::Hold exclusiveHold, int32_t fitPo
         auto parsing = pdf::PdfDocument::LoadFromFileWithPasswordAsync(file, to_hstring(password));
         document = co_await parsing;
     } catch (hresult_error const& error) {
-        SendErrorEvent(ErrorText(error));
+        if (error.code() != hr::abort) {
+            SendErrorEvent(ErrorText(error));
+        }
         co_return;
     }
     if (!document) {
@@ -78,7 +79,9 @@ IAsyncAction VellumControl::LoadDocument(Lock::Hold exclusiveHold, int32_t fitPo
         auto showing = ShowDocument(std::move(exclusiveHold), document, fitPolicy, singlePage);
         co_await showing;
     } catch (hresult_error const& error) {
-        failure = to_string(error.message());
+        if (error.code() != hr::abort) {
+            failure = to_string(error.message());
+        }
     } catch (...) {
         failure = couldNotLoadText;
     }
@@ -136,7 +139,7 @@ IAsyncAction VellumControl::ShowDocument(Lock::Hold exclusiveHold,
         currentPage = 0;
     }
     if (static_cast<size_t>(currentPage) < pages.size()) {
-        auto rendering = pages[currentPage].Render(pages[currentPage].layoutScale);
+        auto rendering = RenderQueue::Render(pages[currentPage], pages[currentPage].layoutScale);
         co_await rendering;
         GoToPage(currentPage);
         KeepBitmapsWithinBudget(static_cast<size_t>(currentPage));
@@ -153,18 +156,8 @@ IAsyncAction VellumControl::ShowDocument(Lock::Hold exclusiveHold,
 
     exclusiveHold.Downgrade();
     const double preview = scale > previewScaleLimit ? previewScaleLimit : scale;
-    for (const size_t i :
-         PreviewOrder(static_cast<size_t>(currentPage), pages.size(), kPreviewReach)) {
-        // A later load may have replaced the pages meanwhile.
-        if (i >= pages.size()) {
-            break;
-        }
-        auto rendering = pages[i].Render(preview);
-        co_await rendering;
-        if (!KeepBitmapsWithinBudget(i)) {
-            break; // the budget is full: the view's own renders take over
-        }
-    }
+    auto previewing = renders.Preview(static_cast<size_t>(currentPage), preview);
+    co_await previewing;
 }
 
 void VellumControl::ApplyFitPolicy(int32_t fitPolicy, pdf::PdfDocument& document) {
