@@ -4,6 +4,7 @@
 // load.
 
 #include "PDFPageInfo.h"
+#include "RenderQueue.h"
 #include "bench_documents.h"
 #include "mupdf_reference.h"
 #include "open_document.h"
