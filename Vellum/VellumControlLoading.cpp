@@ -31,6 +31,13 @@ std::string ErrorText(hresult_error const& error) {
     }
 }
 
+// Frees what only `pages` still holds (the document they belong to, when it is being
+// replaced) on a worker.
+void ReleaseInBackground(std::vector<std::shared_ptr<pdf::PdfPage>> pages) {
+    Dispatcher::RequireCurrent().RunInBackground(
+        [pages = std::move(pages)]() mutable { pages.clear(); }, [] {});
+}
+
 } // namespace
 
 IAsyncAction VellumControl::LoadDocument(Lock::Hold exclusiveHold, int32_t fitPolicy,
@@ -94,6 +101,14 @@ IAsyncAction VellumControl::ShowDocument(Lock::Hold exclusiveHold,
                                          std::shared_ptr<pdf::PdfDocument> document,
                                          int32_t fitPolicy, bool singlePage) {
     PagesList->Items().Clear();
+    // The document shown until now is freed once this one's first page shows, away from
+    // the UI thread: freeing a long document takes milliseconds the new load need not
+    // wait for.
+    std::vector<std::shared_ptr<pdf::PdfPage>> replaced;
+    replaced.reserve(pages.size());
+    for (auto& page : pages) {
+        replaced.push_back(std::move(page.pdfPage));
+    }
     pages.clear();
     pagesWithBitmaps.clear();
     SetOrientation(horizontal);
@@ -153,6 +168,7 @@ IAsyncAction VellumControl::ShowDocument(Lock::Hold exclusiveHold,
                               TruncateToInt32(pages[0].pageWidth),
                               TruncateToInt32(pages[0].pageHeight));
     }
+    ReleaseInBackground(std::move(replaced));
 
     exclusiveHold.Downgrade();
     const double preview = scale > previewScaleLimit ? previewScaleLimit : scale;
