@@ -168,7 +168,9 @@ IAsyncAction VellumControl::ShowDocument(Lock::Hold exclusiveHold,
                               TruncateToInt32(pages[0].pageWidth),
                               TruncateToInt32(pages[0].pageHeight));
     }
-    ReleaseInBackground(std::move(replaced));
+    if (!replaced.empty()) {
+        ReleaseInBackground(std::move(replaced));
+    }
 
     exclusiveHold.Downgrade();
     const double preview = scale > previewScaleLimit ? previewScaleLimit : scale;
