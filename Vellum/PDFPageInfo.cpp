@@ -4,7 +4,6 @@
 #include "StripGeometry.h"
 #include "platform/imaging/bitmap_image.h"
 #include "platform/pdf/pdf_page.h"
-#include "platform/storage/in_memory_random_access_stream.h"
 #include "platform/ui/image.h"
 
 #include <algorithm>
@@ -49,6 +48,9 @@ PDFPageInfo::~PDFPageInfo() {
 void PDFPageInfo::Retire() {
     if (target) {
         target->retired = true;
+        if (target->claim) {
+            target->claim->Cancel();
+        }
     }
 }
 
@@ -67,43 +69,8 @@ void PDFPageInfo::DropBitmap() {
     image->Source(nullptr);
     // No claim is ever at 0, so no render in flight shows its result now.
     target->renderScale = 0;
-}
-
-IAsyncAction PDFPageInfo::Render(double requestedScale) {
-    // Everything the render needs after its first wait is copied here: the record
-    // itself may be moved or destroyed before the render completes.
-    const auto claim = target;
-    const auto shownIn = image;
-    const auto page = pdfPage;
-    const double layout = layoutScale;
-
-    for (;;) {
-        double current = claim->renderScale.load();
-        if (!(layout > current || current > 2 * layout)) {
-            co_return;
-        }
-        if (claim->renderScale.compare_exchange_strong(current, requestedScale)) {
-            break;
-        }
-        if (claim->renderScale.load() > requestedScale) {
-            co_return; // a finer render has claimed the page
-        }
-    }
-
-    const auto size = page->Size();
-    pdf::PdfPageRenderOptions options;
-    options.DestinationHeight = ScaledLength(size.Height, requestedScale);
-    options.DestinationWidth = ScaledLength(size.Width, requestedScale);
-    auto stream = MakeShared<storage::InMemoryRandomAccessStream>();
-    auto rendering = page->RenderToStreamAsync(stream, options);
-    co_await rendering;
-    auto bitmap = MakeShared<imaging::BitmapImage>();
-    auto decoding = bitmap->SetSourceAsync(stream);
-    co_await decoding;
-
-    // Only the newest claim shows its bitmap, and only while its record is current.
-    if (!claim->retired.load() && claim->renderScale.load() == requestedScale) {
-        shownIn->Source(bitmap);
+    if (target->claim) {
+        target->claim->Cancel();
     }
 }
 

@@ -1,13 +1,15 @@
 #pragma once
 // One loaded page: its size unscaled and as laid out, its slot in the strip, the
-// image that shows it and the scale of the bitmap that image holds.
+// image that shows it and the scale of the bitmap that image holds. Its renders are the
+// control's render queue's (RenderQueue.h).
 
-#include "platform/async.h"
+#include "platform/cancellation.h"
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace platform::ui {
 class Image;
@@ -31,9 +33,6 @@ public:
 
     // The bitmap is too coarse for the layout, or more than twice as fine as needed.
     bool NeedsRender() const;
-    // Renders at `requestedScale` if the page needs it, and shows the result unless a
-    // newer render has claimed the page meanwhile.
-    platform::IAsyncAction Render(double requestedScale);
     // How much of the page lies between two offsets along the scroll axis.
     uint32_t VisibleExtent(double a, double b, bool horizontal) const;
 
@@ -59,13 +58,18 @@ public:
     std::shared_ptr<platform::pdf::PdfPage> pdfPage;
 
 private:
+    friend class RenderQueue;
+
     void Retire();
 
     // What a render in flight may still reach once its record is gone: the claimed
-    // scale, and whether the record (and so its image) is still current.
+    // scale, whether the record (and so its image) is still current, and how to abort
+    // the render of the newest claim once its result can no longer show.
     struct RenderTarget {
         std::atomic<double> renderScale;
         std::atomic<bool> retired{false};
+        // Made by the first claim: a million records need none until they render.
+        std::optional<platform::CancellationSource> claim;
         explicit RenderTarget(double initial) : renderScale(initial) {}
     };
     std::shared_ptr<RenderTarget> target;

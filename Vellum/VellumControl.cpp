@@ -121,7 +121,9 @@ void VellumControl::ApplyBackground(uint32_t argb) {
 
 IAsyncAction VellumControl::ApplyUpdate(PropertyUpdate update) {
     auto self = get_strong<VellumControl>();
-    auto shared = co_await stateLock.LockShared();
+    // Updates run one at a time in the order they came, each against the state the one
+    // before it left, while renders go on beside them.
+    auto hold = co_await stateLock.LockUpgradeable();
     const LoadedState loaded{path, password, enableRTL, enablePaging, pages.size()};
     if (!NeedsReload(update, loaded)) {
         minScale = update.minScale.value_or(minScale);
@@ -145,8 +147,11 @@ IAsyncAction VellumControl::ApplyUpdate(PropertyUpdate update) {
         co_return;
     }
 
-    shared.Release();
-    auto exclusive = co_await stateLock.LockExclusive();
+    // The reload keeps its place: nothing queued after it runs first. The preview pass
+    // still running gives way to it.
+    renders.EndPreviewPass();
+    auto upgrading = stateLock.Upgrade(hold);
+    auto exclusive = co_await upgrading;
     const auto settings = ReloadSettings::From(update);
     path = settings.path;
     password = settings.password;
@@ -183,7 +188,7 @@ void VellumControl::DispatchCommand(hstring const& commandId, IJSValueReader& co
 
 IAsyncAction VellumControl::SetPage(int32_t pageIndex) {
     auto self = get_strong<VellumControl>();
-    auto shared = co_await stateLock.LockShared();
+    auto hold = co_await stateLock.LockUpgradeable();
     GoToPage(pageIndex);
 }
 

@@ -8,6 +8,7 @@
 #include "LiveObject.h"
 #include "PDFPageInfo.h"
 #include "PropertyUpdate.h"
+#include "RenderQueue.h"
 #include "platform/async.h"
 #include "platform/async_rw_lock.h"
 #include "platform/react/react_context.h"
@@ -119,6 +120,8 @@ private:
     // The pages that show a bitmap, and what all those bitmaps may take.
     std::vector<size_t> pagesWithBitmaps;
     size_t bitmapBudget = kBitmapBudgetBytes;
+    RenderQueue renders{pages, stateLock, *this,
+                        [this](size_t shownPage) { return KeepBitmapsWithinBudget(shownPage); }};
 };
 
 } // namespace Vellum

@@ -35,6 +35,13 @@ IAsyncAction VellumControl::TrackViewChange(bool isIntermediate) {
     // A failed render ends this task here, on the log: no page change is reported for it.
     auto rendering = RenderVisiblePages(static_cast<int32_t>(i));
     co_await rendering;
+    // A view that moved on meanwhile has a later change of its own to report: this
+    // one's page is stale.
+    const double offsetNow =
+        horizontal ? PagesScroller->HorizontalOffset() : PagesScroller->VerticalOffset();
+    if (offsetNow != offset) {
+        co_return;
+    }
     if (static_cast<int32_t>(i) != currentPage) {
         currentPage = static_cast<int32_t>(i);
         SendPageChangedEvent(currentPage + 1, static_cast<int32_t>(pages.size()));
@@ -62,7 +69,7 @@ void VellumControl::OnTapped(ui::TappedRoutedEventArgs& args) {
 
 IAsyncAction VellumControl::Tap(ui::Point p) {
     auto self = get_strong<VellumControl>();
-    auto hold = co_await stateLock.LockShared();
+    auto hold = co_await stateLock.LockUpgradeable();
     const int32_t tolerance = TruncateToInt32(double(spacing) * scale * 2);
     const int32_t x = TruncateToInt32(double(p.X) + PagesScroller->HorizontalOffset());
     const int32_t y = TruncateToInt32(double(p.Y) + PagesScroller->VerticalOffset());
@@ -90,7 +97,7 @@ void VellumControl::OnPointerWheelChanged(ui::PointerRoutedEventArgs& args) {
 
 IAsyncAction VellumControl::Zoom(double factor, bool clampToMin) {
     auto self = get_strong<VellumControl>();
-    auto hold = co_await stateLock.LockShared();
+    auto hold = co_await stateLock.LockUpgradeable();
     double candidate = scale * factor;
     if (candidate > maxScale) {
         candidate = maxScale;

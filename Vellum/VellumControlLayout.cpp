@@ -107,12 +107,10 @@ void VellumControl::ScrollTo(double h, double v) {
 
 void VellumControl::RenderPageInBackground(int32_t pageIndex) {
     FireAndForget(
-        [](std::shared_ptr<VellumControl> self, int32_t index) -> IAsyncAction {
-            auto& page = self->pages[index];
-            auto rendering = page.Render(page.layoutScale);
+        [](std::shared_ptr<VellumControl> self, size_t index) -> IAsyncAction {
+            auto rendering = self->renders.RenderInOrder({index});
             co_await rendering;
-            self->KeepBitmapsWithinBudget(static_cast<size_t>(index));
-        }(get_strong<VellumControl>(), pageIndex),
+        }(get_strong<VellumControl>(), static_cast<size_t>(pageIndex)),
         "vellum: rendering page " + std::to_string(pageIndex + 1));
 }
 

@@ -1,5 +1,4 @@
 #include "LiveAllocator.h"
-#include "PreviewOrder.h"
 #include "StripGeometry.h"
 #include "VellumControl.h"
 #include "platform/foundation/uri.h"
@@ -32,6 +31,13 @@ std::string ErrorText(hresult_error const& error) {
     }
 }
 
+// Frees what only `pages` still holds (the document they belong to, when it is being
+// replaced) on a worker.
+void ReleaseInBackground(std::vector<std::shared_ptr<pdf::PdfPage>> pages) {
+    Dispatcher::RequireCurrent().RunInBackground(
+        [pages = std::move(pages)]() mutable { pages.clear(); }, [] {});
+}
+
 } // namespace
 
 IAsyncAction VellumControl::LoadDocument(Lock::Hold exclusiveHold, int32_t fitPolicy,
@@ -62,7 +68,9 @@ IAsyncAction VellumControl::LoadDocument(Lock::Hold exclusiveHold, int32_t fitPo
         auto parsing = pdf::PdfDocument::LoadFromFileWithPasswordAsync(file, to_hstring(password));
         document = co_await parsing;
     } catch (hresult_error const& error) {
-        SendErrorEvent(ErrorText(error));
+        if (error.code() != hr::abort) {
+            SendErrorEvent(ErrorText(error));
+        }
         co_return;
     }
     if (!document) {
@@ -78,7 +86,9 @@ IAsyncAction VellumControl::LoadDocument(Lock::Hold exclusiveHold, int32_t fitPo
         auto showing = ShowDocument(std::move(exclusiveHold), document, fitPolicy, singlePage);
         co_await showing;
     } catch (hresult_error const& error) {
-        failure = to_string(error.message());
+        if (error.code() != hr::abort) {
+            failure = to_string(error.message());
+        }
     } catch (...) {
         failure = couldNotLoadText;
     }
@@ -91,6 +101,14 @@ IAsyncAction VellumControl::ShowDocument(Lock::Hold exclusiveHold,
                                          std::shared_ptr<pdf::PdfDocument> document,
                                          int32_t fitPolicy, bool singlePage) {
     PagesList->Items().Clear();
+    // The document shown until now is freed once this one's first page shows, away from
+    // the UI thread: freeing a long document takes milliseconds the new load need not
+    // wait for.
+    std::vector<std::shared_ptr<pdf::PdfPage>> replaced;
+    replaced.reserve(pages.size());
+    for (auto& page : pages) {
+        replaced.push_back(std::move(page.pdfPage));
+    }
     pages.clear();
     pagesWithBitmaps.clear();
     SetOrientation(horizontal);
@@ -136,7 +154,7 @@ IAsyncAction VellumControl::ShowDocument(Lock::Hold exclusiveHold,
         currentPage = 0;
     }
     if (static_cast<size_t>(currentPage) < pages.size()) {
-        auto rendering = pages[currentPage].Render(pages[currentPage].layoutScale);
+        auto rendering = RenderQueue::Render(pages[currentPage], pages[currentPage].layoutScale);
         co_await rendering;
         GoToPage(currentPage);
         KeepBitmapsWithinBudget(static_cast<size_t>(currentPage));
@@ -150,21 +168,14 @@ IAsyncAction VellumControl::ShowDocument(Lock::Hold exclusiveHold,
                               TruncateToInt32(pages[0].pageWidth),
                               TruncateToInt32(pages[0].pageHeight));
     }
+    if (!replaced.empty()) {
+        ReleaseInBackground(std::move(replaced));
+    }
 
     exclusiveHold.Downgrade();
     const double preview = scale > previewScaleLimit ? previewScaleLimit : scale;
-    for (const size_t i :
-         PreviewOrder(static_cast<size_t>(currentPage), pages.size(), kPreviewReach)) {
-        // A later load may have replaced the pages meanwhile.
-        if (i >= pages.size()) {
-            break;
-        }
-        auto rendering = pages[i].Render(preview);
-        co_await rendering;
-        if (!KeepBitmapsWithinBudget(i)) {
-            break; // the budget is full: the view's own renders take over
-        }
-    }
+    auto previewing = renders.Preview(static_cast<size_t>(currentPage), preview);
+    co_await previewing;
 }
 
 void VellumControl::ApplyFitPolicy(int32_t fitPolicy, pdf::PdfDocument& document) {

@@ -35,6 +35,11 @@ std::filesystem::path const& OnePageDocument() {
     return path;
 }
 
+std::filesystem::path const& ShortDocument() {
+    static const auto path = ProseDocument("short.pdf", kShortDocumentPages);
+    return path;
+}
+
 std::filesystem::path const& LongDocument() {
     static const auto path = ProseDocument("long.pdf", kLongDocumentPages);
     return path;

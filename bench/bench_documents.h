@@ -18,6 +18,10 @@ std::filesystem::path const& TextDocument();
 
 std::filesystem::path const& OnePageDocument();
 
+// A short manual, opened while a long one is still being previewed.
+constexpr int kShortDocumentPages = 52;
+std::filesystem::path const& ShortDocument();
+
 constexpr int kLongDocumentPages = 2000;
 std::filesystem::path const& LongDocument();
 

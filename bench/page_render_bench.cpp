@@ -4,6 +4,7 @@
 // load.
 
 #include "PDFPageInfo.h"
+#include "RenderQueue.h"
 #include "bench_documents.h"
 #include "mupdf_reference.h"
 #include "open_document.h"
@@ -30,7 +31,7 @@ constexpr auto kRenderTimeout = std::chrono::seconds(10);
 bool RenderThroughRecord(Dispatcher& ui, std::shared_ptr<pdf::PdfPage> page, double scale,
                          std::shared_ptr<ui::Image> const& image) {
     Vellum::PDFPageInfo record(image, std::move(page), scale, 0.0);
-    auto rendering = record.Render(scale);
+    auto rendering = Vellum::RenderQueue::Render(record, scale);
     return ui.RunUntil([&] { return image->Source() != nullptr; }, kRenderTimeout);
 }
 

@@ -32,6 +32,16 @@ public:
     // or when an "error|" event comes instead.
     Clock::time_point WaitForEvent(std::string_view prefix, std::chrono::milliseconds timeout);
     void RunUntilIdle() { dispatcher_.RunUntilIdle(); }
+    // Runs the UI thread for about `time`, whatever is in flight.
+    void RunFor(std::chrono::milliseconds time) {
+        dispatcher_.RunUntil([] { return false; }, time);
+    }
+    // Ends as the application does: work in flight is dropped or aborted, then what
+    // remains unwinds.
+    void Shutdown() {
+        dispatcher_.BeginShutdown();
+        dispatcher_.RunUntilIdle();
+    }
 
     Vellum::VellumControl& Control() const { return *control_; }
     std::shared_ptr<Vellum::VellumControl> const& ControlPtr() const { return control_; }

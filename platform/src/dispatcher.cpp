@@ -19,6 +19,7 @@ struct Dispatcher::Queue {
     bool holdBackground = false;
     std::deque<std::pair<std::function<void()>, std::function<void()>>> held;
     std::function<void()> wake;
+    CancellationSource shutdown;
 
     void Post(std::function<void()> work) {
         {
@@ -84,6 +85,10 @@ void Dispatcher::SetWakeHook(std::function<void()> hook) {
 }
 
 void Dispatcher::RunInBackground(std::function<void()> work, std::function<void()> done) {
+    if (queue_->shutdown.IsCancelled()) {
+        Post(std::move(done));
+        return;
+    }
     {
         std::lock_guard lock(queue_->mutex);
         if (queue_->holdBackground) {
@@ -94,7 +99,9 @@ void Dispatcher::RunInBackground(std::function<void()> work, std::function<void(
     }
     detail::WorkerPool::Instance().Submit(
         [queue = queue_, work = std::move(work), done = std::move(done)]() mutable {
-            work();
+            if (!queue->shutdown.IsCancelled()) {
+                work();
+            }
             {
                 std::lock_guard lock(queue->mutex);
                 --queue->background;
@@ -121,6 +128,26 @@ bool Dispatcher::RunOne(std::chrono::milliseconds wait) {
     }
     item();
     return true;
+}
+
+void Dispatcher::BeginShutdown() {
+    queue_->shutdown.Cancel();
+    std::deque<std::pair<std::function<void()>, std::function<void()>>> held;
+    {
+        std::lock_guard lock(queue_->mutex);
+        held.swap(queue_->held);
+    }
+    for (auto& job : held) {
+        Post(std::move(job.second));
+    }
+}
+
+bool Dispatcher::ShutdownRequested() const {
+    return queue_->shutdown.IsCancelled();
+}
+
+CancellationToken Dispatcher::ShutdownToken() const {
+    return queue_->shutdown.Token();
 }
 
 void Dispatcher::HoldBackgroundWork(bool hold) {

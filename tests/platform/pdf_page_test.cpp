@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -111,6 +112,36 @@ TEST_F(PdfPageTest, ZeroSizedDestinationFailsAndWritesNothing) {
         EXPECT_TRUE(error.message().ends_with(u" pixels: both sides must be at least 1."))
             << to_string(error.message());
         EXPECT_EQ(stream->Size(), 0u);
+    }
+}
+
+TEST_F(PdfPageTest, UnwantedRenderEndsWithAbortAndWritesNothing) {
+    const auto page = OpenDocument({{612, 792}})->GetPage(0);
+    const PdfPageRenderOptions options{612, 792};
+    CancellationSource cancelled;
+    cancelled.Cancel();
+    ui_.HoldBackgroundWork(true);
+    struct Case {
+        const char* what;
+        std::function<void()> stop;
+        CancellationToken cancel;
+    };
+    CancellationSource later;
+    const Case cases[] = {
+        {"cancelled before the call", [] {}, cancelled.Token()},
+        {"cancelled while waiting for a worker", [&] { later.Cancel(); }, later.Token()},
+        {"shutdown while waiting for a worker", [&] { ui_.BeginShutdown(); }, {}},
+    };
+    for (auto const& c : cases) {
+        auto stream = std::make_shared<InMemoryRandomAccessStream>();
+        auto rendering = page->RenderToStreamAsync(stream, options, c.cancel);
+        c.stop();
+        while (ui_.HeldBackgroundWork() > 0) {
+            ui_.ReleaseBackgroundWork(0);
+        }
+        const auto error = AwaitFailure(ui_, rendering);
+        EXPECT_EQ(error.code(), hr::abort) << c.what;
+        EXPECT_EQ(stream->Size(), 0u) << c.what;
     }
 }
 

@@ -114,6 +114,16 @@ TEST_F(DocumentLoadingTest, EmptyDocumentCompletesWithZeros) {
     EXPECT_EQ(inspect.Scale(), 1.0) << "the fit step sets 1.0 for a document without pages";
 }
 
+TEST_F(DocumentLoadingTest, PagesSmallerThanAPixelRenderToOnePixelAndTheLoadCompletes) {
+    Load(Letters("three.pdf", 3), {{"scale", 0.001}, {"fitPolicy", 3}});
+    EXPECT_EQ(Messages(), (Strings{"pageChanged|1|3", "loadComplete|3|612|792|"}));
+    for (auto const& page : inspect.Pages()) {
+        ASSERT_TRUE(page.image->Source());
+        EXPECT_EQ(page.image->Source()->PixelWidth(), 1u);
+        EXPECT_EQ(page.image->Source()->PixelHeight(), 1u);
+    }
+}
+
 TEST_F(DocumentLoadingTest, PreviewPassRendersTheOtherPagesAtMostAtHalfScale) {
     struct Case {
         double scale;

@@ -1,4 +1,5 @@
 #include "PDFPageInfo.h"
+#include "RenderQueue.h"
 #include "pdf_fixtures.h"
 #include "platform/pdf/pdf_document.h"
 #include "platform/ui/image.h"
@@ -42,7 +43,7 @@ TEST_F(PageInfoTest, ConstructionTruncatesSizes) {
 
 TEST_F(PageInfoTest, RenderMultipliesTheUnroundedPageSize) {
     auto record = Record(2.0, 0.0, {612.9f, 792.5f});
-    auto rendering = record.Render(2.0);
+    auto rendering = Vellum::RenderQueue::Render(record, 2.0);
     ui.RunUntilIdle();
     ASSERT_EQ(rendering.Status(), AsyncStatus::Completed);
     ASSERT_TRUE(record.image->Source());
@@ -53,7 +54,7 @@ TEST_F(PageInfoTest, RenderMultipliesTheUnroundedPageSize) {
 TEST_F(PageInfoTest, BitmapSizesAtScale) {
     for (auto [scale, w, h] : {std::tuple{1.5, 918u, 1188u}, std::tuple{0.5, 306u, 396u}}) {
         auto record = Record(scale, 0.0);
-        auto rendering = record.Render(scale);
+        auto rendering = Vellum::RenderQueue::Render(record, scale);
         ui.RunUntilIdle();
         ASSERT_TRUE(record.image->Source());
         EXPECT_EQ(record.image->Source()->PixelWidth(), w);
@@ -82,7 +83,7 @@ TEST_F(PageInfoTest, NeedsRenderBand) {
 
 TEST_F(PageInfoTest, RenderBelowTheLayoutOfAGoodBitmapDoesNothing) {
     auto record = Record(1.0, 1.0);
-    auto rendering = record.Render(0.5);
+    auto rendering = Vellum::RenderQueue::Render(record, 0.5);
     EXPECT_EQ(rendering.Status(), AsyncStatus::Completed) << "finished without a wait";
     EXPECT_EQ(record.RenderScale(), 1.0);
     EXPECT_FALSE(record.image->Source());
@@ -91,8 +92,8 @@ TEST_F(PageInfoTest, RenderBelowTheLayoutOfAGoodBitmapDoesNothing) {
 TEST_F(PageInfoTest, PreviewFinishingAfterAFullRenderIsDiscarded) {
     auto record = Record(1.0, 0.0);
     ui.HoldBackgroundWork(true);
-    auto preview = record.Render(0.5);
-    auto full = record.Render(1.0);
+    auto preview = Vellum::RenderQueue::Render(record, 0.5);
+    auto full = Vellum::RenderQueue::Render(record, 1.0);
     EXPECT_EQ(record.RenderScale(), 1.0) << "the newer claim";
     ASSERT_EQ(ui.HeldBackgroundWork(), 2u);
 
@@ -123,7 +124,7 @@ TEST_F(PageInfoTest, RenderOfADestroyedRecordTouchesNothing) {
     ui.HoldBackgroundWork(true);
     {
         PDFPageInfo record(image, page, 1.0, 0.0);
-        rendering = record.Render(1.0);
+        rendering = Vellum::RenderQueue::Render(record, 1.0);
     }
     while (ui.HeldBackgroundWork() > 0) {
         ui.ReleaseBackgroundWork(0);
@@ -141,7 +142,7 @@ TEST_F(PageInfoTest, MovedRecordKeepsItsClaimAndGetsItsBitmap) {
     std::vector<PDFPageInfo> pages;
     pages.push_back(Record(1.0, 0.0));
     ui.HoldBackgroundWork(true);
-    auto rendering = pages[0].Render(1.0);
+    auto rendering = Vellum::RenderQueue::Render(pages[0], 1.0);
     for (auto& record : more) {
         pages.push_back(std::move(record)); // grows the vector and moves the first record
     }

@@ -41,7 +41,9 @@ ViewerSession::ViewerSession(std::ostream& out, std::chrono::milliseconds eventT
 }
 
 ViewerSession::~ViewerSession() {
-    // Let loads and renders still in flight finish before the dispatcher goes.
+    // Loads and renders still in flight unwind before the dispatcher goes; what has not
+    // started is dropped and what runs is aborted.
+    dispatcher_.BeginShutdown();
     dispatcher_.RunUntilIdle();
 }
 

@@ -229,9 +229,12 @@ template <class T>
 IAsyncOperation<T> RunOnWorker(std::function<T()> work) {
     AsyncCompletion<T> completion;
     auto result = std::make_shared<detail::AsyncResult<T>>();
-    auto error = std::make_shared<std::exception_ptr>();
+    // Work skipped at shutdown leaves this failure in place.
+    auto error = std::make_shared<std::exception_ptr>(
+        std::make_exception_ptr(hresult_error(hr::abort, u"The application is shutting down.")));
     Dispatcher::RequireCurrent().RunInBackground(
         [work = std::move(work), result, error]() mutable {
+            *error = nullptr;
             try {
                 if constexpr (std::is_void_v<T>) {
                     work();

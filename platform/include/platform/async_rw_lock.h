@@ -4,6 +4,12 @@
 // thread, and resumes (through the dispatcher) once it is granted; a free lock is
 // granted at once, so without contention code runs exactly as with a synchronous
 // lock. Holds are move-only and release themselves.
+//
+// An upgradeable hold is for work that reads the state and may then need to change it
+// alone: it runs alongside shared holders but not alongside another upgradeable or an
+// exclusive hold, so such work runs one at a time in arrival order, each seeing what
+// the one before it left. It becomes exclusive without leaving its place: once it asks
+// to, nothing new is let in, and it is granted as soon as the shared holders are gone.
 
 #include <coroutine>
 #include <cstdint>
@@ -17,7 +23,7 @@ class AsyncReaderWriterLock {
     struct State;
 
 public:
-    enum class Mode { Shared, Exclusive };
+    enum class Mode { Shared, Upgradeable, Exclusive };
 
     class Hold {
     public:
@@ -49,21 +55,30 @@ public:
 
     private:
         friend class AsyncReaderWriterLock;
-        Acquire(State* state, Mode mode) : state_(state), mode_(mode) {}
+        Acquire(State* state, Mode mode, bool upgrade = false)
+            : state_(state), mode_(mode), upgrade_(upgrade) {}
         State* state_;
         Mode mode_;
+        bool upgrade_;
     };
 
     AsyncReaderWriterLock();
 
     Acquire LockShared() { return Acquire(state_.get(), Mode::Shared); }
     Acquire LockExclusive() { return Acquire(state_.get(), Mode::Exclusive); }
+    Acquire LockUpgradeable() { return Acquire(state_.get(), Mode::Upgradeable); }
+    // Turns an upgradeable hold of this lock into an exclusive one: `hold` is taken over
+    // now (it holds nothing afterwards), and the exclusive hold comes from the wait.
+    Acquire Upgrade(Hold& hold);
     // A shared hold if one can be had right now without waiting, else nothing.
     std::optional<Hold> TryLockShared();
 
     uint32_t SharedHolders() const;
     bool HeldExclusively() const;
     size_t Waiting() const;
+    // Whether an exclusive acquisition or an upgrade is waiting: shared holders that
+    // can end early should.
+    bool ExclusiveWaiting() const;
 
 private:
     std::shared_ptr<State> state_;

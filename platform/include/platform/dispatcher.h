@@ -1,6 +1,8 @@
 #pragma once
 // The UI thread's work queue, and the worker pool whose results come back to it.
 
+#include "platform/cancellation.h"
+
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -31,8 +33,18 @@ public:
     void SetWakeHook(std::function<void()> hook);
 
     // Runs `work` on the worker pool, then `done` on the UI thread. Until `done` has
-    // run, the dispatcher does not count as idle.
+    // run, the dispatcher does not count as idle. Once shutdown has begun, work that has
+    // not started is skipped, and `done` runs all the same.
     void RunInBackground(std::function<void()> work, std::function<void()> done);
+
+    // The application is ending: background work not yet started (held work included)
+    // is skipped from now on, work in progress is asked to stop through the shutdown
+    // token, and optional work should end. Running until idle afterwards lets what is
+    // in flight unwind instead of finishing.
+    void BeginShutdown();
+    bool ShutdownRequested() const;
+    // Cancelled when shutdown begins; any thread may observe it.
+    CancellationToken ShutdownToken() const;
 
     // Runs queued work until the queue is empty and no background work is pending.
     void RunUntilIdle();

@@ -225,7 +225,8 @@ fz_display_list* DocumentCore::NoteRender(fz_context* ctx, uint32_t index) {
     return fz_keep_display_list(ctx, recent_.front().list);
 }
 
-void DocumentCore::Render(uint32_t index, imaging::PixelSize size, uint8_t* bgr) {
+void DocumentCore::Render(uint32_t index, imaging::PixelSize size, uint8_t* bgr,
+                          fz_cookie* cookie) {
     fz_context* ctx = ThreadContext();
     std::unique_lock lock(mutex_);
     const ListReference kept{ctx, NoteRender(ctx, index)};
@@ -261,9 +262,9 @@ void DocumentCore::Render(uint32_t index, imaging::PixelSize size, uint8_t* bgr)
             const fz_matrix transform{sx, 0, 0, sy, -bounds.x0 * sx, -bounds.y0 * sy};
             device = fz_new_draw_device(ctx, fz_identity, target);
             if (list != nullptr) {
-                fz_run_display_list(ctx, list, device, transform, fz_rect_from_irect(box), nullptr);
+                fz_run_display_list(ctx, list, device, transform, fz_rect_from_irect(box), cookie);
             } else {
-                fz_run_page(ctx, page, device, transform, nullptr);
+                fz_run_page(ctx, page, device, transform, cookie);
             }
             fz_close_device(ctx, device);
         }

@@ -46,8 +46,9 @@ public:
 
     // The whole page rasterised to exactly `size` pixels into `bgr` (blue, green, red:
     // 3 bytes a pixel, rows without padding), which the caller has filled with white.
-    // Blocking.
-    void Render(uint32_t index, imaging::PixelSize size, uint8_t* bgr);
+    // Blocking. The engine stops drawing once `cookie->abort` is set, leaving the
+    // pixels partly drawn.
+    void Render(uint32_t index, imaging::PixelSize size, uint8_t* bgr, fz_cookie* cookie);
 
 private:
     struct RecentPage {

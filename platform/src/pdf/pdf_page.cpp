@@ -21,7 +21,7 @@ uint64_t PdfPage::RenderCount() {
 
 IAsyncAction
 PdfPage::RenderToStreamAsync(std::shared_ptr<storage::InMemoryRandomAccessStream> stream,
-                             PdfPageRenderOptions options) {
+                             PdfPageRenderOptions options, CancellationToken cancel) {
     if (!stream) {
         throw hresult_error(hr::pointer);
     }
@@ -37,13 +37,26 @@ PdfPage::RenderToStreamAsync(std::shared_ptr<storage::InMemoryRandomAccessStream
         imaging::FitWithinBitmapLimits({options.DestinationWidth, options.DestinationHeight});
     // Made before the co_await: GCC 12 destroys a lambda that becomes a std::function
     // inside a co_await expression twice.
-    auto render = RunOnWorker<std::vector<uint8_t>>([document = document_, index = index_, size] {
-        // Drawn straight into an uncompressed encoding: the page shows as soon as it is
-        // drawn, and its bitmap compresses it afterwards, out of the way of the page.
-        auto encoded = imaging::NewUncompressedPage(size);
-        document->Render(index, size, imaging::UncompressedPixels(encoded).data());
-        return encoded;
-    });
+    auto render = RunOnWorker<std::vector<uint8_t>>(
+        [document = document_, index = index_, size, cancel = std::move(cancel),
+         shutdown = Dispatcher::RequireCurrent().ShutdownToken()] {
+            // The engine polls the cookie's flag as it draws.
+            fz_cookie cookie{};
+            const auto stop = [&cookie] { cookie.abort = 1; };
+            const auto wanted = cancel.Subscribe(stop);
+            const auto running = shutdown.Subscribe(stop);
+            if (cookie.abort) {
+                throw hresult_error(hr::abort, u"The render was no longer wanted.");
+            }
+            // Drawn straight into an uncompressed encoding: the page shows as soon as it
+            // is drawn, and its bitmap compresses it afterwards, out of the way of the page.
+            auto encoded = imaging::NewUncompressedPage(size);
+            document->Render(index, size, imaging::UncompressedPixels(encoded).data(), &cookie);
+            if (cookie.abort) {
+                throw hresult_error(hr::abort, u"The render was no longer wanted.");
+            }
+            return encoded;
+        });
     auto encoded = co_await render;
     stream->Write(std::move(encoded));
 }

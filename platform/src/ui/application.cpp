@@ -124,8 +124,10 @@ int RunUiThread(ApplicationInitializationCallback const& callback) {
         application = std::move(State().application);
     }
     application.reset();
-    // Work still in flight holds what it works on; it finishes here, so that nothing it
-    // holds is left behind.
+    // Work still in flight holds what it works on; it unwinds here, so that nothing it
+    // holds is left behind. What has not started is dropped and what runs is aborted:
+    // nobody waits for work whose result nobody will see.
+    dispatcher.BeginShutdown();
     dispatcher.RunUntilIdle();
     return status;
 }

@@ -2,6 +2,7 @@
 // One page of an opened PDF document. It keeps its document alive.
 
 #include "platform/async.h"
+#include "platform/cancellation.h"
 #include "platform/object.h"
 #include "platform/pdf/pdf_page_render_options.h"
 #include "platform/storage/in_memory_random_access_stream.h"
@@ -37,8 +38,12 @@ public:
     // side, 64 Mi pixels in all) is rendered at the largest size within them that keeps
     // its aspect ratio, so a huge page at a high zoom comes out coarser rather than
     // exhausting memory. A destination with a side of 0 fails with E_INVALIDARG.
+    //
+    // A render whose result is no longer wanted ends early with E_ABORT: when `cancel`
+    // is cancelled, or the dispatcher's shutdown begins, before it starts (it is not
+    // drawn at all) or while the engine draws it (the engine stops).
     IAsyncAction RenderToStreamAsync(std::shared_ptr<storage::InMemoryRandomAccessStream> stream,
-                                     PdfPageRenderOptions options);
+                                     PdfPageRenderOptions options, CancellationToken cancel = {});
 
     // How many renders the pages of every document in this process have begun, those
     // that fail in the engine included (not those refused for a side of 0): a cheap

@@ -1,0 +1,140 @@
+#include "RenderQueue.h"
+
+#include "LiveAllocator.h"
+#include "PreviewOrder.h"
+#include "StripGeometry.h"
+#include "platform/imaging/bitmap_image.h"
+#include "platform/pdf/pdf_page.h"
+#include "platform/storage/in_memory_random_access_stream.h"
+#include "platform/ui/image.h"
+#include "platform/ui/ui_element.h"
+
+namespace Vellum {
+
+using namespace platform;
+
+RenderQueue::RenderQueue(std::vector<PDFPageInfo>& controlPages,
+                         AsyncReaderWriterLock const& controlLock, ui::UIElement const& control,
+                         AfterRender rendered)
+    : pages(controlPages), stateLock(controlLock), owner(control),
+      afterRender(std::move(rendered)) {}
+
+std::vector<size_t> RenderQueue::VisibleOrder(std::vector<PDFPageInfo> const& pages,
+                                              size_t pageIndex, double windowStart,
+                                              double windowEnd, bool horizontal) {
+    std::vector<size_t> order{pageIndex};
+    size_t j = pageIndex + 1;
+    while (j < pages.size() && pages[j].VisibleExtent(windowStart, windowEnd, horizontal) > 0) {
+        order.push_back(j++);
+    }
+    order.push_back(j);
+    if (pageIndex >= 1) {
+        order.push_back(pageIndex - 1);
+    }
+    if (pageIndex >= 2) {
+        order.push_back(pageIndex - 2);
+    }
+    return order;
+}
+
+IAsyncAction RenderQueue::Render(PDFPageInfo const& page, double requestedScale,
+                                 CancellationToken stop) {
+    // Everything the render needs after its first wait is copied here: the record
+    // itself may be moved or destroyed before the render completes.
+    const auto target = page.target;
+    const auto shownIn = page.image;
+    const auto pdfPage = page.pdfPage;
+    const double layout = page.layoutScale;
+
+    double before = 0;
+    for (;;) {
+        double current = target->renderScale.load();
+        if (!(layout > current || current > 2 * layout)) {
+            co_return;
+        }
+        if (target->renderScale.compare_exchange_strong(current, requestedScale)) {
+            before = current;
+            break;
+        }
+        if (target->renderScale.load() > requestedScale) {
+            co_return; // a finer render has claimed the page
+        }
+    }
+    // Only the newest claim can show its bitmap: the render of the one before stops.
+    const CancellationSource wanted;
+    if (target->claim) {
+        target->claim->Cancel();
+    }
+    target->claim = wanted;
+    const auto stopping = stop.Subscribe([wanted] { wanted.Cancel(); });
+    const auto stillShows = [&target, requestedScale] {
+        return !target->retired.load() && target->renderScale.load() == requestedScale;
+    };
+
+    const auto size = pdfPage->Size();
+    pdf::PdfPageRenderOptions options;
+    options.DestinationHeight = ScaledLength(size.Height, requestedScale);
+    options.DestinationWidth = ScaledLength(size.Width, requestedScale);
+    auto stream = MakeShared<storage::InMemoryRandomAccessStream>();
+    auto bitmap = MakeShared<imaging::BitmapImage>();
+    try {
+        auto rendering = pdfPage->RenderToStreamAsync(stream, options, wanted.Token());
+        co_await rendering;
+        auto decoding = bitmap->SetSourceAsync(stream);
+        co_await decoding;
+    } catch (hresult_error const& error) {
+        const bool givenUp = stop.IsCancelled();
+        if (error.code() != hr::abort || (stillShows() && !givenUp)) {
+            throw;
+        }
+        if (givenUp) {
+            double mine = requestedScale;
+            target->renderScale.compare_exchange_strong(mine, before);
+        }
+        co_return;
+    }
+    if (stillShows()) {
+        shownIn->Source(bitmap);
+    }
+}
+
+IAsyncAction RenderQueue::RenderInOrder(std::vector<size_t> order) {
+    for (const size_t index : order) {
+        // A load may have replaced the records meanwhile.
+        if (index < pages.size() && pages[index].NeedsRender()) {
+            auto rendering = Render(pages[index], pages[index].layoutScale);
+            co_await rendering;
+            afterRender(index);
+        }
+    }
+}
+
+IAsyncAction RenderQueue::Preview(size_t currentPage, double scale) {
+    const CancellationSource pass;
+    EndPreviewPass();
+    previewPass = pass;
+    for (const size_t i : PreviewOrder(currentPage, pages.size(), kPreviewReach)) {
+        if (i >= pages.size() || pass.IsCancelled() || PreviewMustYield()) {
+            break;
+        }
+        auto rendering = Render(pages[i], scale, pass.Token());
+        co_await rendering;
+        if (!afterRender(i) || pass.IsCancelled()) {
+            break;
+        }
+    }
+}
+
+void RenderQueue::EndPreviewPass() {
+    if (previewPass) {
+        previewPass->Cancel();
+    }
+}
+
+bool RenderQueue::PreviewMustYield() const {
+    const auto* dispatcher = Dispatcher::Current();
+    return stateLock.ExclusiveWaiting() || !owner.OwnerWindow() ||
+           (dispatcher != nullptr && dispatcher->ShutdownRequested());
+}
+
+} // namespace Vellum
