@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <png.h>
 #include <sstream>
+#include <string>
+#include <vector>
 
 using automation::ScriptError;
 using automation::ViewerSession;
@@ -241,6 +243,28 @@ TEST_F(ViewerSessionTest, MalformedLinesFailWithAClearText) {
         } catch (ScriptError const& e) {
             EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos)
                 << c.line << " -> " << e.what();
+        }
+    }
+}
+
+TEST(ViewerSession, EveryCommandTheHelpListsIsOneTheSessionKnows) {
+    std::ostringstream out;
+    ViewerSession quick(out, std::chrono::milliseconds(50));
+    std::istringstream help(automation::commandHelp);
+    std::vector<std::string> listed;
+    for (std::string line; std::getline(help, line);) {
+        // A command's line starts with two blanks and its name; the lines that go on
+        // with its text are indented further.
+        if (line.starts_with("  ") && line.size() > 2 && line[2] != ' ') {
+            listed.push_back(line.substr(2, line.find(' ', 2) - 2));
+        }
+    }
+    ASSERT_FALSE(listed.empty());
+    for (auto const& name : listed) {
+        try {
+            quick.Execute(name);
+        } catch (ScriptError const& e) {
+            EXPECT_EQ(std::string(e.what()).find("unknown command"), std::string::npos) << name;
         }
     }
 }
