@@ -40,19 +40,25 @@ PdfPage::RenderToStreamAsync(std::shared_ptr<storage::InMemoryRandomAccessStream
     auto render = RunOnWorker<std::vector<uint8_t>>(
         [document = document_, index = index_, size, cancel = std::move(cancel),
          shutdown = Dispatcher::RequireCurrent().ShutdownToken()] {
-            // The engine polls the cookie's flag as it draws.
+            // The engine polls the cookie's flag as it draws, while the thread that cancels
+            // sets it: our own reads and writes of it are atomic.
             fz_cookie cookie{};
-            const auto stop = [&cookie] { cookie.abort = 1; };
+            const auto aborted = [&cookie] {
+                return std::atomic_ref<int>(cookie.abort).load(std::memory_order_relaxed) != 0;
+            };
+            const auto stop = [&cookie] {
+                std::atomic_ref<int>(cookie.abort).store(1, std::memory_order_relaxed);
+            };
             const auto wanted = cancel.Subscribe(stop);
             const auto running = shutdown.Subscribe(stop);
-            if (cookie.abort) {
+            if (aborted()) {
                 throw hresult_error(hr::abort, u"The render was no longer wanted.");
             }
             // Drawn straight into an uncompressed encoding: the page shows as soon as it
             // is drawn, and its bitmap compresses it afterwards, out of the way of the page.
             auto encoded = imaging::NewUncompressedPage(size);
             document->Render(index, size, imaging::UncompressedPixels(encoded).data(), &cookie);
-            if (cookie.abort) {
+            if (aborted()) {
                 throw hresult_error(hr::abort, u"The render was no longer wanted.");
             }
             return encoded;
