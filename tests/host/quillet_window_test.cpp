@@ -285,6 +285,16 @@ protected:
         return picture;
     }
 
+    // Screenshots until two in a row agree: what the last input started (renders of the
+    // pages it brought into view) has finished. The last one taken.
+    Picture Settled(Picture previous) {
+        return WaitForPicture([&](Picture const& p) {
+            const bool same = p == previous;
+            previous = p;
+            return same;
+        });
+    }
+
     // Waits for quillet to end; its exit status, or -1 when it is still running.
     int WaitForExit() {
         const auto deadline = std::chrono::steady_clock::now() + patience;
@@ -321,6 +331,7 @@ TEST_F(QuilletWindowTest, ShowsTheDocumentFollowsInputAndEndsWhenClosed) {
     Picture shown = WaitForPicture(ShowsTheFirstPage);
     ASSERT_TRUE(ShowsTheFirstPage(shown)) << "width of the page: " << PageWidth(shown) << "\n"
                                           << Log();
+    shown = Settled(shown);
 
     // Zooming after scrolling: each zoom step (1.2 ×) keeps the page narrower than the
     // window, so that its width can be measured.
@@ -357,6 +368,8 @@ TEST_F(QuilletWindowTest, ShowsTheDocumentFollowsInputAndEndsWhenClosed) {
             shown = WaitForPicture([&](Picture const& p) { return PageWidth(p) != width; });
             EXPECT_GT(PageWidth(shown), width) << "the page did not grow";
         }
+        // The next gesture is measured against the window at rest.
+        shown = Settled(shown);
     }
 
     const auto children = ChildrenOf(quillet);
