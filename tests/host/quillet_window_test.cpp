@@ -285,14 +285,17 @@ protected:
         return picture;
     }
 
-    // Screenshots until two in a row agree: what the last input started (renders of the
-    // pages it brought into view) has finished. The last one taken.
-    Picture Settled(Picture previous) {
-        return WaitForPicture([&](Picture const& p) {
-            const bool same = p == previous;
-            previous = p;
+    // Screenshots, after `picture`, until two in a row agree: what the last input started
+    // (renders of the pages it brought into view) has finished. `picture` becomes the
+    // last one taken; false when none agreed in time.
+    bool Settled(Picture& picture) {
+        bool same = false;
+        WaitForPicture([&](Picture const& p) {
+            same = p == picture;
+            picture = p;
             return same;
         });
+        return same;
     }
 
     // Waits for quillet to end; its exit status, or -1 when it is still running.
@@ -331,7 +334,7 @@ TEST_F(QuilletWindowTest, ShowsTheDocumentFollowsInputAndEndsWhenClosed) {
     Picture shown = WaitForPicture(ShowsTheFirstPage);
     ASSERT_TRUE(ShowsTheFirstPage(shown)) << "width of the page: " << PageWidth(shown) << "\n"
                                           << Log();
-    shown = Settled(shown);
+    Settled(shown);
 
     // Zooming after scrolling: each zoom step (1.2 ×) keeps the page narrower than the
     // window, so that its width can be measured.
@@ -369,7 +372,7 @@ TEST_F(QuilletWindowTest, ShowsTheDocumentFollowsInputAndEndsWhenClosed) {
             EXPECT_GT(PageWidth(shown), width) << "the page did not grow";
         }
         // The next gesture is measured against the window at rest.
-        shown = Settled(shown);
+        Settled(shown);
     }
 
     const auto children = ChildrenOf(quillet);
@@ -390,12 +393,7 @@ TEST_F(QuilletWindowTest, UsesNoProcessorWhileNothingChanges) {
     // Settled: the first page shows and two screenshots in a row agree.
     Picture previous = WaitForPicture(ShowsTheFirstPage);
     ASSERT_TRUE(ShowsTheFirstPage(previous)) << Log();
-    const Picture settled = WaitForPicture([&](Picture const& p) {
-        const bool same = p == previous;
-        previous = p;
-        return same;
-    });
-    ASSERT_TRUE(settled == previous);
+    ASSERT_TRUE(Settled(previous));
 
     auto used = [&] {
         long ticks = CpuTicks(quillet);
