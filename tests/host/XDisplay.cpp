@@ -82,7 +82,8 @@ XDisplay::XDisplay() {
         waitpid(server_, nullptr, 0);
         throw std::runtime_error("Xvfb gave no display number");
     }
-    name_ = ":" + number.substr(0, number.find('\n'));
+    // Appended rather than ":" + ...: GCC 12 at -O3 warns falsely about that form.
+    name_ = std::string(1, ':').append(number, 0, number.find('\n'));
 }
 
 XDisplay::~XDisplay() {

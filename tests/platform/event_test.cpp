@@ -15,11 +15,12 @@ using Calls = std::vector<std::string>;
 TEST(Event, HandlersRunInTheOrderAddedAndAFailingOneIsLoggedWithoutStoppingTheOthers) {
     event<int> raised;
     Calls calls;
-    raised.add([&](int v) { calls.push_back("a" + std::to_string(v)); });
+    // Built by appending rather than "a" + ...: GCC 12 at -O3 warns falsely about that form.
+    raised.add([&](int v) { calls.push_back(std::string(1, 'a') += std::to_string(v)); });
     raised.add([](int) { throw hresult_error(hr::fail, u"the handler broke"); });
-    raised.add([&](int v) { calls.push_back("c" + std::to_string(v)); });
+    raised.add([&](int v) { calls.push_back(std::string(1, 'c') += std::to_string(v)); });
     raised.add([](int) { throw 7; });
-    raised.add([&](int v) { calls.push_back("e" + std::to_string(v)); });
+    raised.add([&](int v) { calls.push_back(std::string(1, 'e') += std::to_string(v)); });
 
     testing::internal::CaptureStderr();
     raised(1);
