@@ -14,8 +14,7 @@ using namespace platform;
 
 PDFPageInfo::PDFPageInfo(std::shared_ptr<ui::Image> pageImage, std::shared_ptr<pdf::PdfPage> page,
                          double scale, double initialRenderScale)
-    : image(std::move(pageImage)), pdfPage(std::move(page)),
-      target(MakeShared<RenderTarget>(initialRenderScale)) {
+    : image(std::move(pageImage)), pdfPage(std::move(page)), unclaimedScale(initialRenderScale) {
     const auto size = pdfPage->Size();
     pageHeight = TruncateToUInt32(size.Height);
     pageWidth = TruncateToUInt32(size.Width);
@@ -37,6 +36,7 @@ PDFPageInfo& PDFPageInfo::operator=(PDFPageInfo&& other) noexcept {
         image = std::move(other.image);
         pdfPage = std::move(other.pdfPage);
         target = std::move(other.target);
+        unclaimedScale = other.unclaimedScale;
     }
     return *this;
 }
@@ -54,8 +54,15 @@ void PDFPageInfo::Retire() {
     }
 }
 
+std::shared_ptr<PDFPageInfo::RenderTarget> const& PDFPageInfo::Target() const {
+    if (!target) {
+        target = MakeShared<RenderTarget>(unclaimedScale);
+    }
+    return target;
+}
+
 bool PDFPageInfo::NeedsRender() const {
-    const double current = target->renderScale.load();
+    const double current = RenderScale();
     return layoutScale > current || current > 2 * layoutScale;
 }
 
@@ -67,6 +74,10 @@ size_t PDFPageInfo::BitmapBytes() const {
 
 void PDFPageInfo::DropBitmap() {
     image->Source(nullptr);
+    unclaimedScale = 0;
+    if (!target) {
+        return;
+    }
     // No claim is ever at 0, so no render in flight shows its result now.
     target->renderScale = 0;
     if (target->claim) {

@@ -36,7 +36,7 @@ public:
     // How much of the page lies between two offsets along the scroll axis.
     uint32_t VisibleExtent(double a, double b, bool horizontal) const;
 
-    double RenderScale() const { return target->renderScale.load(); }
+    double RenderScale() const { return target ? target->renderScale.load() : unclaimedScale; }
 
     // What the shown bitmap keeps in memory (its encoded bytes); 0 without one.
     size_t BitmapBytes() const;
@@ -68,11 +68,15 @@ private:
     struct RenderTarget {
         std::atomic<double> renderScale;
         std::atomic<bool> retired{false};
-        // Made by the first claim: a million records need none until they render.
+        // Made by the first claim.
         std::optional<platform::CancellationSource> claim;
         explicit RenderTarget(double initial) : renderScale(initial) {}
     };
-    std::shared_ptr<RenderTarget> target;
+    // Made by the first render the record is given (a million records need none until
+    // they are rendered); until then its scale is `unclaimedScale`.
+    std::shared_ptr<RenderTarget> const& Target() const;
+    mutable std::shared_ptr<RenderTarget> target;
+    double unclaimedScale = 0;
 };
 
 } // namespace Vellum

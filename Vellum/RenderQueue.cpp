@@ -41,7 +41,7 @@ IAsyncAction RenderQueue::Render(PDFPageInfo const& page, double requestedScale,
                                  CancellationToken stop) {
     // Everything the render needs after its first wait is copied here: the record
     // itself may be moved or destroyed before the render completes.
-    const auto target = page.target;
+    const auto target = page.Target();
     const auto shownIn = page.image;
     const auto pdfPage = page.pdfPage;
     const double layout = page.layoutScale;

@@ -1,4 +1,5 @@
 #include "await_operation.h"
+#include "many_pages.h"
 #include "pdf_fixtures.h"
 #include "platform/pdf/pdf_document.h"
 
@@ -40,6 +41,26 @@ TEST_F(PdfDocumentTest, PagesReportTheirVisibleSizeFromThePageDictionary) {
         const auto page = document->GetPage(i);
         EXPECT_EQ(page->Index(), i);
         EXPECT_EQ(page->Size(), expected[i]) << "page " << i;
+    }
+}
+
+// The walk of a long tree lets go of the pages' dictionaries as it goes, but not of the
+// nodes whose /Count it corrected: the engine finds pages through those counts, and would
+// find other pages with the counts the file gives.
+TEST_F(PdfDocumentTest, PagesOfALongTreeWithWrongCountsRenderAfterTheWalk) {
+    const auto path = files_.Dir() / "long.pdf";
+    fixtures::WriteManyPages(path, 40'000, true);
+    const auto document = Await(ui_, Open(path, u""));
+    ASSERT_EQ(document->PageCount(), 40'000u);
+    for (uint32_t index : {0u, 1u, 20'000u, 39'999u}) {
+        const auto page = document->GetPage(index);
+        EXPECT_EQ(page->Size(), (ui::Size{612, 792})) << "page " << index;
+        pdf::PdfPageRenderOptions options;
+        options.DestinationWidth = 61;
+        options.DestinationHeight = 79;
+        const auto stream = std::make_shared<storage::InMemoryRandomAccessStream>();
+        EXPECT_NO_THROW(Await(ui_, page->RenderToStreamAsync(stream, options))) << "page " << index;
+        EXPECT_GT(stream->Size(), 0u) << "page " << index;
     }
 }
 

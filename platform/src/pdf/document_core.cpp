@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <unistd.h>
 
 namespace platform::pdf::detail {
@@ -34,54 +35,121 @@ bool IsTreeNode(fz_context* ctx, pdf_obj* kid) {
            pdf_dict_get(ctx, kid, PDF_NAME(MediaBox)) == nullptr;
 }
 
-// Appends the pages below the tree node `node` to `pages`, in order, each with a
-// reference for the table, and sets the node's /Count to the number found. Returns why
-// the tree is no proper tree, or null when it is one. Raises the engine's error for an
-// object that cannot be read.
-const char* CollectPages(fz_context* ctx, pdf_obj* node, int depth, std::vector<pdf_obj*>& pages) {
-    if (depth > kMaxTreeDepth) {
-        return "page tree too deep";
+// The engine keeps every object it reads until the document goes. A million page
+// dictionaries come to about 300 MB, so the walk lets go of those it has read every so
+// many pages: it needs a page's dictionary only while it reads the page's size.
+constexpr size_t kPagesBetweenReleases = 16'384;
+
+// Walks a page tree into a page table.
+class PageTreeWalk {
+public:
+    PageTreeWalk(fz_context* ctx, pdf_document* doc, PageTable& table)
+        : ctx_(ctx), doc_(doc), table_(table) {
+        // What the engine holds so far (the trailer, the catalog) stays.
+        pdf_mark_xref(ctx_, doc_);
     }
-    pdf_obj* kids = pdf_dict_get(ctx, node, PDF_NAME(Kids));
-    if (!pdf_is_array(ctx, kids)) {
-        return "page tree node without pages";
+
+    // Appends the pages below the tree node `node`, in order, and sets the node's /Count
+    // to the number found. Returns why the tree is no proper tree, or null when it is
+    // one. Raises the engine's error for an object that cannot be read.
+    const char* Collect(pdf_obj* node, int depth) {
+        if (depth > kMaxTreeDepth) {
+            return "page tree too deep";
+        }
+        node = pdf_resolve_indirect(ctx_, node);
+        table_.nodes.push_back(pdf_keep_obj(ctx_, node));
+        // Kept while its kids are read: an array of its own would be let go of with the
+        // pages' dictionaries.
+        pdf_obj* kids = pdf_keep_obj(
+            ctx_, pdf_resolve_indirect(ctx_, pdf_dict_get(ctx_, node, PDF_NAME(Kids))));
+        const char* broken = nullptr;
+        fz_var(broken);
+        fz_try(ctx_) {
+            broken = CollectKids(node, kids, depth);
+        }
+        fz_always(ctx_) {
+            pdf_drop_obj(ctx_, kids);
+        }
+        fz_catch(ctx_) {
+            fz_rethrow(ctx_);
+        }
+        return broken;
     }
-    if (pdf_mark_obj(ctx, node)) {
-        return "cycle in page tree";
+
+private:
+    const char* CollectKids(pdf_obj* node, pdf_obj* kids, int depth) {
+        if (!pdf_is_array(ctx_, kids)) {
+            return "page tree node without pages";
+        }
+        if (pdf_mark_obj(ctx_, node)) {
+            return "cycle in page tree";
+        }
+        const size_t first = table_.pages.size();
+        const char* broken = nullptr;
+        const int n = pdf_array_len(ctx_, kids);
+        for (int i = 0; i < n && broken == nullptr; ++i) {
+            pdf_obj* kid = pdf_array_get(ctx_, kids, i);
+            if (!pdf_is_dict(ctx_, kid)) {
+                broken = "non-page object in page tree";
+            } else if (IsTreeNode(ctx_, kid)) {
+                broken = Collect(kid, depth + 1);
+            } else if (table_.pages.size() >= kMaxPages) {
+                broken = "too many pages";
+            } else {
+                AddPage(kid);
+            }
+        }
+        pdf_unmark_obj(ctx_, node);
+        // The engine finds a page by index through the nodes' counts; with counts that
+        // match the tree, its page for an index is the one found here (a page loaded for
+        // rendering is checked against the table all the same).
+        const auto found = static_cast<int>(table_.pages.size() - first);
+        if (broken == nullptr && pdf_dict_get_int(ctx_, node, PDF_NAME(Count)) != found) {
+            pdf_dict_put_int(ctx_, node, PDF_NAME(Count), found);
+        }
+        return broken;
     }
-    const size_t first = pages.size();
-    const char* broken = nullptr;
-    const int n = pdf_array_len(ctx, kids);
-    for (int i = 0; i < n && broken == nullptr; ++i) {
-        pdf_obj* kid = pdf_array_get(ctx, kids, i);
-        if (!pdf_is_dict(ctx, kid)) {
-            broken = "non-page object in page tree";
-        } else if (IsTreeNode(ctx, kid)) {
-            broken = CollectPages(ctx, kid, depth + 1, pages);
-        } else if (pages.size() >= kMaxPages) {
-            broken = "too many pages";
-        } else {
-            pages.push_back(pdf_keep_obj(ctx, kid));
+
+    void AddPage(pdf_obj* kid) {
+        float width = NAN;
+        float height = NAN;
+        fz_var(width);
+        fz_var(height);
+        fz_try(ctx_) {
+            fz_rect media;
+            fz_matrix transform;
+            pdf_page_obj_transform(ctx_, kid, &media, &transform);
+            const fz_rect bounds = fz_transform_rect(media, transform);
+            width = bounds.x1 - bounds.x0;
+            height = bounds.y1 - bounds.y0;
+        }
+        fz_catch(ctx_) {
+            if (fz_caught(ctx_) == FZ_ERROR_MEMORY) {
+                fz_rethrow(ctx_);
+            }
+            fz_warn(ctx_, "cannot read the size of page %zu", table_.pages.size() + 1);
+        }
+        table_.pages.push_back({pdf_keep_obj(ctx_, kid), width, height});
+        if (table_.pages.size() % kPagesBetweenReleases == 0) {
+            pdf_clear_xref_to_mark(ctx_, doc_);
         }
     }
-    pdf_unmark_obj(ctx, node);
-    // The engine finds a page by index through the nodes' counts; with counts that
-    // match the tree, its page for an index is the one found here (a page loaded for
-    // rendering is checked against the table all the same).
-    if (broken == nullptr &&
-        pdf_dict_get_int(ctx, node, PDF_NAME(Count)) != static_cast<int>(pages.size() - first)) {
-        pdf_dict_put_int(ctx, node, PDF_NAME(Count), static_cast<int64_t>(pages.size() - first));
-    }
-    return broken;
-}
 
-void DropPages(fz_context* ctx, std::vector<pdf_obj*> const& pages) {
-    for (pdf_obj* page : pages) {
-        pdf_drop_obj(ctx, page);
-    }
-}
+    fz_context* ctx_;
+    pdf_document* doc_;
+    PageTable& table_;
+};
 
 } // namespace
+
+void PageTable::Drop(fz_context* ctx) {
+    for (auto const& page : pages) {
+        pdf_drop_obj(ctx, page.object);
+    }
+    for (pdf_obj* node : nodes) {
+        pdf_drop_obj(ctx, node);
+    }
+}
 
 std::shared_ptr<DocumentCore> DocumentCore::Open(std::string const& path,
                                                  std::string const& password) {
@@ -114,10 +182,10 @@ std::shared_ptr<DocumentCore> DocumentCore::Open(std::string const& path,
     // entries say; a tree that cannot be walked to its end (a missing catalog or page
     // tree, a missing or non-page kid, a cycle) makes the file no readable PDF, so a
     // damaged file is never taken for an empty or shorter one. The walk keeps every
-    // page's object, so a later page lookup is a table look-up. MuPDF's own cached page
-    // map is not used: in this version, pages looked up through it are never released
-    // when the document is dropped.
-    std::vector<pdf_obj*> pages;
+    // page's object and size, so a later page lookup is a table look-up. MuPDF's own
+    // cached page map is not used: in this version, pages looked up through it are
+    // never released when the document is dropped.
+    PageTable table;
     const char* broken = nullptr;
     fz_var(broken);
     fz_try(ctx) {
@@ -128,21 +196,21 @@ std::shared_ptr<DocumentCore> DocumentCore::Open(std::string const& path,
         } else if (!pdf_is_dict(ctx, tree)) {
             broken = "no page tree";
         } else {
-            broken = CollectPages(ctx, tree, 0, pages);
+            broken = PageTreeWalk(ctx, doc, table).Collect(tree, 0);
         }
     }
     fz_catch(ctx) {
         auto failure = EngineFailure(ctx, EngineStep::Open);
-        DropPages(ctx, pages);
+        table.Drop(ctx);
         pdf_drop_document(ctx, doc);
         throw failure;
     }
     if (broken != nullptr) {
-        DropPages(ctx, pages);
+        table.Drop(ctx);
         pdf_drop_document(ctx, doc);
         throw UnreadableDocument(to_hstring(broken));
     }
-    return std::shared_ptr<DocumentCore>(new DocumentCore(doc, std::move(pages)));
+    return std::shared_ptr<DocumentCore>(new DocumentCore(doc, std::move(table)));
 }
 
 DocumentCore::~DocumentCore() {
@@ -155,37 +223,23 @@ DocumentCore::~DocumentCore() {
     for (auto const& recent : recent_) {
         fz_drop_display_list(ctx, recent.list);
     }
-    DropPages(ctx, pages_);
+    table_.Drop(ctx);
     pdf_drop_document(ctx, doc_);
 }
 
-ui::Size DocumentCore::PageSize(uint32_t index) {
-    fz_context* ctx = ThreadContext();
-    std::lock_guard lock(mutex_);
-    fz_rect bounds = fz_empty_rect;
-    pdf_obj* page = nullptr;
-    fz_var(bounds);
-    fz_var(page);
-    fz_try(ctx) {
-        page = pdf_keep_obj(ctx, pages_[index]);
-        fz_rect media;
-        fz_matrix transform;
-        pdf_page_obj_transform(ctx, page, &media, &transform);
-        bounds = fz_transform_rect(media, transform);
+ui::Size DocumentCore::PageSize(uint32_t index) const {
+    auto const& page = table_.pages[index];
+    if (std::isnan(page.width)) {
+        throw hresult_error(hr::fail, u"The PDF page cannot be read: its size is unreadable");
     }
-    fz_always(ctx) {
-        pdf_drop_obj(ctx, page);
-    }
-    fz_catch(ctx) {
-        throw EngineFailure(ctx, EngineStep::ReadPage);
-    }
-    return {bounds.x1 - bounds.x0, bounds.y1 - bounds.y0};
+    return {page.width, page.height};
 }
 
 fz_page* DocumentCore::LoadPage(fz_context* ctx, uint32_t index) {
     fz_page* page = fz_load_page(ctx, &doc_->super, static_cast<int>(index));
     pdf_obj* loaded = pdf_page_from_fz_page(ctx, page)->obj;
-    if (pdf_resolve_indirect(ctx, loaded) != pdf_resolve_indirect(ctx, pages_[index])) {
+    if (pdf_resolve_indirect(ctx, loaded) !=
+        pdf_resolve_indirect(ctx, table_.pages[index].object)) {
         fz_drop_page(ctx, page);
         fz_throw(ctx, FZ_ERROR_GENERIC, "the engine found another page at index %u", index);
     }

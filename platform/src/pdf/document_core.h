@@ -21,6 +21,25 @@
 
 namespace platform::pdf::detail {
 
+// What a walk of a document's page tree found. Each object in it has a reference of the
+// table's own.
+struct PageTable {
+    struct Page {
+        // The kid of its tree node that names the page.
+        pdf_obj* object;
+        // In points; NaN when the page's entries could not be read.
+        float width;
+        float height;
+    };
+    // In document order.
+    std::vector<Page> pages;
+    // Every node of the tree. The walk set their /Count entries, which the engine's own
+    // page lookup follows: the engine must not let go of them and read them again.
+    std::vector<pdf_obj*> nodes;
+
+    void Drop(fz_context* ctx);
+};
+
 class DocumentCore {
 public:
     // How many of the pages rendered last the document remembers, with their display
@@ -38,11 +57,13 @@ public:
     DocumentCore(DocumentCore const&) = delete;
     DocumentCore& operator=(DocumentCore const&) = delete;
 
-    uint32_t PageCount() const { return static_cast<uint32_t>(pages_.size()); }
+    uint32_t PageCount() const { return static_cast<uint32_t>(table_.pages.size()); }
 
     // The page's size in points from its dictionary alone (MediaBox and CropBox, both
-    // inheritable, and /Rotate): nothing of its content is parsed.
-    ui::Size PageSize(uint32_t index);
+    // inheritable, and /Rotate), read when the document was opened: it never waits for
+    // the document's lock. Raises the engine's error when the page's entries could not
+    // be read.
+    ui::Size PageSize(uint32_t index) const;
 
     // The whole page rasterised to exactly `size` pixels into `bgr` (blue, green, red:
     // 3 bytes a pixel, rows without padding), which the caller has filled with white.
@@ -57,8 +78,7 @@ private:
         fz_display_list* list;
     };
 
-    DocumentCore(pdf_document* doc, std::vector<pdf_obj*> pages)
-        : doc_(doc), pages_(std::move(pages)) {}
+    DocumentCore(pdf_document* doc, PageTable table) : doc_(doc), table_(std::move(table)) {}
 
     // The page of the table at `index`, loaded by the engine and checked to be that
     // page. The caller holds the lock; raises the engine's error.
@@ -72,9 +92,7 @@ private:
 
     std::mutex mutex_;
     pdf_document* doc_;
-    // The page objects the walk of the page tree found, in order, each with a
-    // reference of the table's own.
-    std::vector<pdf_obj*> pages_;
+    PageTable table_;
     // Most recently rendered first.
     std::vector<RecentPage> recent_;
 };

@@ -31,7 +31,12 @@ std::shared_ptr<PdfPage> PdfDocument::GetPage(uint32_t index) {
                                             to_hstring(std::to_string(document_->PageCount())) +
                                             u" pages.");
     }
-    return std::shared_ptr<PdfPage>(new PdfPage(document_, index, document_->PageSize(index)));
+    // One allocation with its count: a viewer holds a page for each of a million.
+    struct Made : PdfPage {
+        Made(std::shared_ptr<detail::DocumentCore> document, uint32_t index, ui::Size size)
+            : PdfPage(std::move(document), index, size) {}
+    };
+    return std::make_shared<Made>(document_, index, document_->PageSize(index));
 }
 
 } // namespace platform::pdf

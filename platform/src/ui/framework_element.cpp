@@ -86,6 +86,36 @@ void FrameworkElement::Arrange(Rect slot) {
     }
 }
 
+std::optional<Rect> const& FrameworkElement::FlexFrame() const {
+    static const std::optional<Rect> none;
+    return uncommon_ ? uncommon_->flexFrame : none;
+}
+
+void FrameworkElement::FlexFrame(std::optional<Rect> frame) {
+    if (FlexFrame() != frame) {
+        MakeUncommon().flexFrame = frame;
+        InvalidateLayout();
+    }
+}
+
+const hstring& FrameworkElement::Name() const {
+    static const hstring none;
+    return uncommon_ ? uncommon_->name : none;
+}
+
+void FrameworkElement::Name(hstring value) {
+    if (Name() != value) {
+        MakeUncommon().name = std::move(value);
+    }
+}
+
+FrameworkElement::Uncommon& FrameworkElement::MakeUncommon() {
+    if (!uncommon_) {
+        uncommon_ = std::make_unique<Uncommon>();
+    }
+    return *uncommon_;
+}
+
 Size FrameworkElement::MeasureOverride(Size available) {
     Size wanted;
     for (auto const& child : VisualChildren()) {

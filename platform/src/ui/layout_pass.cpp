@@ -15,7 +15,9 @@ LayoutPass::~LayoutPass() {
 }
 
 void NoteSizeChange(FrameworkElement& element, Size previous, Size now) {
-    if (current != nullptr) {
+    // Only what some handler hears of: a pass over a million page images would
+    // otherwise note a million changes nobody reads.
+    if (current != nullptr && !element.SizeChanged.empty()) {
         current->changes_.push_back({element.get_weak<FrameworkElement>(), {previous, now}});
     }
 }

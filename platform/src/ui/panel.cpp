@@ -16,6 +16,7 @@ void Panel::ClearChildren() {
 
 void Panel::ReplaceChildren(std::vector<std::shared_ptr<UIElement>> children) {
     ClearChildren();
+    children_.reserve(children.size());
     for (auto& child : children) {
         AppendChild(std::move(child));
     }

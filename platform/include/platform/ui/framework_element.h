@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <optional>
 
 namespace platform::ui {
@@ -30,11 +31,11 @@ public:
 
     // The frame a flexbox container has given the element within its parent, if any;
     // such a container measures and places its children by it.
-    std::optional<Rect> const& FlexFrame() const { return flexFrame_; }
-    void FlexFrame(std::optional<Rect> frame) { SetLayoutProperty(flexFrame_, frame); }
+    std::optional<Rect> const& FlexFrame() const;
+    void FlexFrame(std::optional<Rect> frame);
 
-    const hstring& Name() const { return name_; }
-    void Name(hstring value) { name_ = std::move(value); }
+    const hstring& Name() const;
+    void Name(hstring value);
 
     double ActualWidth() const { return renderSize_.Width; }
     double ActualHeight() const { return renderSize_.Height; }
@@ -70,8 +71,14 @@ private:
     double height_ = std::numeric_limits<double>::quiet_NaN();
     Thickness margin_;
     ui::HorizontalAlignment horizontalAlignment_ = ui::HorizontalAlignment::Stretch;
-    hstring name_;
-    std::optional<Rect> flexFrame_;
+    // What few elements set, kept apart so that the many that do not (a long
+    // document's page images) do not carry it.
+    struct Uncommon {
+        hstring name;
+        std::optional<Rect> flexFrame;
+    };
+    Uncommon& MakeUncommon();
+    std::unique_ptr<Uncommon> uncommon_;
 };
 
 } // namespace platform::ui
