@@ -1,7 +1,7 @@
 // Page rendering against MuPDF on its own, in one run: PDFPageInfo::Render at scale
-// 1.5 against the raw raster of the same page, the memory a preview bitmap keeps off
-// screen, and getting every page of a 2,000-page document against MuPDF's page-tree
-// load.
+// 1.5 against the raw raster of the same page, three pages of one document rendered at
+// once against one after another, the memory a preview bitmap keeps off screen, and
+// getting every page of a 2,000-page document against MuPDF's page-tree load.
 
 #include "PDFPageInfo.h"
 #include "RenderQueue.h"
@@ -9,10 +9,14 @@
 #include "mupdf_reference.h"
 #include "open_document.h"
 #include "platform/dispatcher.h"
+#include "platform/pdf/pdf_document.h"
+#include "platform/storage/in_memory_random_access_stream.h"
 #include "platform/ui/image.h"
 #include "side_by_side.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <vector>
 
 namespace {
 
@@ -21,6 +25,7 @@ using bench::Clock;
 
 constexpr double kRenderScale = 1.5;
 constexpr double kRenderLimit = 1.10;
+constexpr double kThreePagesLimit = 0.65;
 constexpr double kPreviewScale = 0.5;
 constexpr double kPreviewLimitKB = 40;
 constexpr double kPageLookupLimit = 1.25;
@@ -89,6 +94,82 @@ void BM_RenderAgainstRawRaster(benchmark::State& state) {
         1000 * std::chrono::duration<double>(packing).count() / double(state.iterations());
 }
 BENCHMARK(BM_RenderAgainstRawRaster)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// Renders the pages of `indices` to streams at kRenderScale, all started at once, and
+// waits for the last; false when they do not complete within the timeout.
+bool RenderTogether(Dispatcher& ui, pdf::PdfDocument& document,
+                    std::vector<uint32_t> const& indices) {
+    std::vector<IAsyncAction> renders;
+    for (const uint32_t index : indices) {
+        auto page = document.GetPage(index);
+        pdf::PdfPageRenderOptions options;
+        options.DestinationWidth = static_cast<uint32_t>(page->Size().Width * kRenderScale);
+        options.DestinationHeight = static_cast<uint32_t>(page->Size().Height * kRenderScale);
+        renders.push_back(page->RenderToStreamAsync(
+            std::make_shared<storage::InMemoryRandomAccessStream>(), options));
+    }
+    const bool done = ui.RunUntil(
+        [&] {
+            return std::all_of(renders.begin(), renders.end(), [](IAsyncAction const& render) {
+                return render.Status() != AsyncStatus::Started;
+            });
+        },
+        kRenderTimeout);
+    return done && std::all_of(renders.begin(), renders.end(), [](IAsyncAction const& render) {
+               return render.Status() == AsyncStatus::Completed;
+           });
+}
+
+// Three pages of one document, as three visible pages are, rendered at 1.5 all at once
+// against the same three rendered one after another: the wall time of the first
+// against the sum of the single renders. Each side takes three pages the engine has not
+// parsed recently, and the sides alternate which goes first.
+void BM_ThreePagesAtOnceAgainstOneByOne(benchmark::State& state) {
+    Dispatcher ui;
+    auto document = bench::OpenDocument(bench::OpenFile(bench::TextDocument()));
+    bench::SideBySide figures("at_once", "one_by_one");
+    uint32_t next = 0;
+    bool togetherFirst = true;
+    const auto take = [&next] {
+        std::vector<uint32_t> three;
+        for (int i = 0; i < 3; ++i) {
+            three.push_back(next++ % bench::kTextDocumentPages);
+        }
+        return three;
+    };
+    for (auto _ : state) {
+        Clock::duration together{};
+        Clock::duration apart{};
+        for (int turn = 0; turn < 2; ++turn) {
+            const auto three = take();
+            const auto start = Clock::now();
+            if ((turn == 0) == togetherFirst) {
+                if (!RenderTogether(ui, *document, three)) {
+                    state.SkipWithError("the renders did not complete");
+                    return;
+                }
+                together = Clock::now() - start;
+            } else {
+                for (const uint32_t index : three) {
+                    if (!RenderTogether(ui, *document, {index})) {
+                        state.SkipWithError("the render did not complete");
+                        return;
+                    }
+                }
+                apart = Clock::now() - start;
+            }
+        }
+        figures.Add(together, apart);
+        state.SetIterationTime(std::chrono::duration<double>(together).count());
+        togetherFirst = !togetherFirst;
+    }
+    figures.Report(state, kThreePagesLimit);
+}
+BENCHMARK(BM_ThreePagesAtOnceAgainstOneByOne)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)

@@ -3,11 +3,13 @@
 #include "engine.h"
 #include "engine_failure.h"
 #include "platform/hresult.h"
+#include "platform/log.h"
 #include "platform/storage/file_system_error.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <thread>
 #include <unistd.h>
 
 namespace platform::pdf::detail {
@@ -21,210 +23,136 @@ struct ListReference {
     ~ListReference() { fz_drop_display_list(ctx, list); }
 };
 
-constexpr int kMaxTreeDepth = 64;
-constexpr size_t kMaxPages = 10'000'000;
-
-// Whether a kid of a page tree node is a node itself, by the rule the engine's own page
-// lookup follows, so that the two agree on where every page lies.
-bool IsTreeNode(fz_context* ctx, pdf_obj* kid) {
-    pdf_obj* type = pdf_dict_get(ctx, kid, PDF_NAME(Type));
-    if (type != nullptr) {
-        return pdf_name_eq(ctx, type, PDF_NAME(Pages));
-    }
-    return pdf_dict_get(ctx, kid, PDF_NAME(Kids)) != nullptr &&
-           pdf_dict_get(ctx, kid, PDF_NAME(MediaBox)) == nullptr;
+// Every opening's store of decoded resources together keeps what one would by default.
+size_t StoreBytes() {
+    return FZ_STORE_DEFAULT / DocumentCore::MostOpenings();
 }
 
-// The engine keeps every object it reads until the document goes. A million page
-// dictionaries come to about 300 MB, so the walk lets go of those it has read every so
-// many pages: it needs a page's dictionary only while it reads the page's size.
-constexpr size_t kPagesBetweenReleases = 16'384;
-
-// Walks a page tree into a page table.
-class PageTreeWalk {
-public:
-    PageTreeWalk(fz_context* ctx, pdf_document* doc, PageTable& table)
-        : ctx_(ctx), doc_(doc), table_(table) {
-        // What the engine holds so far (the trailer, the catalog) stays.
-        pdf_mark_xref(ctx_, doc_);
-    }
-
-    // Appends the pages below the tree node `node`, in order, and sets the node's /Count
-    // to the number found. Returns why the tree is no proper tree, or null when it is
-    // one. Raises the engine's error for an object that cannot be read.
-    const char* Collect(pdf_obj* node, int depth) {
-        if (depth > kMaxTreeDepth) {
-            return "page tree too deep";
-        }
-        node = pdf_resolve_indirect(ctx_, node);
-        table_.nodes.push_back(pdf_keep_obj(ctx_, node));
-        // Kept while its kids are read: an array of its own would be let go of with the
-        // pages' dictionaries.
-        pdf_obj* kids = pdf_keep_obj(
-            ctx_, pdf_resolve_indirect(ctx_, pdf_dict_get(ctx_, node, PDF_NAME(Kids))));
-        const char* broken = nullptr;
-        fz_var(broken);
-        fz_try(ctx_) {
-            broken = CollectKids(node, kids, depth);
-        }
-        fz_always(ctx_) {
-            pdf_drop_obj(ctx_, kids);
-        }
-        fz_catch(ctx_) {
-            fz_rethrow(ctx_);
-        }
-        return broken;
-    }
-
-private:
-    const char* CollectKids(pdf_obj* node, pdf_obj* kids, int depth) {
-        if (!pdf_is_array(ctx_, kids)) {
-            return "page tree node without pages";
-        }
-        if (pdf_mark_obj(ctx_, node)) {
-            return "cycle in page tree";
-        }
-        const size_t first = table_.pages.size();
-        const char* broken = nullptr;
-        const int n = pdf_array_len(ctx_, kids);
-        for (int i = 0; i < n && broken == nullptr; ++i) {
-            pdf_obj* kid = pdf_array_get(ctx_, kids, i);
-            if (!pdf_is_dict(ctx_, kid)) {
-                broken = "non-page object in page tree";
-            } else if (IsTreeNode(ctx_, kid)) {
-                broken = Collect(kid, depth + 1);
-            } else if (table_.pages.size() >= kMaxPages) {
-                broken = "too many pages";
-            } else {
-                AddPage(kid);
-            }
-        }
-        pdf_unmark_obj(ctx_, node);
-        // The engine finds a page by index through the nodes' counts; with counts that
-        // match the tree, its page for an index is the one found here (a page loaded for
-        // rendering is checked against the table all the same).
-        const auto found = static_cast<int>(table_.pages.size() - first);
-        if (broken == nullptr && pdf_dict_get_int(ctx_, node, PDF_NAME(Count)) != found) {
-            pdf_dict_put_int(ctx_, node, PDF_NAME(Count), found);
-        }
-        return broken;
-    }
-
-    void AddPage(pdf_obj* kid) {
-        float width = NAN;
-        float height = NAN;
-        fz_var(width);
-        fz_var(height);
-        fz_try(ctx_) {
-            fz_rect media;
-            fz_matrix transform;
-            pdf_page_obj_transform(ctx_, kid, &media, &transform);
-            const fz_rect bounds = fz_transform_rect(media, transform);
-            width = bounds.x1 - bounds.x0;
-            height = bounds.y1 - bounds.y0;
-        }
-        fz_catch(ctx_) {
-            if (fz_caught(ctx_) == FZ_ERROR_MEMORY) {
-                fz_rethrow(ctx_);
-            }
-            fz_warn(ctx_, "cannot read the size of page %zu", table_.pages.size() + 1);
-        }
-        table_.pages.push_back({pdf_keep_obj(ctx_, kid), width, height});
-        if (table_.pages.size() % kPagesBetweenReleases == 0) {
-            pdf_clear_xref_to_mark(ctx_, doc_);
-        }
-    }
-
-    fz_context* ctx_;
-    pdf_document* doc_;
-    PageTable& table_;
-};
+bool SameFile(struct stat const& a, struct stat const& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
 
 } // namespace
 
-void PageTable::Drop(fz_context* ctx) {
-    for (auto const& page : pages) {
-        pdf_drop_obj(ctx, page.object);
+struct DocumentCore::Opening {
+    struct RecentPage {
+        uint32_t index;
+        // Null until the page is rendered a second time.
+        fz_display_list* list;
+    };
+
+    explicit Opening(EngineContext engine) : ctx(std::move(engine)) {}
+    ~Opening() {
+        for (auto const& recent : recent) {
+            fz_drop_display_list(ctx.get(), recent.list);
+        }
+        pdf_drop_document(ctx.get(), doc);
     }
-    for (pdf_obj* node : nodes) {
-        pdf_drop_obj(ctx, node);
+    Opening(Opening const&) = delete;
+    Opening& operator=(Opening const&) = delete;
+
+    // The page of the table at `index`, loaded by the engine and checked to be that
+    // page. Raises the engine's error.
+    fz_page* LoadPage(PageTable const& table, uint32_t index, bool first) {
+        fz_context* c = ctx.get();
+        fz_page* page = fz_load_page(c, &doc->super, static_cast<int>(index));
+        pdf_obj* loaded = pdf_resolve_indirect(c, pdf_page_from_fz_page(c, page)->obj);
+        auto const& expected = table.pages[index];
+        pdf_obj* named =
+            first ? pdf_keep_obj(c, expected.object) : pdf_new_indirect(c, doc, expected.number, 0);
+        const bool same = loaded == pdf_resolve_indirect(c, named);
+        pdf_drop_obj(c, named);
+        if (!same) {
+            fz_drop_page(c, page);
+            fz_throw(c, FZ_ERROR_GENERIC, "the engine found another page at index %u", index);
+        }
+        return page;
     }
-}
+
+    // Notes a render of the page. Returns its display list with a reference for the
+    // caller, recorded now when the page was rendered recently without one; or null when
+    // the page was not rendered recently, to be drawn straight from its content.
+    fz_display_list* NoteRender(PageTable const& table, uint32_t index, bool first) {
+        fz_context* c = ctx.get();
+        recent.reserve(kRecentPages + 1);
+        auto found = std::find_if(recent.begin(), recent.end(),
+                                  [index](RecentPage const& page) { return page.index == index; });
+        if (found == recent.end()) {
+            recent.insert(recent.begin(), RecentPage{index, nullptr});
+            if (recent.size() > kRecentPages) {
+                fz_drop_display_list(c, recent.back().list);
+                recent.pop_back();
+            }
+            return nullptr;
+        }
+        std::rotate(recent.begin(), found, found + 1);
+        if (recent.front().list == nullptr) {
+            fz_page* page = nullptr;
+            fz_display_list* list = nullptr;
+            fz_var(page);
+            fz_var(list);
+            fz_try(c) {
+                page = LoadPage(table, index, first);
+                list = fz_new_display_list_from_page(c, page);
+            }
+            fz_always(c) {
+                fz_drop_page(c, page);
+            }
+            fz_catch(c) {
+                throw EngineFailure(c, EngineStep::ReadPage);
+            }
+            recent.front().list = list;
+        }
+        return fz_keep_display_list(c, recent.front().list);
+    }
+
+    EngineContext ctx;
+    pdf_document* doc = nullptr;
+    bool busy = false;
+    // Most recently rendered first.
+    std::vector<RecentPage> recent;
+};
 
 std::shared_ptr<DocumentCore> DocumentCore::Open(std::string const& path,
                                                  std::string const& password) {
     // The engine would only say that it cannot open the file; the file system says why.
-    if (::access(path.c_str(), R_OK) != 0) {
+    struct stat identity {};
+    if (::access(path.c_str(), R_OK) != 0 || ::stat(path.c_str(), &identity) != 0) {
         throw storage::FileSystemError(errno, path);
     }
-    fz_context* ctx = ThreadContext();
-    pdf_document* doc = nullptr;
+    auto opening = std::make_unique<Opening>(NewEngineContext(StoreBytes()));
+    fz_context* ctx = opening->ctx.get();
     int authenticated = 1;
-    fz_var(doc);
     fz_var(authenticated);
     fz_try(ctx) {
-        doc = pdf_open_document(ctx, path.c_str());
-        if (pdf_needs_password(ctx, doc)) {
-            authenticated = pdf_authenticate_password(ctx, doc, password.c_str());
+        opening->doc = pdf_open_document(ctx, path.c_str());
+        if (pdf_needs_password(ctx, opening->doc)) {
+            authenticated = pdf_authenticate_password(ctx, opening->doc, password.c_str());
         }
     }
     fz_catch(ctx) {
-        auto failure = EngineFailure(ctx, EngineStep::Open);
-        pdf_drop_document(ctx, doc);
-        throw failure;
+        throw EngineFailure(ctx, EngineStep::Open);
     }
     if (!authenticated) {
-        pdf_drop_document(ctx, doc);
         throw hresult_error(hr::wrong_password);
     }
+    auto table = PageTable::Walk(ctx, opening->doc);
+    return std::shared_ptr<DocumentCore>(
+        new DocumentCore(path, password, identity, std::move(opening), std::move(table)));
+}
 
-    // The pages are what a walk of the whole page tree finds, whatever its /Count
-    // entries say; a tree that cannot be walked to its end (a missing catalog or page
-    // tree, a missing or non-page kid, a cycle) makes the file no readable PDF, so a
-    // damaged file is never taken for an empty or shorter one. The walk keeps every
-    // page's object and size, so a later page lookup is a table look-up. MuPDF's own
-    // cached page map is not used: in this version, pages looked up through it are
-    // never released when the document is dropped.
-    PageTable table;
-    const char* broken = nullptr;
-    fz_var(broken);
-    fz_try(ctx) {
-        pdf_obj* catalog = pdf_dict_get(ctx, pdf_trailer(ctx, doc), PDF_NAME(Root));
-        pdf_obj* tree = pdf_dict_get(ctx, catalog, PDF_NAME(Pages));
-        if (!pdf_is_dict(ctx, catalog)) {
-            broken = "no document catalog";
-        } else if (!pdf_is_dict(ctx, tree)) {
-            broken = "no page tree";
-        } else {
-            broken = PageTreeWalk(ctx, doc, table).Collect(tree, 0);
-        }
-    }
-    fz_catch(ctx) {
-        auto failure = EngineFailure(ctx, EngineStep::Open);
-        table.Drop(ctx);
-        pdf_drop_document(ctx, doc);
-        throw failure;
-    }
-    if (broken != nullptr) {
-        table.Drop(ctx);
-        pdf_drop_document(ctx, doc);
-        throw UnreadableDocument(to_hstring(broken));
-    }
-    return std::shared_ptr<DocumentCore>(new DocumentCore(doc, std::move(table)));
+DocumentCore::DocumentCore(std::string path, std::string password, struct stat identity,
+                           std::unique_ptr<Opening> first, PageTable table)
+    : path_(std::move(path)), password_(std::move(password)), identity_(identity),
+      table_(std::move(table)) {
+    mayOpenMore_ = MostOpenings() > 1 && table_.AllNumbered() &&
+                   !pdf_was_repaired(first->ctx.get(), first->doc);
+    openings_.push_back(std::move(first));
 }
 
 DocumentCore::~DocumentCore() {
-    fz_context* ctx = nullptr;
-    try {
-        ctx = ThreadContext();
-    } catch (...) {
-        return; // without a context nothing can be released
-    }
-    for (auto const& recent : recent_) {
-        fz_drop_display_list(ctx, recent.list);
-    }
-    table_.Drop(ctx);
-    pdf_drop_document(ctx, doc_);
+    table_.Drop(openings_.front()->ctx.get());
 }
 
 ui::Size DocumentCore::PageSize(uint32_t index) const {
@@ -235,58 +163,97 @@ ui::Size DocumentCore::PageSize(uint32_t index) const {
     return {page.width, page.height};
 }
 
-fz_page* DocumentCore::LoadPage(fz_context* ctx, uint32_t index) {
-    fz_page* page = fz_load_page(ctx, &doc_->super, static_cast<int>(index));
-    pdf_obj* loaded = pdf_page_from_fz_page(ctx, page)->obj;
-    if (pdf_resolve_indirect(ctx, loaded) !=
-        pdf_resolve_indirect(ctx, table_.pages[index].object)) {
-        fz_drop_page(ctx, page);
-        fz_throw(ctx, FZ_ERROR_GENERIC, "the engine found another page at index %u", index);
-    }
-    return page;
+size_t DocumentCore::MostOpenings() {
+    return std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
 }
 
-fz_display_list* DocumentCore::NoteRender(fz_context* ctx, uint32_t index) {
-    recent_.reserve(kRecentPages + 1);
-    auto found = std::find_if(recent_.begin(), recent_.end(),
-                              [index](RecentPage const& recent) { return recent.index == index; });
-    if (found == recent_.end()) {
-        recent_.insert(recent_.begin(), RecentPage{index, nullptr});
-        if (recent_.size() > kRecentPages) {
-            fz_drop_display_list(ctx, recent_.back().list);
-            recent_.pop_back();
+bool DocumentCore::MayOpenAgain() {
+    std::lock_guard lock(openingsMutex_);
+    return mayOpenMore_ && openings_.size() < MostOpenings();
+}
+
+size_t DocumentCore::Openings() {
+    std::lock_guard lock(openingsMutex_);
+    return openings_.size();
+}
+
+DocumentCore::Lease DocumentCore::Acquire() {
+    std::unique_lock lock(openingsMutex_);
+    for (;;) {
+        for (size_t i = 0; i < openings_.size(); ++i) {
+            if (!openings_[i]->busy) {
+                openings_[i]->busy = true;
+                return Lease(*this, *openings_[i], i == 0);
+            }
         }
+        if (mayOpenMore_ && !opening_ && openings_.size() < MostOpenings()) {
+            opening_ = true;
+            lock.unlock();
+            auto another = OpenAgain();
+            lock.lock();
+            opening_ = false;
+            if (another) {
+                another->busy = true;
+                openings_.push_back(std::move(another));
+                return Lease(*this, *openings_.back(), false);
+            }
+            mayOpenMore_ = false;
+            continue;
+        }
+        freed_.wait(lock);
+    }
+}
+
+void DocumentCore::Release(Opening& opening) {
+    {
+        std::lock_guard lock(openingsMutex_);
+        opening.busy = false;
+    }
+    freed_.notify_one();
+}
+
+std::unique_ptr<DocumentCore::Opening> DocumentCore::OpenAgain() {
+    struct stat now {};
+    if (::stat(path_.c_str(), &now) != 0 || !SameFile(now, identity_)) {
+        log::Info("pdf: the file changed since it was opened; its pages are drawn one at a time");
         return nullptr;
     }
-    std::rotate(recent_.begin(), found, found + 1);
-    if (recent_.front().list == nullptr) {
-        fz_page* page = nullptr;
-        fz_display_list* list = nullptr;
-        fz_var(page);
-        fz_var(list);
-        fz_try(ctx) {
-            page = LoadPage(ctx, index);
-            list = fz_new_display_list_from_page(ctx, page);
-        }
-        fz_always(ctx) {
-            fz_drop_page(ctx, page);
-        }
-        fz_catch(ctx) {
-            throw EngineFailure(ctx, EngineStep::ReadPage);
-        }
-        recent_.front().list = list;
+    std::unique_ptr<Opening> opening;
+    try {
+        opening = std::make_unique<Opening>(NewEngineContext(StoreBytes()));
+    } catch (hresult_error const&) {
+        return nullptr;
     }
-    return fz_keep_display_list(ctx, recent_.front().list);
+    fz_context* ctx = opening->ctx.get();
+    fz_try(ctx) {
+        opening->doc = pdf_open_document(ctx, path_.c_str());
+        if (pdf_needs_password(ctx, opening->doc) &&
+            !pdf_authenticate_password(ctx, opening->doc, password_.c_str())) {
+            fz_throw(ctx, FZ_ERROR_GENERIC, "the password no longer opens the file");
+        }
+        if (pdf_was_repaired(ctx, opening->doc)) {
+            fz_throw(ctx, FZ_ERROR_GENERIC, "the file needed repairs this time");
+        }
+        for (auto const& node : table_.nodes) {
+            pdf_obj* object = pdf_load_object(ctx, opening->doc, node.number);
+            pdf_dict_put_int(ctx, object, PDF_NAME(Count), node.count);
+            pdf_drop_obj(ctx, object);
+        }
+    }
+    fz_catch(ctx) {
+        log::Info(std::string("pdf: the file could not be opened again: ") +
+                  fz_caught_message(ctx));
+        return nullptr;
+    }
+    return opening;
 }
 
 void DocumentCore::Render(uint32_t index, imaging::PixelSize size, uint8_t* bgr,
                           fz_cookie* cookie) {
-    fz_context* ctx = ThreadContext();
-    std::unique_lock lock(mutex_);
-    const ListReference kept{ctx, NoteRender(ctx, index)};
-    if (kept.list != nullptr) {
-        lock.unlock();
-    }
+    const Lease lease = Acquire();
+    Opening& at = *lease;
+    fz_context* ctx = at.ctx.get();
+    const ListReference kept{ctx, at.NoteRender(table_, index, lease.IsFirst())};
     fz_display_list* const list = kept.list;
     fz_page* page = nullptr;
     fz_pixmap* target = nullptr;
@@ -301,7 +268,7 @@ void DocumentCore::Render(uint32_t index, imaging::PixelSize size, uint8_t* bgr,
         if (list != nullptr) {
             bounds = fz_bound_display_list(ctx, list);
         } else {
-            page = LoadPage(ctx, index);
+            page = at.LoadPage(table_, index, lease.IsFirst());
             bounds = fz_bound_page(ctx, page);
         }
         step = EngineStep::Render;

@@ -1,50 +1,41 @@
 #pragma once
-// One opened MuPDF document, shared by the PdfDocument and its pages. The engine's
-// document is not thread-safe: everything that touches it holds the document's lock.
-// A page's first render draws it straight from its content, under the lock: recording
-// the content as a display list first would make that render about a sixth slower, and
-// most pages are rendered only once (the preview pass). A page rendered again while it
-// is among the last few rendered is parsed once more, into a display list, which later
-// renders rasterise at any scale, by several threads at once, without the lock and
-// without parsing again.
+// One opened PDF document, shared by the PdfDocument and its pages.
+//
+// The engine lets one thread at a time use a context and what was opened in it, so the
+// document is opened in a context of its own, and renders that find it busy open the
+// same file once more, each in another context (up to one opening a processor), and
+// draw from there: renders of one document run side by side, and no two threads share
+// an engine cache or wait for one another's locks. The page-tree walk happens once; a
+// later opening finds the same pages by their object numbers and is given the walk's
+// corrected counts. A damaged file the engine repaired, or a tree with pages or nodes
+// written inside their parents, is drawn from its first opening alone.
+//
+// A page's first render in an opening draws it straight from its content: recording the
+// content as a display list first would cost about a twentieth more, and most pages are
+// rendered only once (the preview pass). A page rendered again while it is among the
+// last few that opening rendered is recorded as a display list, which later renders
+// rasterise at any scale without parsing the page again.
 
+#include "page_table.h"
 #include "platform/imaging/bitmap_limits.h"
-#include "platform/imaging/pixel_buffer.h"
 #include "platform/ui/geometry.h"
 
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mupdf/pdf.h>
 #include <mutex>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace platform::pdf::detail {
 
-// What a walk of a document's page tree found. Each object in it has a reference of the
-// table's own.
-struct PageTable {
-    struct Page {
-        // The kid of its tree node that names the page.
-        pdf_obj* object;
-        // In points; NaN when the page's entries could not be read.
-        float width;
-        float height;
-    };
-    // In document order.
-    std::vector<Page> pages;
-    // Every node of the tree. The walk set their /Count entries, which the engine's own
-    // page lookup follows: the engine must not let go of them and read them again.
-    std::vector<pdf_obj*> nodes;
-
-    void Drop(fz_context* ctx);
-};
-
 class DocumentCore {
 public:
-    // How many of the pages rendered last the document remembers, with their display
-    // lists once they have them: more than a screen's worth of pages with a page or two
-    // of look-ahead on either side.
+    // How many of the pages rendered last an opening remembers, with their display lists
+    // once they have them: more than a screen's worth of pages with a page or two of
+    // look-ahead on either side.
     static constexpr size_t kRecentPages = 16;
 
     // Opens and checks the document, including its page tree. Blocking: call it on a
@@ -59,10 +50,8 @@ public:
 
     uint32_t PageCount() const { return static_cast<uint32_t>(table_.pages.size()); }
 
-    // The page's size in points from its dictionary alone (MediaBox and CropBox, both
-    // inheritable, and /Rotate), read when the document was opened: it never waits for
-    // the document's lock. Raises the engine's error when the page's entries could not
-    // be read.
+    // The page's size in points, read by the walk: it never waits for a render. Raises
+    // E_FAIL when the page's entries could not be read.
     ui::Size PageSize(uint32_t index) const;
 
     // The whole page rasterised to exactly `size` pixels into `bgr` (blue, green, red:
@@ -71,30 +60,56 @@ public:
     // pixels partly drawn.
     void Render(uint32_t index, imaging::PixelSize size, uint8_t* bgr, fz_cookie* cookie);
 
-private:
-    struct RecentPage {
-        uint32_t index;
-        // Null until the page is rendered a second time.
-        fz_display_list* list;
+    // An opening of the file, held by one render for its whole draw.
+    struct Opening;
+    class Lease {
+    public:
+        Lease(DocumentCore& core, Opening& opening, bool first)
+            : core_(core), opening_(opening), first_(first) {}
+        ~Lease() { core_.Release(opening_); }
+        Lease(Lease const&) = delete;
+        Lease& operator=(Lease const&) = delete;
+
+        Opening& operator*() const { return opening_; }
+        // Whether it is the walk's opening, which holds the table's objects.
+        bool IsFirst() const { return first_; }
+
+    private:
+        DocumentCore& core_;
+        Opening& opening_;
+        bool first_;
     };
+    // An opening no other render is using: a free one, one opened now when all are busy
+    // and another may be opened, or else the first to become free.
+    Lease Acquire();
 
-    DocumentCore(pdf_document* doc, PageTable table) : doc_(doc), table_(std::move(table)) {}
+    // How many times the file is open in the engine now, and whether it may be opened
+    // once more: at most once a processor, and not after an opening failed or for a
+    // file the engine repaired or whose pages cannot all be found by number.
+    size_t Openings();
+    bool MayOpenAgain();
+    static size_t MostOpenings();
 
-    // The page of the table at `index`, loaded by the engine and checked to be that
-    // page. The caller holds the lock; raises the engine's error.
-    fz_page* LoadPage(fz_context* ctx, uint32_t index);
+private:
+    DocumentCore(std::string path, std::string password, struct stat identity,
+                 std::unique_ptr<Opening> first, PageTable table);
 
-    // Notes a render of the page. Returns its display list with a reference for the
-    // caller, recorded now when the page was rendered recently without one; or null when
-    // the page was not rendered recently, to be drawn straight from its content. The
-    // caller holds the lock.
-    fz_display_list* NoteRender(fz_context* ctx, uint32_t index);
+    void Release(Opening& opening);
+    // Another opening of the file, given the walk's counts; null when the file is no
+    // longer the one first opened or cannot be opened again.
+    std::unique_ptr<Opening> OpenAgain();
 
-    std::mutex mutex_;
-    pdf_document* doc_;
+    const std::string path_;
+    const std::string password_;
+    const struct stat identity_;
+    // Cleared once an opening fails: the document is then drawn from those it has.
+    bool mayOpenMore_;
+    std::mutex openingsMutex_;
+    std::condition_variable freed_;
+    // The first is the walk's, and owns the table's objects.
+    std::vector<std::unique_ptr<Opening>> openings_;
+    bool opening_ = false;
     PageTable table_;
-    // Most recently rendered first.
-    std::vector<RecentPage> recent_;
 };
 
 } // namespace platform::pdf::detail

@@ -1,15 +1,24 @@
 #pragma once
-// MuPDF for many threads: one base context with the engine's locking callbacks
-// installed, and a clone of it for each thread that calls the engine. A clone shares
-// the allocator, the resource store and the glyph cache; each has its own exception
-// stack, which is why no two threads may share one.
+// MuPDF's contexts. The engine lets one thread at a time use a context and whatever was
+// opened in it. Contexts made here are independent of each other, each with its own
+// resource store and glyph cache, so that threads drawing with different contexts never
+// wait for one another: with one glyph cache shared by two threads drawing text, each
+// thread spends about half its time waiting for the cache's lock.
 
+#include <cstddef>
+#include <memory>
 #include <mupdf/fitz.h>
 
 namespace platform::pdf::detail {
 
-// The calling thread's context, cloned on first use and dropped when the thread ends.
-// Fails with E_OUTOFMEMORY when the engine cannot make one.
-fz_context* ThreadContext();
+struct DropContext {
+    void operator()(fz_context* ctx) const { fz_drop_context(ctx); }
+};
+using EngineContext = std::unique_ptr<fz_context, DropContext>;
+
+// A new context whose store of decoded resources keeps at most `storeBytes`, with the
+// engine's messages going to the log. Fails with E_OUTOFMEMORY when the engine cannot
+// make one.
+EngineContext NewEngineContext(size_t storeBytes);
 
 } // namespace platform::pdf::detail
