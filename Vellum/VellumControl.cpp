@@ -1,11 +1,12 @@
 #include "VellumControl.h"
 
 #include "LiveAllocator.h"
+#include "platform/log.h"
 #include "platform/react/js_value.h"
 #include "platform/ui/application.h"
 #include "platform/ui/brush.h"
 
-#include <iostream>
+#include <string>
 
 namespace Vellum {
 
@@ -17,10 +18,10 @@ constexpr const char16_t* markupUri = u"ms-appx:///Vellum/VellumControl.xaml";
 constexpr int32_t scrollerConnection = 2;
 constexpr int32_t listConnection = 3;
 
-// One line on standard error for script input refused unread: the script hears nothing
-// of property updates and commands, so only the log can say why one did nothing.
+// A warning for script input refused unread: the script hears nothing of property
+// updates and commands, so only the log can say why one did nothing.
 void LogRefusal(std::string_view what, hresult_error const& error) {
-    std::cerr << "vellum: " << what << " refused: " << to_string(error.message()) << '\n';
+    log::Warn("vellum: " + std::string(what) + " refused: " + to_string(error.message()));
 }
 } // namespace
 

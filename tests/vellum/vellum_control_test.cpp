@@ -114,8 +114,8 @@ TEST_F(VellumControlTest, TooDeepInputIsRefusedOnTheLogAndTheNextUpdateApplies) 
     control->DispatchCommand(u"setPage", args);
     ui.RunUntilIdle();
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "vellum: property update refused: script value nested deeper than 1000 levels\n"
-              "vellum: command refused: script value nested deeper than 1000 levels\n");
+              "warn: vellum: property update refused: script value nested deeper than 1000 levels\n"
+              "warn: vellum: command refused: script value nested deeper than 1000 levels\n");
     EXPECT_EQ(inspect.Scale(), 0.2);
     EXPECT_TRUE(events->events.empty());
 
