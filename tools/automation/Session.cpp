@@ -84,8 +84,18 @@ int Session::Run(std::unique_ptr<std::istream> script, std::ostream& errors,
         std::mutex mutex;
         std::deque<std::string> lines;
         bool ended = false;
+        // Set before Run returns, after which the dispatcher may go at any time: the
+        // reader posts only while it holds the lock and finds this unset.
+        bool closed = false;
     };
     auto lines = std::make_shared<Lines>();
+    struct CloseOnReturn {
+        std::shared_ptr<Lines> const& lines;
+        ~CloseOnReturn() {
+            std::lock_guard lock(lines->mutex);
+            lines->closed = true;
+        }
+    } const closing{lines};
     auto& dispatcher = platform::Dispatcher::RequireCurrent();
     std::weak_ptr<Lines> reading = lines;
     std::thread([reading, script = std::move(script), &dispatcher] {
@@ -97,13 +107,14 @@ int Session::Run(std::unique_ptr<std::istream> script, std::ostream& errors,
             if (!lines) {
                 return; // nobody reads any more, and the dispatcher may be gone
             }
-            {
-                std::lock_guard lock(lines->mutex);
-                if (more) {
-                    lines->lines.push_back(line);
-                } else {
-                    lines->ended = true;
-                }
+            std::lock_guard lock(lines->mutex);
+            if (lines->closed) {
+                return;
+            }
+            if (more) {
+                lines->lines.push_back(line);
+            } else {
+                lines->ended = true;
             }
             dispatcher.Post([] {});
         }

@@ -4,7 +4,9 @@
 #include "platform/ui/application_view.h"
 #include "sdl_input.h"
 
+#include <dlfcn.h>
 #include <string>
+#include <string_view>
 
 namespace platform::ui::detail {
 
@@ -12,6 +14,28 @@ namespace {
 
 [[noreturn]] void Fail(std::string const& what) {
     throw hresult_error(hr::fail, to_hstring(what + ": " + SDL_GetError()));
+}
+
+// On X11, SDL wakes a thread waiting for events by sending an X event to the window from
+// another connection. A wakeup sent just before the window goes can reach the server
+// after it; the server's BadWindow reply then reaches Xlib's default handler when SDL
+// closes that connection, and it ends the process with status 1. While the window is
+// taken down, X errors are ignored. SDL loads Xlib itself, so it is looked up, not linked.
+void IgnoreXErrorsFromNowOn() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || std::string_view(driver) != "x11") {
+        return;
+    }
+    void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (xlib == nullptr) {
+        return;
+    }
+    using Handler = int (*)(void*, void*);
+    using SetHandler = Handler (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(xlib, "XSetErrorHandler"))) {
+        set([](void*, void*) { return 0; });
+    }
+    dlclose(xlib);
 }
 
 } // namespace
@@ -35,6 +59,7 @@ std::unique_ptr<SdlWindow> SdlWindow::OpenDisplay() {
 }
 
 SdlWindow::~SdlWindow() {
+    IgnoreXErrorsFromNowOn();
     if (window_) {
         SDL_DestroyWindow(window_);
     }
