@@ -27,6 +27,7 @@ constexpr float kWindowHeight = 768;
 constexpr double kScale = 1.5;
 constexpr double kPreviewScale = 0.5;
 constexpr double kOnePageLimit = 1.25;
+constexpr double kFirstPageGoal = 1.25;
 constexpr double kLongDocumentLimit = 1.5;
 constexpr double kPeakLimitMB = 300;
 constexpr auto kTimeout = std::chrono::seconds(60);
@@ -87,12 +88,15 @@ BENCHMARK(BM_OnePageLoadAgainstOpenAndRaster)
     ->ReportAggregatesOnly(true);
 
 // From the update that sets "path" to loadComplete for a 2,000-page document, against
-// MuPDF opening it, loading its page tree and rasterising its first page; then the
+// MuPDF opening it, loading its page tree and rasterising its first page, and against
+// MuPDF opening it and rasterising its first page alone, which finds that page without
+// walking the tree (a goal, reported beside the limit); then the
 // preview pass to its end, which must preview the pages nearest the first within its
 // reach and the bitmap budget, the bitmaps it leaves, and the process's peak resident
 // memory since just before the load.
 void BM_LongDocumentLoadAndPreview(benchmark::State& state) {
     bench::SideBySide figures("load", "mupdf_tree_and_raster");
+    bench::SideBySide againstFirstPage("load", "mupdf_first_page_alone");
     const auto& path = bench::LongDocument();
     double previewSeconds = 0;
     double peakMB = 0;
@@ -107,6 +111,13 @@ void BM_LongDocumentLoadAndPreview(benchmark::State& state) {
             mupdf.LoadPageTree();
             mupdf.Raster(0, static_cast<float>(kScale));
             raw = Clock::now() - start;
+        }
+        Clock::duration firstPageAlone{};
+        {
+            const auto start = Clock::now();
+            bench::MupdfReference mupdf(path);
+            mupdf.Raster(0, static_cast<float>(kScale));
+            firstPageAlone = Clock::now() - start;
         }
         if (!bench::ResetPeakResident()) {
             state.SkipWithError("the kernel does not let the peak resident size be reset");
@@ -155,9 +166,12 @@ void BM_LongDocumentLoadAndPreview(benchmark::State& state) {
             return;
         }
         figures.Add(sent - start, raw);
+        againstFirstPage.Add(sent - start, firstPageAlone);
         state.SetIterationTime(std::chrono::duration<double>(sent - start).count());
     }
     figures.Report(state, kLongDocumentLimit);
+    againstFirstPage.ReportAlso(state, "to_first_page_alone");
+    state.counters["first_page_goal"] = kFirstPageGoal;
     state.counters["preview_s"] = previewSeconds;
     state.counters["renders"] = renders;
     state.counters["bitmaps_MB"] = bitmapsMB;

@@ -449,6 +449,10 @@ TEST_F(QuilletWindowTest, TheApplicationsToolbarAndFieldsWorkThroughTheWindow) {
     display->Xdotool({"key", "Return"});
     EXPECT_TRUE(WaitForLog("script onSubmitEditing {\"text\":\"4\"}")) << Log();
     EXPECT_TRUE(WaitForLog("script onChange {\"message\":\"pageChanged|4|5\"}")) << Log();
+    // The command reports the page at once; the view, once it has settled there and
+    // rendered what it shows, reports it again (the command leaves the current page to
+    // the view). Only then do the wheel's notches start from page 4.
+    EXPECT_TRUE(WaitForLog("script onChange {\"message\":\"pageChanged|4|5\"}")) << Log();
 
     // Thirty notches down from the top of page 4 reach the last page.
     display->Xdotool(
