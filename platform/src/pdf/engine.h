@@ -3,7 +3,10 @@
 // opened in it. Contexts made here are independent of each other, each with its own
 // resource store and glyph cache, so that threads drawing with different contexts never
 // wait for one another: with one glyph cache shared by two threads drawing text, each
-// thread spends about half its time waiting for the cache's lock.
+// thread spends about half its time waiting for the cache's lock. The engine needs no
+// locking functions for contexts that share no objects, as these do not. (Giving them
+// one shared lock for the engine's fonts alone still cost a tenth of the gain: the
+// three-page benchmark went from 0.61 to 0.66.)
 
 #include <cstddef>
 #include <memory>
