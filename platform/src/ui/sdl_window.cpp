@@ -1,12 +1,14 @@
 #include "sdl_window.h"
 
 #include "platform/hresult.h"
+#include "platform/log.h"
 #include "platform/ui/application_view.h"
 #include "sdl_input.h"
 
+#include <X11/Xlib.h>
+#include <cstdlib>
 #include <dlfcn.h>
 #include <string>
-#include <string_view>
 
 namespace platform::ui::detail {
 
@@ -16,26 +18,36 @@ namespace {
     throw hresult_error(hr::fail, to_hstring(what + ": " + SDL_GetError()));
 }
 
-// On X11, SDL wakes a thread waiting for events by sending an X event to the window from
-// another connection. A wakeup sent just before the window goes can reach the server
-// after it; the server's BadWindow reply then reaches Xlib's default handler when SDL
-// closes that connection, and it ends the process with status 1. While the window is
-// taken down, X errors are ignored. SDL loads Xlib itself, so it is looked up, not linked.
-void IgnoreXErrorsFromNowOn() {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver == nullptr || std::string_view(driver) != "x11") {
+// Xlib's default handler for an X error ends the process with status 1. SDL installs its
+// own, which calls the one it found when it started, and puts that one back as it quits,
+// before it closes its connections. The errors that come late, once the window is gone,
+// would then end an application that closed normally: a wakeup SDL sends to the window
+// from another connection can reach the server after the window is destroyed, and the
+// server's BadWindow is read as SDL closes that connection. So before SDL starts, the
+// handler it will find and put back is one that logs the error and goes on. SDL loads
+// Xlib itself: it is loaded here too (once, for good), not linked.
+void LogXErrors() {
+    if (std::getenv("DISPLAY") == nullptr) {
         return;
     }
-    void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    void* xlib = dlopen("libX11.so.6", RTLD_LAZY);
     if (xlib == nullptr) {
         return;
     }
-    using Handler = int (*)(void*, void*);
+    using Handler = int (*)(Display*, XErrorEvent*);
     using SetHandler = Handler (*)(Handler);
     if (auto set = reinterpret_cast<SetHandler>(dlsym(xlib, "XSetErrorHandler"))) {
-        set([](void*, void*) { return 0; });
+        set([](Display*, XErrorEvent* error) {
+            try {
+                log::Warn("x11: error " + std::to_string(error->error_code) + " from request " +
+                          std::to_string(error->request_code) + " on resource " +
+                          std::to_string(error->resourceid));
+            } catch (...) {
+                // Xlib called this: nothing may leave it.
+            }
+            return 0;
+        });
     }
-    dlclose(xlib);
 }
 
 } // namespace
@@ -47,6 +59,8 @@ std::unique_ptr<SdlWindow> SdlWindow::OpenDisplay() {
     // window surface would gain nothing, and to get one SDL destroys the window at its
     // first frame and opens another: a flash, and a window id that no longer exists.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    static const bool logging = (LogXErrors(), true);
+    (void)logging;
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         return nullptr;
     }
@@ -59,7 +73,6 @@ std::unique_ptr<SdlWindow> SdlWindow::OpenDisplay() {
 }
 
 SdlWindow::~SdlWindow() {
-    IgnoreXErrorsFromNowOn();
     if (window_) {
         SDL_DestroyWindow(window_);
     }
