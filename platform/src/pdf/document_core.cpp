@@ -189,7 +189,12 @@ DocumentCore::Lease DocumentCore::Acquire() {
         if (mayOpenMore_ && !opening_ && openings_.size() < MostOpenings()) {
             opening_ = true;
             lock.unlock();
-            auto another = OpenAgain();
+            std::unique_ptr<Opening> another;
+            try {
+                another = OpenAgain();
+            } catch (...) {
+                // Out of memory: the document is drawn from what it has.
+            }
             lock.lock();
             opening_ = false;
             if (another) {
