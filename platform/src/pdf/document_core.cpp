@@ -2,6 +2,7 @@
 
 #include "engine.h"
 #include "engine_failure.h"
+#include "file_stream.h"
 #include "platform/hresult.h"
 #include "platform/log.h"
 #include "platform/storage/file_system_error.h"
@@ -124,12 +125,18 @@ std::shared_ptr<DocumentCore> DocumentCore::Open(std::string const& path,
     auto opening = std::make_unique<Opening>(NewEngineContext(StoreBytes()));
     fz_context* ctx = opening->ctx.get();
     int authenticated = 1;
+    fz_stream* file = nullptr;
     fz_var(authenticated);
+    fz_var(file);
     fz_try(ctx) {
-        opening->doc = pdf_open_document(ctx, path.c_str());
+        file = OpenFileStream(ctx, path.c_str());
+        opening->doc = pdf_open_document_with_stream(ctx, file);
         if (pdf_needs_password(ctx, opening->doc)) {
             authenticated = pdf_authenticate_password(ctx, opening->doc, password.c_str());
         }
+    }
+    fz_always(ctx) {
+        fz_drop_stream(ctx, file);
     }
     fz_catch(ctx) {
         throw EngineFailure(ctx, EngineStep::Open);
@@ -230,8 +237,11 @@ std::unique_ptr<DocumentCore::Opening> DocumentCore::OpenAgain() {
         return nullptr;
     }
     fz_context* ctx = opening->ctx.get();
+    fz_stream* file = nullptr;
+    fz_var(file);
     fz_try(ctx) {
-        opening->doc = pdf_open_document(ctx, path_.c_str());
+        file = OpenFileStream(ctx, path_.c_str());
+        opening->doc = pdf_open_document_with_stream(ctx, file);
         if (pdf_needs_password(ctx, opening->doc) &&
             !pdf_authenticate_password(ctx, opening->doc, password_.c_str())) {
             fz_throw(ctx, FZ_ERROR_GENERIC, "the password no longer opens the file");
@@ -244,6 +254,9 @@ std::unique_ptr<DocumentCore::Opening> DocumentCore::OpenAgain() {
             pdf_dict_put_int(ctx, object, PDF_NAME(Count), node.count);
             pdf_drop_obj(ctx, object);
         }
+    }
+    fz_always(ctx) {
+        fz_drop_stream(ctx, file);
     }
     fz_catch(ctx) {
         log::Info(std::string("pdf: the file could not be opened again: ") +
