@@ -11,15 +11,15 @@ namespace Vellum {
 template <class Function>
 class CountedDelegate : LiveObject {
 public:
-    explicit CountedDelegate(Function function) : function(std::move(function)) {}
+    explicit CountedDelegate(Function function) : function_(std::move(function)) {}
 
     template <class... Args>
     decltype(auto) operator()(Args&&... args) const {
-        return function(std::forward<Args>(args)...);
+        return function_(std::forward<Args>(args)...);
     }
 
 private:
-    Function function;
+    Function function_;
 };
 
 } // namespace Vellum

@@ -14,7 +14,7 @@ using namespace platform;
 
 PDFPageInfo::PDFPageInfo(std::shared_ptr<ui::Image> pageImage, std::shared_ptr<pdf::PdfPage> page,
                          double scale, double initialRenderScale)
-    : image(std::move(pageImage)), pdfPage(std::move(page)), unclaimedScale(initialRenderScale) {
+    : image(std::move(pageImage)), pdfPage(std::move(page)), unclaimedScale_(initialRenderScale) {
     const auto size = pdfPage->Size();
     pageHeight = TruncateToUInt32(size.Height);
     pageWidth = TruncateToUInt32(size.Width);
@@ -35,8 +35,8 @@ PDFPageInfo& PDFPageInfo::operator=(PDFPageInfo&& other) noexcept {
         layoutScale = other.layoutScale;
         image = std::move(other.image);
         pdfPage = std::move(other.pdfPage);
-        target = std::move(other.target);
-        unclaimedScale = other.unclaimedScale;
+        target_ = std::move(other.target_);
+        unclaimedScale_ = other.unclaimedScale_;
     }
     return *this;
 }
@@ -46,19 +46,19 @@ PDFPageInfo::~PDFPageInfo() {
 }
 
 void PDFPageInfo::Retire() {
-    if (target) {
-        target->retired = true;
-        if (target->claim) {
-            target->claim->Cancel();
+    if (target_) {
+        target_->retired = true;
+        if (target_->claim) {
+            target_->claim->Cancel();
         }
     }
 }
 
 std::shared_ptr<PDFPageInfo::RenderTarget> const& PDFPageInfo::Target() const {
-    if (!target) {
-        target = MakeShared<RenderTarget>(unclaimedScale);
+    if (!target_) {
+        target_ = MakeShared<RenderTarget>(unclaimedScale_);
     }
-    return target;
+    return target_;
 }
 
 bool PDFPageInfo::NeedsRender() const {
@@ -74,14 +74,14 @@ size_t PDFPageInfo::BitmapBytes() const {
 
 void PDFPageInfo::DropBitmap() {
     image->Source(nullptr);
-    unclaimedScale = 0;
-    if (!target) {
+    unclaimedScale_ = 0;
+    if (!target_) {
         return;
     }
     // No claim is ever at 0, so no render in flight shows its result now.
-    target->renderScale = 0;
-    if (target->claim) {
-        target->claim->Cancel();
+    target_->renderScale = 0;
+    if (target_->claim) {
+        target_->claim->Cancel();
     }
 }
 

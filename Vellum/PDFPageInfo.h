@@ -36,7 +36,7 @@ public:
     // How much of the page lies between two offsets along the scroll axis.
     uint32_t VisibleExtent(double a, double b, bool horizontal) const;
 
-    double RenderScale() const { return target ? target->renderScale.load() : unclaimedScale; }
+    double RenderScale() const { return target_ ? target_->renderScale.load() : unclaimedScale_; }
 
     // What the shown bitmap keeps in memory (its encoded bytes); 0 without one.
     size_t BitmapBytes() const;
@@ -75,8 +75,8 @@ private:
     // Made by the first render the record is given (a million records need none until
     // they are rendered); until then its scale is `unclaimedScale`.
     std::shared_ptr<RenderTarget> const& Target() const;
-    mutable std::shared_ptr<RenderTarget> target;
-    double unclaimedScale = 0;
+    mutable std::shared_ptr<RenderTarget> target_;
+    double unclaimedScale_ = 0;
 };
 
 } // namespace Vellum

@@ -16,8 +16,8 @@ using namespace platform;
 RenderQueue::RenderQueue(std::vector<PDFPageInfo>& controlPages,
                          AsyncReaderWriterLock const& controlLock, ui::UIElement const& control,
                          AfterRender rendered)
-    : pages(controlPages), stateLock(controlLock), owner(control),
-      afterRender(std::move(rendered)) {}
+    : pages_(controlPages), stateLock_(controlLock), owner_(control),
+      afterRender_(std::move(rendered)) {}
 
 std::vector<size_t> RenderQueue::VisibleOrder(std::vector<PDFPageInfo> const& pages,
                                               size_t pageIndex, double windowStart,
@@ -101,10 +101,10 @@ IAsyncAction RenderQueue::Render(PDFPageInfo const& page, double requestedScale,
 IAsyncAction RenderQueue::RenderInOrder(std::vector<size_t> order) {
     for (const size_t index : order) {
         // A load may have replaced the records meanwhile.
-        if (index < pages.size() && pages[index].NeedsRender()) {
-            auto rendering = Render(pages[index], pages[index].layoutScale);
+        if (index < pages_.size() && pages_[index].NeedsRender()) {
+            auto rendering = Render(pages_[index], pages_[index].layoutScale);
             co_await rendering;
-            afterRender(index);
+            afterRender_(index);
         }
     }
 }
@@ -112,28 +112,28 @@ IAsyncAction RenderQueue::RenderInOrder(std::vector<size_t> order) {
 IAsyncAction RenderQueue::Preview(size_t currentPage, double scale) {
     const CancellationSource pass;
     EndPreviewPass();
-    previewPass = pass;
-    for (const size_t i : PreviewOrder(currentPage, pages.size(), kPreviewReach)) {
-        if (i >= pages.size() || pass.IsCancelled() || PreviewMustYield()) {
+    previewPass_ = pass;
+    for (const size_t i : PreviewOrder(currentPage, pages_.size(), kPreviewReach)) {
+        if (i >= pages_.size() || pass.IsCancelled() || PreviewMustYield()) {
             break;
         }
-        auto rendering = Render(pages[i], scale, pass.Token());
+        auto rendering = Render(pages_[i], scale, pass.Token());
         co_await rendering;
-        if (!afterRender(i) || pass.IsCancelled()) {
+        if (!afterRender_(i) || pass.IsCancelled()) {
             break;
         }
     }
 }
 
 void RenderQueue::EndPreviewPass() {
-    if (previewPass) {
-        previewPass->Cancel();
+    if (previewPass_) {
+        previewPass_->Cancel();
     }
 }
 
 bool RenderQueue::PreviewMustYield() const {
     const auto* dispatcher = Dispatcher::Current();
-    return stateLock.ExclusiveWaiting() || !owner.OwnerWindow() ||
+    return stateLock_.ExclusiveWaiting() || !owner_.OwnerWindow() ||
            (dispatcher != nullptr && dispatcher->ShutdownRequested());
 }
 

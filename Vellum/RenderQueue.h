@@ -63,11 +63,11 @@ public:
 private:
     bool PreviewMustYield() const;
 
-    std::vector<PDFPageInfo>& pages;
-    platform::AsyncReaderWriterLock const& stateLock;
-    platform::ui::UIElement const& owner;
-    AfterRender afterRender;
-    std::optional<platform::CancellationSource> previewPass;
+    std::vector<PDFPageInfo>& pages_;
+    platform::AsyncReaderWriterLock const& stateLock_;
+    platform::ui::UIElement const& owner_;
+    AfterRender afterRender_;
+    std::optional<platform::CancellationSource> previewPass_;
 };
 
 } // namespace Vellum

@@ -35,10 +35,10 @@ VellumControl::VellumControl(react::ReactContext context, ConstructionKey)
     : reactContext(std::move(context)) {}
 
 void VellumControl::InitializeComponent() {
-    if (markupLoaded) {
+    if (markupLoaded_) {
         return;
     }
-    markupLoaded = true;
+    markupLoaded_ = true;
     ui::Application::LoadComponent(get_strong<IInspectable>(), markupUri,
                                    ui::ComponentResourceLocation::Nested);
 }
@@ -150,7 +150,7 @@ IAsyncAction VellumControl::ApplyUpdate(PropertyUpdate update) {
 
     // The reload keeps its place: nothing queued after it runs first. The preview pass
     // still running gives way to it.
-    renders.EndPreviewPass();
+    renders_.EndPreviewPass();
     auto upgrading = stateLock.Upgrade(hold);
     auto exclusive = co_await upgrading;
     const auto settings = ReloadSettings::From(update);

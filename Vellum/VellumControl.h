@@ -99,7 +99,7 @@ private:
     platform::IAsyncAction Tap(platform::ui::Point position);
     platform::IAsyncAction Zoom(double factor, bool clampToMin);
 
-    bool markupLoaded = false;
+    bool markupLoaded_ = false;
     std::shared_ptr<platform::ui::ScrollViewer> PagesScroller;
     std::shared_ptr<platform::ui::ItemsControl> PagesList;
     platform::react::ReactContext reactContext;
@@ -118,10 +118,10 @@ private:
     std::optional<double> pendingVerticalOffset;
     std::vector<PDFPageInfo> pages;
     // The pages that show a bitmap, and what all those bitmaps may take.
-    std::vector<size_t> pagesWithBitmaps;
-    size_t bitmapBudget = kBitmapBudgetBytes;
-    RenderQueue renders{pages, stateLock, *this,
-                        [this](size_t shownPage) { return KeepBitmapsWithinBudget(shownPage); }};
+    std::vector<size_t> pagesWithBitmaps_;
+    size_t bitmapBudget_ = kBitmapBudgetBytes;
+    RenderQueue renders_{pages, stateLock, *this,
+                         [this](size_t shownPage) { return KeepBitmapsWithinBudget(shownPage); }};
 };
 
 } // namespace Vellum

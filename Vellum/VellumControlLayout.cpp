@@ -108,7 +108,7 @@ void VellumControl::ScrollTo(double h, double v) {
 void VellumControl::RenderPageInBackground(int32_t pageIndex) {
     FireAndForget(
         [](std::shared_ptr<VellumControl> self, size_t index) -> IAsyncAction {
-            auto rendering = self->renders.RenderInOrder({index});
+            auto rendering = self->renders_.RenderInOrder({index});
             co_await rendering;
         }(get_strong<VellumControl>(), static_cast<size_t>(pageIndex)),
         "vellum: rendering page " + std::to_string(pageIndex + 1));

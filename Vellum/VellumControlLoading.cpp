@@ -110,7 +110,7 @@ IAsyncAction VellumControl::ShowDocument(Lock::Hold exclusiveHold,
         replaced.push_back(std::move(page.pdfPage));
     }
     pages.clear();
-    pagesWithBitmaps.clear();
+    pagesWithBitmaps_.clear();
     SetOrientation(horizontal);
     ApplyFitPolicy(fitPolicy, *document);
 
@@ -174,7 +174,7 @@ IAsyncAction VellumControl::ShowDocument(Lock::Hold exclusiveHold,
 
     exclusiveHold.Downgrade();
     const double preview = scale > previewScaleLimit ? previewScaleLimit : scale;
-    auto previewing = renders.Preview(static_cast<size_t>(currentPage), preview);
+    auto previewing = renders_.Preview(static_cast<size_t>(currentPage), preview);
     co_await previewing;
 }
 

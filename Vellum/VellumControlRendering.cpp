@@ -14,16 +14,16 @@ IAsyncAction VellumControl::RenderVisiblePages(int32_t pageIndex) {
         horizontal ? PagesScroller->ViewportWidth() : PagesScroller->ViewportHeight();
     const double windowEnd = windowStart + length;
 
-    auto rendering = renders.RenderInOrder(RenderQueue::VisibleOrder(
+    auto rendering = renders_.RenderInOrder(RenderQueue::VisibleOrder(
         pages, static_cast<size_t>(pageIndex), windowStart, windowEnd, horizontal));
     co_await rendering;
 }
 
 bool VellumControl::KeepBitmapsWithinBudget(size_t shownPage) {
     if (shownPage < pages.size() && pages[shownPage].BitmapBytes() > 0 &&
-        std::find(pagesWithBitmaps.begin(), pagesWithBitmaps.end(), shownPage) ==
-            pagesWithBitmaps.end()) {
-        pagesWithBitmaps.push_back(shownPage);
+        std::find(pagesWithBitmaps_.begin(), pagesWithBitmaps_.end(), shownPage) ==
+            pagesWithBitmaps_.end()) {
+        pagesWithBitmaps_.push_back(shownPage);
     }
     // The window along the strip; paging shows the current page alone.
     double windowStart =
@@ -36,11 +36,11 @@ bool VellumControl::KeepBitmapsWithinBudget(size_t shownPage) {
         windowEnd = windowStart + (horizontal ? page.scaledWidth : page.scaledHeight);
     }
     const auto dropped =
-        BitmapsToDrop(pages, pagesWithBitmaps, windowStart, windowEnd, horizontal, bitmapBudget);
+        BitmapsToDrop(pages, pagesWithBitmaps_, windowStart, windowEnd, horizontal, bitmapBudget_);
     for (const size_t index : dropped) {
         pages[index].DropBitmap();
     }
-    std::erase_if(pagesWithBitmaps, [this](size_t index) {
+    std::erase_if(pagesWithBitmaps_, [this](size_t index) {
         return index >= pages.size() || pages[index].BitmapBytes() == 0;
     });
     return dropped.empty();

@@ -15,15 +15,15 @@ hstring VellumViewManager::Name() {
 }
 
 std::shared_ptr<IInspectable> VellumViewManager::CreateView() {
-    return VellumControl::Create(reactContext);
+    return VellumControl::Create(reactContext_);
 }
 
 react::ReactContext VellumViewManager::ReactContext() {
-    return reactContext;
+    return reactContext_;
 }
 
 void VellumViewManager::SetReactContext(react::ReactContext context) {
-    reactContext = std::move(context);
+    reactContext_ = std::move(context);
 }
 
 std::shared_ptr<IMapView<hstring, ViewManagerPropertyType>> VellumViewManager::NativeProps() {

@@ -41,7 +41,7 @@ public:
                          platform::react::IJSValueReader& commandArgsReader) override;
 
 private:
-    platform::react::ReactContext reactContext;
+    platform::react::ReactContext reactContext_;
 };
 
 } // namespace Vellum

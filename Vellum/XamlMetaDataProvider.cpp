@@ -18,10 +18,10 @@ std::vector<XmlnsDefinition> XamlMetaDataProvider::GetXmlnsDefinitions() {
 }
 
 XamlTypeInfoProvider& XamlMetaDataProvider::Provider() {
-    if (!provider) {
-        provider = std::make_unique<XamlTypeInfoProvider>();
+    if (!provider_) {
+        provider_ = std::make_unique<XamlTypeInfoProvider>();
     }
-    return *provider;
+    return *provider_;
 }
 
 } // namespace Vellum

@@ -24,7 +24,7 @@ private:
     // Made on the first question and kept for the provider's life.
     XamlTypeInfoProvider& Provider();
 
-    std::unique_ptr<XamlTypeInfoProvider> provider;
+    std::unique_ptr<XamlTypeInfoProvider> provider_;
 };
 
 } // namespace Vellum

@@ -63,7 +63,7 @@ std::shared_ptr<IXamlType> XamlTypeInfoProvider::GetXamlTypeByName(hstring const
     if (fullName.empty()) {
         return nullptr;
     }
-    if (auto cached = xamlTypeCache.find(fullName); cached != xamlTypeCache.end()) {
+    if (auto cached = xamlTypeCache_.find(fullName); cached != xamlTypeCache_.end()) {
         if (auto type = cached->second.lock()) {
             return type;
         }
@@ -73,7 +73,7 @@ std::shared_ptr<IXamlType> XamlTypeInfoProvider::GetXamlTypeByName(hstring const
         type = GetXamlTypeFromOtherProviders(fullName);
     }
     if (type) {
-        xamlTypeCache[fullName] = type;
+        xamlTypeCache_[fullName] = type;
     }
     return type;
 }
@@ -110,11 +110,11 @@ XamlTypeInfoProvider::GetXamlTypeFromOtherProviders(hstring const& fullName) {
 }
 
 std::vector<std::shared_ptr<IXamlMetadataProvider>> const& XamlTypeInfoProvider::OtherProviders() {
-    if (otherProviders.empty()) {
-        otherProviders.push_back(as<IXamlMetadataProvider>(
+    if (otherProviders_.empty()) {
+        otherProviders_.push_back(as<IXamlMetadataProvider>(
             reactNativeMetadataProviderFactory.Get()->ActivateInstance()));
     }
-    return otherProviders;
+    return otherProviders_;
 }
 
 } // namespace Vellum

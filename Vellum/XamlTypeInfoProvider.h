@@ -28,9 +28,9 @@ private:
 
     // Holds types weakly: a type nobody holds is built again on the next question.
     std::unordered_map<platform::hstring, std::weak_ptr<platform::ui::markup::IXamlType>>
-        xamlTypeCache;
+        xamlTypeCache_;
     // Built on the first question the table cannot answer, then kept.
-    std::vector<std::shared_ptr<platform::ui::markup::IXamlMetadataProvider>> otherProviders;
+    std::vector<std::shared_ptr<platform::ui::markup::IXamlMetadataProvider>> otherProviders_;
 };
 
 } // namespace Vellum

@@ -6,18 +6,18 @@ using namespace platform;
 using namespace platform::ui::markup;
 
 XamlUserType::XamlUserType(hstring fullName, std::shared_ptr<IXamlType> baseType)
-    : fullName(std::move(fullName)), baseType(std::move(baseType)) {}
+    : fullName_(std::move(fullName)), baseType_(std::move(baseType)) {}
 
 hstring XamlUserType::FullName() {
-    return fullName;
+    return fullName_;
 }
 
 TypeName XamlUserType::UnderlyingType() {
-    return {fullName, TypeKind::Custom};
+    return {fullName_, TypeKind::Custom};
 }
 
 std::shared_ptr<IXamlType> XamlUserType::BaseType() {
-    return baseType;
+    return baseType_;
 }
 
 std::shared_ptr<IXamlType> XamlUserType::BoxedType() {

@@ -41,8 +41,8 @@ public:
                   std::shared_ptr<platform::IInspectable> const& value) override;
 
 private:
-    platform::hstring fullName;
-    std::shared_ptr<IXamlType> baseType;
+    platform::hstring fullName_;
+    std::shared_ptr<IXamlType> baseType_;
 };
 
 } // namespace Vellum

@@ -26,8 +26,8 @@ struct VellumControlProbe {
     bool EnablePaging() const { return control->enablePaging; }
     std::optional<double> PendingHorizontal() const { return control->pendingHorizontalOffset; }
     std::optional<double> PendingVertical() const { return control->pendingVerticalOffset; }
-    bool MarkupLoaded() const { return control->markupLoaded; }
-    size_t& BitmapBudget() const { return control->bitmapBudget; }
+    bool MarkupLoaded() const { return control->markupLoaded_; }
+    size_t& BitmapBudget() const { return control->bitmapBudget_; }
 };
 
 } // namespace Vellum

@@ -25,11 +25,11 @@ public:
     using Obtain = Factory (*)(hstring const& activatableClassId);
 
     constexpr FactoryCacheEntry(FactoryCache& cache, std::u16string_view className, Obtain obtain)
-        : cache(cache), className(className), obtain(obtain) {}
+        : cache_(cache), className_(className), obtain_(obtain) {}
     FactoryCacheEntry(FactoryCacheEntry const&) = delete;
     FactoryCacheEntry& operator=(FactoryCacheEntry const&) = delete;
 
-    std::u16string_view ClassName() const { return className; }
+    std::u16string_view ClassName() const { return className_; }
 
     // The class's factory, from the entry or obtained now.
     Factory Get();
@@ -40,14 +40,14 @@ private:
     // Waits until no reader is inside, then releases the cached factory.
     void Clear() noexcept;
 
-    FactoryCache& cache;
-    std::u16string_view className;
-    Obtain obtain;
-    std::atomic<Factory*> factory{nullptr};
+    FactoryCache& cache_;
+    std::u16string_view className_;
+    Obtain obtain_;
+    std::atomic<Factory*> factory_{nullptr};
     // Readers count themselves in while they copy the cached factory, so that Clear
     // never releases it under them.
-    std::atomic<uint32_t> readers{0};
-    FactoryCacheEntry* next = nullptr;
+    std::atomic<uint32_t> readers_{0};
+    FactoryCacheEntry* next_ = nullptr;
 };
 
 class FactoryCache {
@@ -63,7 +63,7 @@ private:
     friend class FactoryCacheEntry;
     void Add(FactoryCacheEntry& entry) noexcept;
 
-    std::atomic<FactoryCacheEntry*> head{nullptr};
+    std::atomic<FactoryCacheEntry*> head_{nullptr};
 };
 
 } // namespace platform::activation
