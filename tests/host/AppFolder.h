@@ -2,12 +2,14 @@
 // A copy of the application folder the test may break: the program, its libraries,
 // markup and manifest, copied (not linked) so that the program runs from the copy.
 
+#include "RunProgram.h"
 #include "platform/app/package.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace host_test {
 
@@ -43,6 +45,15 @@ public:
         std::ofstream(folder_ / name, std::ios::binary | std::ios::trunc) << content;
     }
     void Remove(std::string const& name) const { std::filesystem::remove(folder_ / name); }
+
+    // Runs the program on the automation script `script` (its standard input), launched
+    // with the arguments `launch`.
+    ProgramRun Automate(std::vector<std::string> const& launch, std::string const& script,
+                        std::vector<std::string> const& environment = {}) const {
+        std::vector<std::string> arguments{"--automation", "-", "--"};
+        arguments.insert(arguments.end(), launch.begin(), launch.end());
+        return RunProgram(Program(), arguments, script, environment);
+    }
 
     // Makes a test bundle (built beside the tests) the application's script.
     void UseBundle(std::string const& name) const {

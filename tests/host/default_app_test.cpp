@@ -23,13 +23,13 @@ protected:
 };
 
 TEST_F(DefaultAppTest, TheToolbarSitsAboveTheViewerAndItsButtonsDriveIt) {
-    const auto run = RunProgram(app.Program(), {"--automation", "-", "--", Doc()},
-                                "wait-script onChange {\"message\":\"loadComplete\n"
-                                "find Document\nfind Next page\nfind Previous page\n"
-                                // The centre of "Next page", as the line above prints it.
-                                "tap 981 22\nwait-event pageChanged|2\n"
-                                "wait-script onChange {\"message\":\"pageChanged|2\n"
-                                "tap 1170 22\nwait-event scale|1.25\n");
+    const auto run =
+        app.Automate({Doc()}, "wait-script onChange {\"message\":\"loadComplete\n"
+                              "find Document\nfind Next page\nfind Previous page\n"
+                              // The centre of "Next page", as the line above prints it.
+                              "tap 981 22\nwait-event pageChanged|2\n"
+                              "wait-script onChange {\"message\":\"pageChanged|2\n"
+                              "tap 1170 22\nwait-event scale|1.25\n");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_THAT(run.out, HasSubstr("found Document at 0 44 1280 756\n"));
     EXPECT_THAT(run.out, HasSubstr("found Next page at 966 7 31 30\n"));
@@ -38,25 +38,21 @@ TEST_F(DefaultAppTest, TheToolbarSitsAboveTheViewerAndItsButtonsDriveIt) {
 
 TEST_F(DefaultAppTest, ALoadErrorIsShownInTheWindow) {
     const auto missing = (app.Path() / "missing.pdf").string();
-    const auto run = RunProgram(app.Program(), {"--automation", "-", "--", missing},
-                                "wait-script onChange {\"message\":\"error|\nfind Error\n");
+    const auto run =
+        app.Automate({missing}, "wait-script onChange {\"message\":\"error|\nfind Error\n");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_THAT(run.out, HasSubstr("found Error at 16 60 "));
 }
 
-} // namespace
-
-namespace {
-
 TEST_F(DefaultAppTest, APageNumberTypedInTheFieldIsTheOneShown) {
-    const auto run = RunProgram(app.Program(), {"--automation", "-", "--", Doc()},
-                                "wait-script onChange {\"message\":\"loadComplete\n"
-                                "find Page number\n"
-                                // The field's centre, as the line above prints it.
-                                "tap 884 22\nwait-script onFocus\n"
-                                // Only digits stay: the field takes back the letter.
-                                "type 7x\nwait-script onChange {\"eventCount\":1,\"text\":\"7x\"}\n"
-                                "key Enter\nwait-event pageChanged|7|12\nwait-script onBlur\n");
+    const auto run =
+        app.Automate({Doc()}, "wait-script onChange {\"message\":\"loadComplete\n"
+                              "find Page number\n"
+                              // The field's centre, as the line above prints it.
+                              "tap 884 22\nwait-script onFocus\n"
+                              // Only digits stay: the field takes back the letter.
+                              "type 7x\nwait-script onChange {\"eventCount\":1,\"text\":\"7x\"}\n"
+                              "key Enter\nwait-event pageChanged|7|12\nwait-script onBlur\n");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_THAT(run.out, HasSubstr("found Page number at 860 9 48 26\n"));
     EXPECT_THAT(run.out, HasSubstr("script onSubmitEditing {\"text\":\"7\"}\n"));
@@ -68,8 +64,8 @@ TEST_F(DefaultAppTest, AProtectedDocumentAsksForItsPasswordUntilTheRightOneIsGiv
                          {"--password", "open sesame", locked, "3"})
                   .status,
               0);
-    const auto run = RunProgram(
-        app.Program(), {"--automation", "-", "--", locked},
+    const auto run = app.Automate(
+        {locked},
         "wait-script onChange {\"message\":\"error|Password required or incorrect password.\n"
         "find Password\ntap 1090 70\nwait-script onFocus\ntype wrong\nkey Enter\n"
         "wait-script onChange {\"message\":\"error|Password required or incorrect password.\n"
@@ -82,7 +78,7 @@ TEST_F(DefaultAppTest, AProtectedDocumentAsksForItsPasswordUntilTheRightOneIsGiv
 }
 
 TEST_F(DefaultAppTest, WithoutADocumentItOpensItsSample) {
-    const auto run = RunProgram(app.Program(), {"--automation", "-"}, "wait-event loadComplete\n");
+    const auto run = app.Automate({}, "wait-event loadComplete\n");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_THAT(run.out, HasSubstr("event loadComplete|12|612|792|\n"));
 }

@@ -46,9 +46,7 @@ protected:
 
     ProgramRun Run(std::vector<std::string> const& launch, std::string const& script,
                    std::vector<std::string> const& environment = {}) {
-        std::vector<std::string> arguments{"--automation", "-", "--"};
-        arguments.insert(arguments.end(), launch.begin(), launch.end());
-        return RunProgram(app.Program(), arguments, script, environment);
+        return app.Automate(launch, script, environment);
     }
 
     AppFolder app;
@@ -157,10 +155,7 @@ TEST_F(ScriptRuntimeTest, AScriptFailureIsReportedAndEndsTheApplication) {
         AppFolder broken;
         broken.UseBundle("scenarios");
         failure.prepare(broken);
-        std::vector<std::string> arguments{"--automation", "-", "--"};
-        arguments.insert(arguments.end(), failure.launch.begin(), failure.launch.end());
-        const auto run =
-            RunProgram(broken.Program(), arguments, "wait-event never\n", failure.environment);
+        const auto run = broken.Automate(failure.launch, "wait-event never\n", failure.environment);
         EXPECT_EQ(run.status, 1) << failure.name << ": " << run.err;
         EXPECT_THAT(run.err, HasSubstr(failure.says)) << failure.name;
         EXPECT_THAT(run.err, Not(HasSubstr("no event starting with"))) << failure.name;
