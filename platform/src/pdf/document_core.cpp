@@ -53,6 +53,23 @@ struct DocumentCore::Opening {
     Opening(Opening const&) = delete;
     Opening& operator=(Opening const&) = delete;
 
+    // Opens the file in this opening's context. False when the document needs a
+    // password and `password` is not it. Raises the engine's error.
+    bool OpenFile(std::string const& path, std::string const& password) {
+        fz_context* c = ctx.get();
+        fz_stream* file = OpenFileStream(c, path.c_str());
+        fz_try(c) {
+            doc = pdf_open_document_with_stream(c, file);
+        }
+        fz_always(c) {
+            fz_drop_stream(c, file);
+        }
+        fz_catch(c) {
+            fz_rethrow(c);
+        }
+        return !pdf_needs_password(c, doc) || pdf_authenticate_password(c, doc, password.c_str());
+    }
+
     // The page of the table at `index`, loaded by the engine and checked to be that
     // page. Raises the engine's error.
     fz_page* LoadPage(PageTable const& table, uint32_t index, bool first) {
@@ -124,19 +141,10 @@ std::shared_ptr<DocumentCore> DocumentCore::Open(std::string const& path,
     }
     auto opening = std::make_unique<Opening>(NewEngineContext(StoreBytes()));
     fz_context* ctx = opening->ctx.get();
-    int authenticated = 1;
-    fz_stream* file = nullptr;
+    bool authenticated = false;
     fz_var(authenticated);
-    fz_var(file);
     fz_try(ctx) {
-        file = OpenFileStream(ctx, path.c_str());
-        opening->doc = pdf_open_document_with_stream(ctx, file);
-        if (pdf_needs_password(ctx, opening->doc)) {
-            authenticated = pdf_authenticate_password(ctx, opening->doc, password.c_str());
-        }
-    }
-    fz_always(ctx) {
-        fz_drop_stream(ctx, file);
+        authenticated = opening->OpenFile(path, password);
     }
     fz_catch(ctx) {
         throw EngineFailure(ctx, EngineStep::Open);
@@ -237,13 +245,8 @@ std::unique_ptr<DocumentCore::Opening> DocumentCore::OpenAgain() {
         return nullptr;
     }
     fz_context* ctx = opening->ctx.get();
-    fz_stream* file = nullptr;
-    fz_var(file);
     fz_try(ctx) {
-        file = OpenFileStream(ctx, path_.c_str());
-        opening->doc = pdf_open_document_with_stream(ctx, file);
-        if (pdf_needs_password(ctx, opening->doc) &&
-            !pdf_authenticate_password(ctx, opening->doc, password_.c_str())) {
+        if (!opening->OpenFile(path_, password_)) {
             fz_throw(ctx, FZ_ERROR_GENERIC, "the password no longer opens the file");
         }
         if (pdf_was_repaired(ctx, opening->doc)) {
@@ -254,9 +257,6 @@ std::unique_ptr<DocumentCore::Opening> DocumentCore::OpenAgain() {
             pdf_dict_put_int(ctx, object, PDF_NAME(Count), node.count);
             pdf_drop_obj(ctx, object);
         }
-    }
-    fz_always(ctx) {
-        fz_drop_stream(ctx, file);
     }
     fz_catch(ctx) {
         log::Info(std::string("pdf: the file could not be opened again: ") +
