@@ -9,9 +9,11 @@
 #include "platform/app/launch_options.h"
 #include "platform/hresult.h"
 #include "platform/memory_reuse.h"
+#include "platform/storage/file_system_name.h"
 #include "platform/ui/application.h"
 
 #include <chrono>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -23,7 +25,8 @@ constexpr const char* usage =
     "               [--timeout MS] [--] [ARGUMENT...]\n"
     "Starts the Quillet application from its folder: the script host with its packages, and\n"
     "the main page whose root view shows the script's interface. The ARGUMENTs, joined by\n"
-    "blanks, are the launch's argument string.\n"
+    "blanks, are the launch's argument string: for the default application, the document\n"
+    "to open (a path, relative to the current folder or absolute, or a file:// URI).\n"
     "  --headless          draw into memory only, with no window even where there is a\n"
     "                      display (without a display, quillet always runs so)\n"
     "  --dev               turn the script host's developer-time switches on: reload the\n"
@@ -72,12 +75,14 @@ int main(int argc, char** argv) {
     platform::app::LaunchOptions options;
     std::optional<std::string> automationScript;
     std::chrono::milliseconds timeout(10000);
-    std::string arguments;
+    platform::hstring arguments;
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (optionsEnded || !arg.starts_with("-")) {
-            arguments += (arguments.empty() ? "" : " ") + arg;
+            // A document's name may be in any encoding the file system holds.
+            arguments +=
+                (arguments.empty() ? u"" : u" ") + platform::storage::FromFileSystemName(arg);
             continue;
         }
         if (arg == "--") {
@@ -110,7 +115,10 @@ int main(int argc, char** argv) {
             return BadUsage("unknown option '" + arg + "'");
         }
     }
-    options.arguments = platform::to_hstring(arguments);
+    options.arguments = std::move(arguments);
+    std::error_code noFolder;
+    options.workingDirectory =
+        platform::storage::FromFileSystemName(std::filesystem::current_path(noFolder).native());
     if (automationScript) {
         options.reportScriptEvents = true;
         options.mainLoop = [script = *automationScript, timeout] {

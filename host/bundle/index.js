@@ -13,6 +13,7 @@ import {
   findNodeHandle,
   requireNativeComponent,
 } from 'react-native';
+import {documentLocation, documentName} from './documentLocation';
 
 const Vellum = requireNativeComponent('Vellum');
 
@@ -34,11 +35,6 @@ function ToolbarButton({label, onPress, disabled, accessibilityLabel}) {
       <Text style={[styles.buttonText, disabled && styles.buttonTextDisabled]}>{label}</Text>
     </Pressable>
   );
-}
-
-function documentName(path) {
-  const name = path.split(/[\\/]/).pop();
-  return name || 'No document';
 }
 
 // The page number, editable: a tap empties it for typing, Enter goes to the page typed.
@@ -88,7 +84,10 @@ function PasswordPrompt({name, retry, onSubmit}) {
 }
 
 function Quillet() {
-  const path = NativeModules.QuilletLaunch?.arguments || sampleDocument;
+  const launch = NativeModules.QuilletLaunch;
+  const [path] = useState(() =>
+    documentLocation(launch?.arguments, launch?.workingDirectory, sampleDocument),
+  );
   const viewer = useRef(null);
   const [page, setPage] = useState(0);
   const [pages, setPages] = useState(0);

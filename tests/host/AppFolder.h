@@ -47,12 +47,13 @@ public:
     void Remove(std::string const& name) const { std::filesystem::remove(folder_ / name); }
 
     // Runs the program on the automation script `script` (its standard input), launched
-    // with the arguments `launch`.
+    // with the arguments `launch`, in `workingDirectory` when one is given.
     ProgramRun Automate(std::vector<std::string> const& launch, std::string const& script,
-                        std::vector<std::string> const& environment = {}) const {
+                        std::vector<std::string> const& environment = {},
+                        std::string const& workingDirectory = {}) const {
         std::vector<std::string> arguments{"--automation", "-", "--"};
         arguments.insert(arguments.end(), launch.begin(), launch.end());
-        return RunProgram(Program(), arguments, script, environment);
+        return RunProgram(Program(), arguments, script, environment, workingDirectory);
     }
 
     // Makes a test bundle (built beside the tests) the application's script.

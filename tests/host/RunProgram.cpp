@@ -30,13 +30,17 @@ struct Pipe {
 } // namespace
 
 ProgramRun RunProgram(std::string const& program, std::vector<std::string> const& arguments,
-                      std::string const& input, std::vector<std::string> const& environment) {
+                      std::string const& input, std::vector<std::string> const& environment,
+                      std::string const& workingDirectory) {
     Pipe in, out, err;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, in.read, 0);
     posix_spawn_file_actions_adddup2(&actions, out.write, 1);
     posix_spawn_file_actions_adddup2(&actions, err.write, 2);
+    if (!workingDirectory.empty()) {
+        posix_spawn_file_actions_addchdir_np(&actions, workingDirectory.c_str());
+    }
 
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (auto const& argument : arguments) {

@@ -13,8 +13,10 @@ struct ProgramRun {
     std::string err;
 };
 
+// The program starts in `workingDirectory` when one is given, else in the caller's.
 ProgramRun RunProgram(std::string const& program, std::vector<std::string> const& arguments,
                       std::string const& input = {},
-                      std::vector<std::string> const& environment = {});
+                      std::vector<std::string> const& environment = {},
+                      std::string const& workingDirectory = {});
 
 } // namespace host_test

@@ -4,6 +4,7 @@
 #include "AppFolder.h"
 #include "RunProgram.h"
 
+#include <filesystem>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -75,6 +76,48 @@ TEST_F(DefaultAppTest, AProtectedDocumentAsksForItsPasswordUntilTheRightOneIsGiv
     EXPECT_THAT(run.out, HasSubstr("found Password at 980 56 220 30\n"));
     EXPECT_THAT(run.out, HasSubstr("script onSubmitEditing {\"text\":\"wrong\"}\n"));
     EXPECT_THAT(run.out, HasSubstr("script onSubmitEditing {\"text\":\"open sesame\"}\n"));
+}
+
+// What a person types in a shell, from the folder they are in, and what a desktop
+// launcher passes: each names a file the test writes (names are bytes, not always
+// UTF-8), and the viewer opens it.
+TEST_F(DefaultAppTest, ADocumentNamedOnTheCommandLineOpensFromWhereQuilletStarted) {
+    const auto docs = app.Path() / "my docs";
+    std::filesystem::create_directories(docs / "sub");
+    const auto uriOf = [&](std::string const& encodedName) {
+        return "file://" + std::string(app.Path()) + "/my%20docs/" + encodedName;
+    };
+    struct Case {
+        std::string file;     // under "my docs"
+        std::string argument; // as typed
+        std::string folder;   // where quillet starts
+    };
+    const Case cases[] = {
+        {"report.pdf", "report.pdf", docs},
+        {"sub/report.pdf", "sub/report.pdf", docs},
+        {"sub/report.pdf", "../sub/report.pdf", docs / "sub"},
+        {"report.pdf", "my docs/report.pdf", app.Path()},
+        {"caf\xC3\xA9.pdf", "caf\xC3\xA9.pdf", docs},
+        {"caf\xE9.pdf", "caf\xE9.pdf", docs},           // Latin-1
+        {"\xEE\xBE\x80.pdf", "\xEE\xBE\x80.pdf", docs}, // U+EF80
+        {"report.pdf", uriOf("report.pdf"), "/"},
+        {"report.pdf", "file://localhost" + std::string(docs) + "/report.pdf", "/"},
+        {"a b#1.pdf", uriOf("a%20b%231.pdf"), "/"},
+        {"caf\xC3\xA9.pdf", uriOf("caf%C3%A9.pdf"), "/"},
+        {"caf\xE9.pdf", uriOf("caf%e9.pdf"), "/"},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.argument + " in " + c.folder);
+        std::filesystem::remove(docs / c.file);
+        ASSERT_EQ(
+            RunProgram((BuiltAppFolder() / "sample-pdf").string(), {(docs / c.file).string(), "3"})
+                .status,
+            0);
+        const auto run = app.Automate({c.argument}, "wait-event loadComplete\n", {}, c.folder);
+        ASSERT_EQ(run.status, 0) << run.err << run.out;
+        EXPECT_THAT(run.out, HasSubstr("event loadComplete|3|612|792|\n"));
+        std::filesystem::remove(docs / c.file);
+    }
 }
 
 TEST_F(DefaultAppTest, WithoutADocumentItOpensItsSample) {

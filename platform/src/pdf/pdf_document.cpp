@@ -1,6 +1,7 @@
 #include "platform/pdf/pdf_document.h"
 
 #include "document_core.h"
+#include "platform/storage/file_system_name.h"
 
 namespace platform::pdf {
 
@@ -13,7 +14,7 @@ PdfDocument::LoadFromFileWithPasswordAsync(std::shared_ptr<storage::StorageFile>
     // Made before the co_await: GCC 12 destroys a lambda that becomes a std::function
     // inside a co_await expression twice.
     auto open = RunOnWorker<std::shared_ptr<detail::DocumentCore>>(
-        [path = to_string(file->Path()), password = to_string(password)] {
+        [path = storage::ToFileSystemName(file->Path()), password = to_string(password)] {
             return detail::DocumentCore::Open(path, password);
         });
     auto document = co_await open;

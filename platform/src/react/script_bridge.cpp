@@ -138,7 +138,8 @@ JSValue ScriptBridge::InitMessage() const {
         modules[to_string(name)] = JSValueObject{};
     }
     modules["QuilletLaunch"] =
-        JSValueObject{{"arguments", to_string(app::GetLaunchOptions().arguments)}};
+        JSValueObject{{"arguments", to_string(app::GetLaunchOptions().arguments)},
+                      {"workingDirectory", to_string(app::GetLaunchOptions().workingDirectory)}};
     return JSValueObject{{"type", "init"},
                          {"viewManagers", std::move(viewManagers)},
                          {"modules", std::move(modules)},

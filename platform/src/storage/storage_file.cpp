@@ -2,6 +2,7 @@
 
 #include "platform/app/package.h"
 #include "platform/storage/file_system_error.h"
+#include "platform/storage/file_system_name.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -64,7 +65,8 @@ IAsyncOperation<std::shared_ptr<StorageFile>> StorageFile::GetFileFromPathAsync(
     }
     // Made before the co_await: GCC 12 destroys a lambda that becomes a std::function
     // inside a co_await expression twice.
-    auto check = RunOnWorker<void>([native = to_string(path)] { RequireReadableFile(native); });
+    auto check =
+        RunOnWorker<void>([native = ToFileSystemName(path)] { RequireReadableFile(native); });
     co_await check;
     co_return std::shared_ptr<StorageFile>(new StorageFile(std::move(path)));
 }
@@ -89,7 +91,7 @@ StorageFile::GetFileFromApplicationUriAsync(foundation::Uri uri) {
         }
     });
     co_await check;
-    co_return std::shared_ptr<StorageFile>(new StorageFile(to_hstring(file->string())));
+    co_return std::shared_ptr<StorageFile>(new StorageFile(FromFileSystemName(file->native())));
 }
 
 } // namespace platform::storage

@@ -14,6 +14,9 @@ struct LaunchOptions {
     ActivationKind kind = ActivationKind::Launch;
     // The launch's argument string.
     hstring arguments;
+    // The folder the process was started in, against which the script resolves a
+    // relative path among the arguments; empty when it no longer exists.
+    hstring workingDirectory;
     // Turns the script host's developer-time switches on, whatever the application set.
     bool developerMode = false;
     // The script reports each event it hands to a handler (for automation).

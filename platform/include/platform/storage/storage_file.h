@@ -14,8 +14,9 @@ namespace platform::storage {
 
 class StorageFile : public Object {
 public:
-    // The readable regular file at an absolute path; "\" counts as "/". A relative or
-    // empty path fails with E_INVALIDARG.
+    // The readable regular file at an absolute path; "\" counts as "/". A name in
+    // another encoding than UTF-8 is given as storage/file_system_name.h says. A
+    // relative or empty path fails with E_INVALIDARG.
     static IAsyncOperation<std::shared_ptr<StorageFile>> GetFileFromPathAsync(hstring path);
 
     // The file an "ms-appx:///" URI names inside the application package folder
