@@ -5,8 +5,10 @@
 
 #include <condition_variable>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <thread>
+#include <unordered_map>
 
 namespace platform {
 
@@ -20,6 +22,21 @@ struct Dispatcher::Queue {
     std::deque<std::pair<std::function<void()>, std::function<void()>>> held;
     std::function<void()> wake;
     CancellationSource shutdown;
+    // Pending timers by due time and number, and where each number's timer is.
+    using TimerKey = std::pair<Clock::time_point, uint64_t>;
+    std::map<TimerKey, std::function<void()>> timers;
+    std::unordered_map<uint64_t, Clock::time_point> timerDue;
+    uint64_t lastTimer = 0;
+
+    // With the lock held: every timer due by now joins the queue.
+    void QueueDueTimers() {
+        const auto now = Clock::now();
+        while (!timers.empty() && timers.begin()->first.first <= now) {
+            auto node = timers.extract(timers.begin());
+            timerDue.erase(node.key().second);
+            items.push_back(std::move(node.mapped()));
+        }
+    }
 
     void Post(std::function<void()> work) {
         {
@@ -54,10 +71,13 @@ Dispatcher::Dispatcher() : queue_(std::make_shared<Queue>()) {
 
 Dispatcher::~Dispatcher() {
     std::deque<std::function<void()>> dropped;
+    std::map<Queue::TimerKey, std::function<void()>> droppedTimers;
     {
         std::lock_guard lock(queue_->mutex);
         queue_->closed = true;
         dropped.swap(queue_->items);
+        droppedTimers.swap(queue_->timers);
+        queue_->timerDue.clear();
     }
     if (current == this) {
         current = nullptr;
@@ -77,6 +97,47 @@ Dispatcher& Dispatcher::RequireCurrent() {
 
 void Dispatcher::Post(std::function<void()> work) {
     queue_->Post(std::move(work));
+}
+
+uint64_t Dispatcher::PostAt(Clock::time_point due, std::function<void()> work) {
+    uint64_t timer = 0;
+    {
+        std::lock_guard lock(queue_->mutex);
+        if (queue_->closed) {
+            return 0;
+        }
+        timer = ++queue_->lastTimer;
+        queue_->timers.emplace(Queue::TimerKey{due, timer}, std::move(work));
+        queue_->timerDue.emplace(timer, due);
+        // A loop asleep until a later timer must wake to wait for this one instead.
+        if (queue_->wake) {
+            queue_->wake();
+        }
+    }
+    queue_->arrived.notify_one();
+    return timer;
+}
+
+bool Dispatcher::CancelTimer(uint64_t timer) {
+    std::function<void()> cancelled;
+    std::lock_guard lock(queue_->mutex);
+    const auto found = queue_->timerDue.find(timer);
+    if (found == queue_->timerDue.end()) {
+        return false;
+    }
+    auto node = queue_->timers.extract(Queue::TimerKey{found->second, timer});
+    queue_->timerDue.erase(found);
+    // Destroyed once the lock is let go: what it holds may post.
+    cancelled = std::move(node.mapped());
+    return true;
+}
+
+std::optional<Dispatcher::Clock::time_point> Dispatcher::NextTimerDue() const {
+    std::lock_guard lock(queue_->mutex);
+    if (queue_->timers.empty()) {
+        return std::nullopt;
+    }
+    return queue_->timers.begin()->first.first;
 }
 
 void Dispatcher::SetWakeHook(std::function<void()> hook) {
@@ -117,8 +178,17 @@ bool Dispatcher::RunOne(std::chrono::milliseconds wait) {
     std::function<void()> item;
     {
         std::unique_lock lock(queue_->mutex);
-        if (queue_->items.empty() && wait.count() > 0) {
-            queue_->arrived.wait_for(lock, wait, [&] { return !queue_->items.empty(); });
+        const auto deadline = Clock::now() + wait;
+        for (;;) {
+            queue_->QueueDueTimers();
+            if (!queue_->items.empty() || Clock::now() >= deadline) {
+                break;
+            }
+            auto until = deadline;
+            if (!queue_->timers.empty()) {
+                until = std::min(until, queue_->timers.begin()->first.first);
+            }
+            queue_->arrived.wait_until(lock, until);
         }
         if (queue_->items.empty()) {
             return false;

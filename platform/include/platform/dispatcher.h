@@ -4,8 +4,10 @@
 #include "platform/cancellation.h"
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace platform {
 
@@ -23,8 +25,21 @@ public:
     // when the thread has none.
     static Dispatcher& RequireCurrent();
 
+    using Clock = std::chrono::steady_clock;
+
     // Queues work for the UI thread; callable from any thread.
     void Post(std::function<void()> work);
+
+    // Queues `work` for the UI thread once `due` has come, behind what is queued by then;
+    // callable from any thread. Timers that come due together run in the order of their
+    // due times, then of their posting. A pending timer does not keep the dispatcher from
+    // being idle. The number cancels it (CancelTimer) until it has run.
+    uint64_t PostAt(Clock::time_point due, std::function<void()> work);
+    // False when the timer has run, was cancelled or never existed.
+    bool CancelTimer(uint64_t timer);
+    // When the earliest pending timer comes due, if any: a loop that waits on something
+    // else too (a window's events) wakes by then.
+    std::optional<Clock::time_point> NextTimerDue() const;
 
     // Called from whichever thread queues an item, right after it is queued, so that a
     // loop that waits on something else too (a window's events) can be woken. It runs
@@ -50,7 +65,8 @@ public:
     void RunUntilIdle();
     // Runs queued work until `done()` holds (checked after every item) or the time is up.
     bool RunUntil(std::function<bool()> const& done, std::chrono::milliseconds timeout);
-    // Runs at most one item, waiting up to `wait` for one to arrive. False when none ran.
+    // Runs at most one item, waiting up to `wait` for one to arrive or a timer to come
+    // due. False when none ran.
     bool RunOne(std::chrono::milliseconds wait = std::chrono::milliseconds(0));
 
     // For tests that decide when platform work completes: while held, background work

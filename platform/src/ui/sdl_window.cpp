@@ -6,6 +6,8 @@
 #include "sdl_input.h"
 
 #include <X11/Xlib.h>
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <dlfcn.h>
 #include <string>
@@ -130,8 +132,18 @@ int SdlWindow::Run(Dispatcher& dispatcher, Window& window,
             frameNeeded = false;
         }
         SDL_Event event;
-        if (!SDL_WaitEvent(&event)) {
-            Fail("waiting for window events failed");
+        // Asleep until the display or the dispatcher has something, or a timer comes due.
+        int waitMs = -1;
+        if (const auto due = dispatcher.NextTimerDue()) {
+            const auto left =
+                std::chrono::ceil<std::chrono::milliseconds>(*due - Dispatcher::Clock::now());
+            waitMs = int(std::clamp<int64_t>(left.count(), 0, 1 << 30));
+        }
+        if (!SDL_WaitEventTimeout(&event, waitMs)) {
+            if (waitMs < 0) {
+                Fail("waiting for window events failed");
+            }
+            continue;
         }
         do {
             if (event.type != wakeEvent_ && DeliverInput(event, window)) {
