@@ -3,8 +3,9 @@
 # platform (imported as react-native) into OUTPUT; the bundle is rebuilt when a source in
 # platform/js or in ENTRY's folder changes.
 
-set(QUILLET_NODE_MODULES ${PROJECT_SOURCE_DIR}/node_modules)
+set(QUILLET_PROJECT_NODE_MODULES ${PROJECT_SOURCE_DIR}/node_modules)
 set(QUILLET_SCRIPT_PLATFORM ${PROJECT_SOURCE_DIR}/platform/js)
+set(QUILLET_NODE_MODULES ${QUILLET_SCRIPT_PLATFORM}/node_modules)
 set(QUILLET_ESBUILD ${QUILLET_NODE_MODULES}/.bin/esbuild)
 
 foreach(installed ${QUILLET_ESBUILD} ${QUILLET_NODE_MODULES}/react ${QUILLET_NODE_MODULES}/react-reconciler)
@@ -18,7 +19,7 @@ if(NOT QUILLET_NODE)
   message(FATAL_ERROR "node is missing: run scripts/setup to install it.")
 endif()
 
-file(GLOB_RECURSE QUILLET_SCRIPT_PLATFORM_SOURCES CONFIGURE_DEPENDS
+file(GLOB QUILLET_SCRIPT_PLATFORM_SOURCES CONFIGURE_DEPENDS
   ${QUILLET_SCRIPT_PLATFORM}/*.js ${QUILLET_SCRIPT_PLATFORM}/package.json)
 
 function(quillet_add_script_bundle TARGET ENTRY OUTPUT)
@@ -28,15 +29,17 @@ function(quillet_add_script_bundle TARGET ENTRY OUTPUT)
     ${entry_dir}/*.js ${entry_dir}/*.jsx ${entry_dir}/*.json)
   add_custom_command(
     OUTPUT ${OUTPUT}
-    # NODE_PATH lets an entry outside this repository find React here, and only here.
+    # NODE_PATH lets an entry outside this repository find React here, and only here; the
+    # alias keeps the project's own React (React Native's) out of these bundles.
     COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=${QUILLET_NODE_MODULES}
             ${QUILLET_ESBUILD} ${entry}
             --bundle --platform=node --format=cjs
+            --alias:react=${QUILLET_NODE_MODULES}/react
             --alias:react-native=${QUILLET_SCRIPT_PLATFORM}/index.js
             --jsx=automatic --loader:.js=jsx
             --define:process.env.NODE_ENV=\"production\"
             --log-level=warning --outfile=${OUTPUT}
-    DEPENDS ${entry_sources} ${QUILLET_SCRIPT_PLATFORM_SOURCES} ${PROJECT_SOURCE_DIR}/package-lock.json
+    DEPENDS ${entry_sources} ${QUILLET_SCRIPT_PLATFORM_SOURCES} ${QUILLET_SCRIPT_PLATFORM}/package-lock.json
     COMMENT "Bundling ${ENTRY}"
     VERBATIM)
   add_custom_target(${TARGET} ALL DEPENDS ${OUTPUT})
