@@ -81,6 +81,7 @@ int RunAutomation(std::string const& scriptPath, std::chrono::milliseconds event
             session.NoteScriptEvent(handler, event);
         });
     session.SetInterrupt([] { return ui::Application::ExitRequested(); });
+    session.SetBusy([host] { return host->ScriptBusy(); });
     int status = session.Run(std::move(script), std::cerr, "quillet");
     host->EventSent.remove(sent);
     host->ScriptEventDelivered.remove(delivered);

@@ -27,8 +27,9 @@ public:
         for (auto const& entry : fs::directory_iterator(BuiltAppFolder())) {
             const auto name = entry.path().filename().string();
             if (name == "quillet" || name.ends_with(".dll") || name.ends_with(".xaml") ||
-                name.ends_with(".bundle") || name == "activation.manifest" ||
-                name == "sample.pdf") {
+                name.ends_with(".bundle") || name.ends_with(".bundle.map") ||
+                name == "activation.manifest" || name == "sample.pdf" ||
+                name == "script-supervisor" || name == "scriptHost.js") {
                 fs::copy(entry.path(), folder_ / name);
             }
         }
@@ -56,10 +57,13 @@ public:
         return RunProgram(Program(), arguments, script, environment, workingDirectory);
     }
 
-    // Makes a test bundle (built beside the tests) the application's script.
+    // Makes a test bundle (built beside the tests) the application's script, with its
+    // source map.
     void UseBundle(std::string const& name) const {
-        std::filesystem::copy_file(std::filesystem::path(QUILLET_TEST_BUNDLES) / (name + ".bundle"),
-                                   folder_ / "index.windows.bundle",
+        const auto bundle = std::filesystem::path(QUILLET_TEST_BUNDLES) / (name + ".bundle");
+        std::filesystem::copy_file(bundle, folder_ / "index.windows.bundle",
+                                   std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(bundle.string() + ".map", folder_ / "index.windows.bundle.map",
                                    std::filesystem::copy_options::overwrite_existing);
     }
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 using namespace host_test;
+using testing::ContainsRegex;
 using testing::HasSubstr;
 
 namespace {
@@ -34,7 +35,6 @@ TEST_F(DefaultAppTest, TheToolbarSitsAboveTheViewerAndItsButtonsDriveIt) {
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_THAT(run.out, HasSubstr("found Document at 0 44 1280 756\n"));
     EXPECT_THAT(run.out, HasSubstr("found Next page at 966 7 31 30\n"));
-    EXPECT_THAT(run.out, HasSubstr("script onPress"));
 }
 
 TEST_F(DefaultAppTest, ALoadErrorIsShownInTheWindow) {
@@ -56,7 +56,9 @@ TEST_F(DefaultAppTest, APageNumberTypedInTheFieldIsTheOneShown) {
                               "key Enter\nwait-event pageChanged|7|12\nwait-script onBlur\n");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_THAT(run.out, HasSubstr("found Page number at 860 9 48 26\n"));
-    EXPECT_THAT(run.out, HasSubstr("script onSubmitEditing {\"text\":\"7\"}\n"));
+    EXPECT_THAT(
+        run.out,
+        ContainsRegex("script onSubmitEditing \\{\"eventCount\":[0-9]+,\"text\":\"7\"\\}\n"));
 }
 
 TEST_F(DefaultAppTest, AProtectedDocumentAsksForItsPasswordUntilTheRightOneIsGiven) {
@@ -74,8 +76,10 @@ TEST_F(DefaultAppTest, AProtectedDocumentAsksForItsPasswordUntilTheRightOneIsGiv
         "wait-event loadComplete|3|\n");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_THAT(run.out, HasSubstr("found Password at 980 56 220 30\n"));
-    EXPECT_THAT(run.out, HasSubstr("script onSubmitEditing {\"text\":\"wrong\"}\n"));
-    EXPECT_THAT(run.out, HasSubstr("script onSubmitEditing {\"text\":\"open sesame\"}\n"));
+    EXPECT_THAT(run.out,
+                HasSubstr("script onSubmitEditing {\"eventCount\":1,\"text\":\"wrong\"}\n"));
+    EXPECT_THAT(run.out,
+                HasSubstr("script onSubmitEditing {\"eventCount\":1,\"text\":\"open sesame\"}\n"));
 }
 
 // What a person types in a shell, from the folder they are in, and what a desktop

@@ -440,14 +440,13 @@ TEST_F(QuilletWindowTest, TheApplicationsToolbarAndFieldsWorkThroughTheWindow) {
     EXPECT_TRUE(ShowsTheFirstPage(Below(shown, toolbarHeight)));
 
     Click(reference, "Next page");
-    EXPECT_TRUE(WaitForLog("script onPress")) << Log();
     EXPECT_TRUE(WaitForLog("script onChange {\"message\":\"pageChanged|2|5\"}")) << Log();
 
     Click(reference, "Page number");
     EXPECT_TRUE(WaitForLog("script onFocus")) << Log();
     display->Xdotool({"type", "4"});
     display->Xdotool({"key", "Return"});
-    EXPECT_TRUE(WaitForLog("script onSubmitEditing {\"text\":\"4\"}")) << Log();
+    EXPECT_TRUE(WaitForLog("script onSubmitEditing {\"eventCount\":1,\"text\":\"4\"}")) << Log();
     EXPECT_TRUE(WaitForLog("script onChange {\"message\":\"pageChanged|4|5\"}")) << Log();
     // The command reports the page at once; the view, once it has settled there and
     // rendered what it shows, reports it again (the command leaves the current page to

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 using namespace host_test;
+using testing::ContainsRegex;
 using testing::HasSubstr;
 using testing::Not;
 
@@ -96,10 +97,14 @@ TEST_F(ScriptRuntimeTest, AnUnmountedViewerLeavesTheWindow) {
     EXPECT_THAT(run.err, HasSubstr("no element is named 'A'"));
 }
 
-TEST_F(ScriptRuntimeTest, AnExceptionInAHandlerIsReportedAndTheApplicationGoesOn) {
-    const auto run = Run({"throwInHandler", Doc("five.pdf")}, "wait-event pageChanged|2\n");
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_THAT(run.err, HasSubstr("quillet: script error: handler failed on purpose"));
+// As React Native has it: an exception no handler catches is fatal, wherever it is thrown.
+// Its stack leads to the app's own file and line, through the bundle's source map.
+TEST_F(ScriptRuntimeTest, AnExceptionInAHandlerIsReportedWithItsSourceAndEndsTheApplication) {
+    const auto run = Run({"throwInHandler", Doc("five.pdf")}, "wait-event never\n");
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_THAT(run.err, HasSubstr("quillet: script error: Error: handler failed on purpose\n"
+                                   "    at onMessage ("));
+    EXPECT_THAT(run.err, ContainsRegex("tests/host/bundles/scenarios/index.js:[0-9]+:[0-9]+\\)"));
 }
 
 struct Failure {
@@ -132,23 +137,16 @@ TEST_F(ScriptRuntimeTest, AScriptFailureIsReportedAndEndsTheApplication) {
         {"exception while rendering",
          [](AppFolder const&) {},
          {"throwInRender"},
-         "script error: render failed on purpose"},
+         "script error: Error: render failed on purpose"},
         {"component never registered",
          [](AppFolder const&) {},
          {"unregistered"},
          "\"Quillet\" has not been registered"},
-        {"malformed message",
-         raw("require('fs').writeSync(4, 'this is not json\\n'); setInterval(() => {}, 1000);\n"),
-         {},
-         "a malformed message from the script"},
-        {"unknown message",
-         raw("require('fs').writeSync(4, '{\"type\":\"teleport\"}\\n'); setInterval(() => {}, "
-             "1000);\n"),
-         {},
-         "an unknown message from the script"},
+        {"not a React Native bundle", raw("1 + 1;\n"), {}, "set up no batched bridge"},
+        {"empty bundle", raw("\n"), {}, "is empty"},
         {"process dies",
-         raw("setTimeout(() => process.kill(process.pid, 'SIGKILL'), 10);\n"),
-         {},
+         [](AppFolder const&) {},
+         {"die"},
          "the script process ended with status 137"},
     };
     for (auto const& failure : failures) {

@@ -49,7 +49,7 @@ TEST(BoxPaint, ABoxDrawsTheSameWholeOrPieceByPiece) {
     const imaging::PixelRect bounds{5, 7, 61, 43};
     for (auto const& look : looks) {
         SCOPED_TRACE(look.name);
-        ReactView view{react::ReactContext()};
+        ReactView view;
         view.Box = {look.background, look.border, look.borderWidth, look.radius, look.opacity};
         auto whole = White(80, 60);
         view.DrawInto(whole, bounds, {0, 0, 80, 60});
@@ -96,10 +96,10 @@ TEST(BoxPaint, APanelShowsWhereverItsChildrenLeaveAGap) {
         SCOPED_TRACE(c.name);
         Dispatcher ui;
         auto window = std::make_shared<Window>();
-        auto panel = std::make_shared<ReactView>(react::ReactContext());
+        auto panel = std::make_shared<ReactView>();
         panel->Box.BackgroundColor = kRed;
         for (auto const& child : c.children) {
-            auto view = std::make_shared<ReactView>(react::ReactContext());
+            auto view = std::make_shared<ReactView>();
             view->Box.BackgroundColor = child.color;
             view->Box.BorderRadius = child.radius;
             view->FlexFrame(child.frame);

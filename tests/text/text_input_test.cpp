@@ -10,6 +10,7 @@
 #include "platform/ui/window.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,7 @@ using platform::react::core::ReactTextInput;
 
 namespace {
 
-// Each event as "name text" (with "#count" for a change).
+// Each event as "name text #count".
 struct RecordingContext : react::IReactContext {
     void DispatchEvent(std::shared_ptr<IInspectable> const&, hstring const& eventName,
                        react::JSValueArgWriter const& args) override {
@@ -28,11 +29,8 @@ struct RecordingContext : react::IReactContext {
         args(writer);
         const JSValue payload = writer.TakeValue();
         auto const& members = payload.AsObject();
-        std::string line = to_string(eventName) + " " + members.at("text").AsString();
-        if (auto count = members.find("eventCount"); count != members.end()) {
-            line += " #" + std::to_string(count->second.AsInt64());
-        }
-        events.push_back(line);
+        events.push_back(to_string(eventName) + " " + members.at("text").AsString() + " #" +
+                         std::to_string(members.at("eventCount").AsInt64()));
     }
     std::vector<std::string> events;
 };
@@ -72,6 +70,8 @@ struct EditCase {
     std::string text;
     size_t caret;
     std::vector<std::string> events;
+    std::optional<size_t> maxLength = {};
+    bool editable = true;
 };
 
 TEST_F(TextInputTest, KeysAndTypedTextEditAtTheCaret) {
@@ -102,13 +102,35 @@ TEST_F(TextInputTest, KeysAndTypedTextEditAtTheCaret) {
          0,
          {}},
         {"a pasted line break is dropped", "", {{"a\nb\r"}}, "ab", 2, {"topChange ab #1"}},
-        {"Enter submits the text", "7", {{"", VirtualKey::Enter}}, "7", 1, {"topSubmitEditing 7"}},
+        {"no more characters than its maximum",
+         "ab",
+         {{"cde"}, {"f"}},
+         "abc",
+         3,
+         {"topChange abc #1"},
+         3},
+        {"not editable: typing and keys change nothing",
+         "ab",
+         {{"c"}, {"", VirtualKey::Back}, {"", VirtualKey::Delete}},
+         "ab",
+         2,
+         {},
+         {},
+         false},
+        {"Enter submits the text and lets go of the focus",
+         "7",
+         {{"", VirtualKey::Enter}},
+         "7",
+         1,
+         {"topSubmitEditing 7", "topEndEditing 7", "topBlur 7"}},
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.name);
         // Set to something else first: setting the text it has keeps the caret where it is.
         input->SetText("-", input->EventCount());
         input->SetText(c.start, input->EventCount());
+        input->MaxLength = c.maxLength;
+        input->Editable = c.editable;
         ASSERT_TRUE(input->Focus(FocusState::Programmatic));
         context->events.clear();
         for (auto const& step : c.steps) {
@@ -148,8 +170,8 @@ TEST_F(TextInputTest, ATapFocusesItAndATapElsewhereTakesFocusAway) {
     EXPECT_EQ(window->FocusedElement(), nullptr);
     window->TextInput("2");
     EXPECT_EQ(input->Text(), "1");
-    EXPECT_EQ(context->events,
-              (std::vector<std::string>{"topFocus ", "topChange 1 #1", "topBlur 1"}));
+    EXPECT_EQ(context->events, (std::vector<std::string>{"topFocus  #0", "topChange 1 #1",
+                                                         "topEndEditing 1 #1", "topBlur 1 #1"}));
 }
 
 TEST_F(TextInputTest, TheScriptsTextWaitsUntilTheScriptHasSeenEveryEdit) {

@@ -183,7 +183,7 @@ void Session::Execute(std::string_view line) {
     } else if (verb == "command") {
         Command(args);
     } else if (verb == "wait-idle") {
-        platform::Dispatcher::RequireCurrent().RunUntilIdle();
+        RunUntilIdle();
     } else if (verb == "wait-event") {
         WaitEvent(args);
     } else if (verb == "wait-script") {
@@ -266,6 +266,12 @@ void Session::Pointer(std::string_view verb, std::string_view args) {
     const auto p = ParsePoint(args, "usage: tap X Y, doubletap X Y");
     // At what a person would see there: with the layout that is pending done.
     window_.UpdateLayout();
+    // The button goes down and up where it is, as a click's does.
+    window_.PointerPressed(p);
+    const bool click = window_.PointerReleased(p);
+    if (!click) {
+        return;
+    }
     if (verb == "tap") {
         window_.PointerTapped(p);
     } else {
@@ -341,7 +347,7 @@ void Session::Screenshot(std::string_view file) {
         throw ScriptError("usage: screenshot FILE.png");
     }
     // What a person would see: the layout as it stands once pending work has run.
-    platform::Dispatcher::RequireCurrent().RunUntilIdle();
+    RunUntilIdle();
     window_.UpdateLayout();
     try {
         imaging::WritePng(compositor_.Render(window_), std::filesystem::path(file));
@@ -356,7 +362,7 @@ void Session::FrameTime(std::string_view args) {
     if (ec != std::errc() || end != args.data() + args.size() || count < 1 || count > 100000) {
         throw ScriptError("usage: frame-time N (N from 1 to 100000)");
     }
-    platform::Dispatcher::RequireCurrent().RunUntilIdle();
+    RunUntilIdle();
     window_.UpdateLayout();
     imaging::PixelBuffer frame;
     // The first frame decodes what it shows; the ones after it are what redrawing costs.
@@ -371,6 +377,22 @@ void Session::FrameTime(std::string_view args) {
     }
     std::sort(milliseconds.begin(), milliseconds.end());
     out_ << "frame-time median_ms " << milliseconds[milliseconds.size() / 2] << '\n' << std::flush;
+}
+
+void Session::RunUntilIdle() {
+    auto& dispatcher = platform::Dispatcher::RequireCurrent();
+    const auto deadline = std::chrono::steady_clock::now() + eventTimeout_;
+    dispatcher.RunUntilIdle();
+    while (busy_ && busy_() && !Interrupted()) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            throw ScriptError("the script was still busy after " +
+                              std::to_string(eventTimeout_.count()) + " ms");
+        }
+        dispatcher.RunUntil([&] { return !busy_() || Interrupted(); }, left);
+        dispatcher.RunUntilIdle();
+    }
 }
 
 void Session::WaitEvent(std::string_view prefix) {

@@ -32,7 +32,8 @@ inline constexpr const char* commandHelp =
     "  size W H              set the window's size\n"
     "  props {json}          one property update, e.g. props {\"path\": \"/tmp/a.pdf\"}\n"
     "  command NAME [json]   a view command with its argument array, e.g. command setPage [3]\n"
-    "  wait-idle             run until nothing is queued or in flight\n"
+    "  wait-idle             run until nothing is queued or in flight, and the script has\n"
+    "                        handled everything sent to it\n"
     "  wait-event TEXT       run until an event whose message starts with TEXT was sent\n"
     "  wait-script TEXT      run until the script handed an event to a handler, printed as\n"
     "                        'script <handler> <json>', whose '<handler> <json>' starts with TEXT\n"
@@ -70,8 +71,12 @@ public:
     // A view sent an event to the script: its payload's "message" (or the payload as
     // JSON) is printed and kept.
     void NoteEvent(platform::react::JSValue const& payload);
-    // The script handed an event to a handler: printed as "script <handler> <json>".
+    // The script handled an event: printed as "script <handler> <json>".
     void NoteScriptEvent(std::string const& handler, platform::react::JSValue const& event);
+
+    // Whether work the dispatcher does not see is still going on (a script answering):
+    // waiting until idle waits for it too.
+    void SetBusy(std::function<bool()> busy) { busy_ = std::move(busy); }
 
     // Checked between lines and while waiting: when it holds, the run stops where it is.
     void SetInterrupt(std::function<bool()> interrupted) { interrupted_ = std::move(interrupted); }
@@ -84,6 +89,9 @@ private:
     void Size(std::string_view args);
     void Props(std::string_view args);
     void Command(std::string_view args);
+    // Runs the dispatcher until it is idle and nothing else is busy; fails after the
+    // event timeout.
+    void RunUntilIdle();
     void WaitEvent(std::string_view prefix);
     void WaitScript(std::string_view prefix);
     // Runs until a line of `lines` after the first `seenSoFar` starts with `prefix`.
@@ -103,6 +111,7 @@ private:
     platform::ui::Compositor compositor_;
     std::vector<std::string> messages_;
     std::function<bool()> interrupted_;
+    std::function<bool()> busy_;
     std::ostream& out_;
     std::chrono::milliseconds eventTimeout_;
     size_t eventsSeen_ = 0;

@@ -12,4 +12,18 @@ void ReactContext::DispatchEvent(std::shared_ptr<IInspectable> const& view,
     handle_->DispatchEvent(view, eventName, args);
 }
 
+void ReactContext::CallJSFunction(hstring const& moduleName, hstring const& methodName,
+                                  JSValueArgWriter const& args) const {
+    if (handle_) {
+        handle_->CallJSFunction(moduleName, methodName, args);
+    }
+}
+
+void ReactContext::EmitJSEvent(hstring const& eventEmitterName, hstring const& eventName,
+                               JSValueArgWriter const& args) const {
+    if (handle_) {
+        handle_->EmitJSEvent(eventEmitterName, eventName, args);
+    }
+}
+
 } // namespace platform::react

@@ -6,36 +6,63 @@
 #include "platform/log.h"
 #include "platform/react/core/core_view_managers.h"
 #include "platform/react/js_value_tree_writer.h"
+#include "platform/react/json.h"
 #include "platform/react/react_root_view.h"
 #include "platform/ui/application.h"
-#include "script_bridge.h"
+#include "react_instance.h"
 
 #include <cstdio>
+#include <filesystem>
 
 namespace platform::react {
 
-// The context every view of this host sends its events through. Views may outlive
-// the host, which lets go of the context when it goes.
+// The context every view and module of this host reaches the script through. Views may
+// outlive the host, which lets go of the context when it goes.
 class ReactNativeHost::Context final : public IReactContext {
 public:
     void DispatchEvent(std::shared_ptr<IInspectable> const& view, hstring const& eventName,
                        JSValueArgWriter const& args) override {
-        JSValueTreeWriter writer;
-        if (args) {
-            args(writer);
-        }
-        const JSValue payload = writer.TakeValue();
+        const JSValue payload = Written(args);
         auto* host = host_;
         if (!host) {
             return;
         }
-        if (host->bridge_) {
-            host->bridge_->SendEvent(view, eventName, payload);
+        if (host->instance_) {
+            host->instance_->DispatchViewEvent(view.get(), to_string(eventName), payload);
         }
         host->EventSent(view, eventName, payload);
     }
 
+    void CallJSFunction(hstring const& moduleName, hstring const& methodName,
+                        JSValueArgWriter const& args) override {
+        if (host_ && host_->instance_) {
+            host_->instance_->CallJSFunction(to_string(moduleName), to_string(methodName),
+                                             Written(args).AsArray());
+        }
+    }
+
+    void EmitJSEvent(hstring const& eventEmitterName, hstring const& eventName,
+                     JSValueArgWriter const& args) override {
+        if (host_ && host_->instance_) {
+            JSValueArray arguments{to_string(eventName)};
+            if (args) {
+                arguments.push_back(Written(args));
+            }
+            host_->instance_->CallJSFunction(to_string(eventEmitterName), "emit",
+                                             std::move(arguments));
+        }
+    }
+
     ReactNativeHost* host_ = nullptr;
+
+private:
+    static JSValue Written(JSValueArgWriter const& args) {
+        JSValueTreeWriter writer;
+        if (args) {
+            args(writer);
+        }
+        return writer.TakeValue();
+    }
 };
 
 class ReactNativeHost::PackageBuilder final : public IReactPackageBuilder {
@@ -70,9 +97,13 @@ public:
         if (!provider) {
             throw hresult_error(hr::pointer, u"A module needs a provider.");
         }
-        if (host_.modules_.emplace(moduleName, provider).second) {
-            log::Info("react: module " + to_string(moduleName) + " registered");
+        for (auto const& [name, registered] : host_.modules_) {
+            if (name == moduleName) {
+                return;
+            }
         }
+        host_.modules_.emplace_back(moduleName, provider);
+        log::Info("react: module " + to_string(moduleName) + " registered");
     }
 
 private:
@@ -139,55 +170,143 @@ ReactNativeHost::~ReactNativeHost() {
     context_->host_ = nullptr;
     // The watcher goes first: it may still post a reload.
     watcher_.reset();
+    instance_.reset();
 }
 
 void ReactNativeHost::AttachRootView(ReactRootView& rootView) {
     log::Info("react: root view shows " + to_string(rootView.ComponentName()) + " with " +
               std::to_string(viewManagers_.size()) + " view manager(s) and " +
               std::to_string(modules_.size()) + " module(s)");
-    rootView_ = rootView.get_weak<ReactRootView>();
-    Dispatcher::RequireCurrent().Post([host = get_weak<ReactNativeHost>()] {
-        if (auto self = host.lock(); self && !self->bridge_) {
+    auto root = rootView.get_weak<ReactRootView>();
+    rootViews_.push_back(root);
+    Dispatcher::RequireCurrent().Post([host = get_weak<ReactNativeHost>(), root] {
+        auto self = host.lock();
+        if (!self) {
+            return;
+        }
+        if (!self->instance_) {
             self->StartScript();
+        } else if (auto view = root.lock()) {
+            self->instance_->AttachRootView(view);
         }
     });
 }
 
 void ReactNativeHost::StartScript() {
-    auto view = rootView_.lock();
-    if (!view) {
+    std::erase_if(rootViews_, [](auto const& root) { return root.expired(); });
+    if (rootViews_.empty()) {
         return;
     }
-    bridge_.reset();
+    instance_.reset();
+    const auto bundle =
+        app::PackageFolder() / (to_string(settings_->JavaScriptBundleFile()) + ".bundle");
+    auto weak = get_weak<ReactNativeHost>();
+    detail::ReactInstance::Options options;
+    options.bundle = bundle;
+    options.inspector = settings_->UseDirectDebugger();
+    options.failed = [weak](detail::ScriptFailure const& failure, detail::FailureKind kind) {
+        if (auto self = weak.lock()) {
+            self->ScriptFailed(failure, kind);
+        }
+    };
+    options.ended = [weak](int status) {
+        if (auto self = weak.lock()) {
+            self->ScriptEnded(status);
+        }
+    };
+    options.reload = [weak] {
+        Dispatcher::RequireCurrent().Post([weak] {
+            if (auto self = weak.lock()) {
+                log::Info("react: the script asked to run again");
+                self->StartScript();
+            }
+        });
+    };
     try {
-        bridge_ = std::make_unique<detail::ScriptBridge>(*this, view);
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(bundle, error)) {
+            throw hresult_error(hr::file_not_found, u"The script bundle " +
+                                                        to_hstring(bundle.string()) +
+                                                        u" is missing.");
+        }
+        instance_ = std::make_unique<detail::ReactInstance>(*this, std::move(options));
     } catch (hresult_error const& e) {
         std::fprintf(stderr, "%s: %s\n", program_invocation_short_name,
                      to_string(e.message()).c_str());
         std::fflush(stderr);
         if (!settings_->UseDeveloperSupport()) {
             ui::Application::Exit(1);
+        }
+        return;
+    }
+    instance_->EventHandled.add([weak](std::string const& handler, JSValue const& payload) {
+        auto self = weak.lock();
+        if (!self) {
             return;
+        }
+        if (log::Enabled(log::Level::Debug)) {
+            log::Debug("react: script " + handler + " " + ToJson(payload).substr(0, 400));
+        }
+        self->ScriptEventDelivered(handler, payload);
+    });
+    for (auto const& root : rootViews_) {
+        if (auto view = root.lock()) {
+            instance_->AttachRootView(view);
         }
     }
     if (settings_->UseLiveReload() && !watcher_) {
         auto& dispatcher = Dispatcher::RequireCurrent();
-        const auto bundle =
-            app::PackageFolder() / (to_string(settings_->JavaScriptBundleFile()) + ".bundle");
-        watcher_ = std::make_unique<detail::BundleWatcher>(
-            bundle, [&dispatcher, host = get_weak<ReactNativeHost>()] {
-                dispatcher.Post([host] {
-                    if (auto self = host.lock()) {
-                        log::Info("react: the bundle changed; the script runs again");
-                        self->StartScript();
-                    }
-                });
+        watcher_ = std::make_unique<detail::BundleWatcher>(bundle, [&dispatcher, weak] {
+            dispatcher.Post([weak] {
+                if (auto self = weak.lock()) {
+                    log::Info("react: the bundle changed; the script runs again");
+                    self->StartScript();
+                }
             });
+        });
     }
 }
 
+void ReactNativeHost::ScriptFailed(detail::ScriptFailure const& failure, detail::FailureKind kind) {
+    std::string text = "script error: " + failure.message;
+    if (!failure.stack.empty()) {
+        text += "\n" + failure.stack;
+    }
+    if (!failure.componentStack.empty()) {
+        text += "\nin the components:" + failure.componentStack;
+    }
+    if (kind == detail::FailureKind::Soft) {
+        log::Warn(text);
+        return;
+    }
+    const bool goesOn = settings_->UseDeveloperSupport();
+    if (!goesOn && instance_) {
+        // What the script printed before it failed comes first.
+        instance_->StopScript();
+    }
+    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, text.c_str());
+    std::fflush(stderr);
+    if (!goesOn) {
+        ui::Application::Exit(1);
+    }
+}
+
+void ReactNativeHost::ScriptEnded(int status) {
+    if (status == 0) {
+        log::Info("react: the script ended");
+        ui::Application::Exit(0);
+        return;
+    }
+    ScriptFailed({"the script process ended with status " + std::to_string(status), {}, {}},
+                 detail::FailureKind::ScriptEnds);
+}
+
 std::shared_ptr<IInspectable> ReactNativeHost::ScriptViewOf(hstring const& viewManagerName) const {
-    return bridge_ ? bridge_->FirstViewOf(viewManagerName) : nullptr;
+    return instance_ ? instance_->FirstViewOf(to_string(viewManagerName)) : nullptr;
+}
+
+bool ReactNativeHost::ScriptBusy() const {
+    return instance_ && instance_->Busy();
 }
 
 } // namespace platform::react

@@ -89,6 +89,7 @@ constexpr double clickSlack = 4;
 
 void Window::PointerPressed(Point position) {
     pointer_ = position;
+    capture_.reset();
     Drag drag;
     drag.start = position;
     if (auto viewer = ScrollViewerAt(position)) {
@@ -97,6 +98,22 @@ void Window::PointerPressed(Point position) {
         drag.startV = viewer->VerticalOffset();
     }
     drag_ = drag;
+    PointerRoutedEventArgs args(position, 0, VirtualKeyModifiers::None);
+    Bubble(HitTest(position), &UIElement::PointerPressed, args);
+}
+
+void Window::CapturePointer(std::shared_ptr<UIElement> element,
+                            std::function<bool()> keepFromNativeGestures) {
+    capture_ = Capture{element, std::move(keepFromNativeGestures)};
+}
+
+void Window::RaiseOnCapture(UIElement::RoutedEvent<PointerRoutedEventArgs> UIElement::*event,
+                            Point position) {
+    auto element = capture_ ? capture_->element.lock() : nullptr;
+    if (element) {
+        PointerRoutedEventArgs args(position, 0, VirtualKeyModifiers::None);
+        ((*element).*event)(element, args);
+    }
 }
 
 void Window::PointerMoved(Point position) {
@@ -104,10 +121,20 @@ void Window::PointerMoved(Point position) {
     if (!drag_) {
         return;
     }
+    RaiseOnCapture(&UIElement::PointerMoved, position);
     const double dx = position.X - drag_->start.X;
     const double dy = position.Y - drag_->start.Y;
     if (!drag_->moving && std::hypot(dx, dy) <= clickSlack) {
         return;
+    }
+    if (!drag_->moving && !drag_->viewer.expired() && capture_) {
+        // The pointer's holder decides whether the scroll viewer may have it.
+        if (capture_->keep && capture_->keep()) {
+            drag_->viewer.reset();
+        } else {
+            RaiseOnCapture(&UIElement::PointerCanceled, position);
+            capture_.reset();
+        }
     }
     drag_->moving = true;
     // The content follows the pointer, so the offsets move against it.
@@ -118,6 +145,8 @@ void Window::PointerMoved(Point position) {
 
 bool Window::PointerReleased(Point position) {
     PointerMoved(position);
+    RaiseOnCapture(&UIElement::PointerReleased, position);
+    capture_.reset();
     const auto drag = std::exchange(drag_, std::nullopt);
     if (!drag || !drag->moving) {
         return true;

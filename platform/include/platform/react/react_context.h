@@ -1,5 +1,6 @@
 #pragma once
-// The script instance as native views see it: the way to send events to the script.
+// The script instance as native views and modules see it: the way to send events to the
+// script and to call into it.
 
 #include "platform/hstring.h"
 #include "platform/object.h"
@@ -15,6 +16,15 @@ struct IReactContext : virtual IInspectable {
     // caller. A failure to dispatch is raised as an hresult_error.
     virtual void DispatchEvent(std::shared_ptr<IInspectable> const& view, hstring const& eventName,
                                JSValueArgWriter const& args) = 0;
+    // Calls `methodName` of the script's JavaScript module `moduleName` with the argument
+    // list `args` writes (an array). A context without a script (a tool's) drops it.
+    virtual void CallJSFunction(hstring const& /*moduleName*/, hstring const& /*methodName*/,
+                                JSValueArgWriter const& /*args*/) {}
+    // Emits `eventName` through the script's event emitter module `eventEmitterName`
+    // ("RCTDeviceEventEmitter"), with the value `args` writes as its payload. A context
+    // without a script drops it.
+    virtual void EmitJSEvent(hstring const& /*eventEmitterName*/, hstring const& /*eventName*/,
+                             JSValueArgWriter const& /*args*/) {}
 };
 
 // A shared reference to a context, passed by value. It may be empty: a view manager
@@ -34,6 +44,11 @@ public:
     // test for one first.
     void DispatchEvent(std::shared_ptr<IInspectable> const& view, hstring const& eventName,
                        JSValueArgWriter const& args) const;
+    // As IReactContext's, for a context that is not empty; an empty one drops them.
+    void CallJSFunction(hstring const& moduleName, hstring const& methodName,
+                        JSValueArgWriter const& args) const;
+    void EmitJSEvent(hstring const& eventEmitterName, hstring const& eventName,
+                     JSValueArgWriter const& args) const;
 
 private:
     std::shared_ptr<IReactContext> handle_;

@@ -4,10 +4,14 @@
 // they add are all the script can create and call. A view manager name registered a
 // second time (the same package given twice) keeps the first registration.
 //
-// A root view given the host starts the script (Node running the application's bundle)
-// on the next turn of the UI thread; the views the script creates become the root
-// view's. Views send their events through the host's React context: they go to the
+// A root view given the host starts the script (Node running the application's bundle
+// with React Native's own JavaScript) on the next turn of the UI thread, and shows the
+// script's application in it; every root view given the host does, each under a root tag
+// of its own. Views send their events through the host's React context: they go to the
 // script, and to whoever watches EventSent.
+//
+// A script error is reported on standard error, with the script's own text and stack; it
+// ends the application (status 1) unless the developer support is on.
 
 #include "platform/event.h"
 #include "platform/react/js_value.h"
@@ -26,7 +30,9 @@ namespace platform::react {
 class ReactRootView;
 namespace detail {
 class BundleWatcher;
-class ScriptBridge;
+class ReactInstance;
+struct ScriptFailure;
+enum class FailureKind;
 } // namespace detail
 
 class ReactNativeHost final : public Object {
@@ -47,15 +53,21 @@ public:
     // Registered view manager names, in registration order.
     std::vector<hstring> ViewManagerNames() const;
     std::vector<hstring> ModuleNames() const;
+    // The packages' native modules, in the order they were registered.
+    std::vector<std::pair<hstring, ReactModuleProvider>> const& ModuleRegistrations() const {
+        return modules_;
+    }
 
     platform::react::ReactContext ReactContext() const;
 
     // A root view was given this host: the script starts on the next turn of the UI
-    // thread and shows the root view's component.
+    // thread, if it has not, and shows the root view's component.
     void AttachRootView(ReactRootView& rootView);
 
     // The first view the script made through that view manager and still has, or null.
     std::shared_ptr<IInspectable> ScriptViewOf(hstring const& viewManagerName) const;
+    // Whether the script has calls to answer or has asked for work not yet done.
+    bool ScriptBusy() const;
 
     // Each event a view sends, as it is sent.
     event<std::shared_ptr<IInspectable> const&, hstring const&, JSValue const&> EventSent;
@@ -66,15 +78,17 @@ private:
     class Context;
     class PackageBuilder;
 
-    // Starts (or, for a reload, starts again) the script on the root view.
+    // Starts (or, for a reload, starts again) the script on the root views.
     void StartScript();
+    void ScriptFailed(detail::ScriptFailure const& failure, detail::FailureKind kind);
+    void ScriptEnded(int status);
 
     std::shared_ptr<ReactInstanceSettings> settings_;
     std::vector<std::pair<hstring, std::shared_ptr<IViewManager>>> viewManagers_;
-    std::map<hstring, ReactModuleProvider> modules_;
+    std::vector<std::pair<hstring, ReactModuleProvider>> modules_;
     std::shared_ptr<Context> context_;
-    std::weak_ptr<ReactRootView> rootView_;
-    std::unique_ptr<detail::ScriptBridge> bridge_;
+    std::vector<std::weak_ptr<ReactRootView>> rootViews_;
+    std::unique_ptr<detail::ReactInstance> instance_;
     // Set while live reload is on.
     std::unique_ptr<detail::BundleWatcher> watcher_;
 };

@@ -26,6 +26,13 @@ public:
     RoutedEvent<TappedRoutedEventArgs> Tapped;
     RoutedEvent<DoubleTappedRoutedEventArgs> DoubleTapped;
     RoutedEvent<PointerRoutedEventArgs> PointerWheelChanged;
+    // The primary button went down over the element (or over one inside it).
+    RoutedEvent<PointerRoutedEventArgs> PointerPressed;
+    // Raised only on the element that captured the pointer (Window::CapturePointer): its
+    // moves, its release, and its loss to a native gesture (a drag that scrolls).
+    RoutedEvent<PointerRoutedEventArgs> PointerMoved;
+    RoutedEvent<PointerRoutedEventArgs> PointerReleased;
+    RoutedEvent<PointerRoutedEventArgs> PointerCanceled;
 
     // AutomationProperties.Name
     const hstring& AutomationName() const { return automationName_; }

@@ -8,6 +8,7 @@
 #include "platform/ui/framework_element.h"
 #include "platform/ui/routed_events.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,12 +46,19 @@ public:
     void PointerDoubleTapped(Point position);
     void PointerWheelChanged(Point position, int32_t wheelDelta, VirtualKeyModifiers modifiers);
     // The primary button: pressed, moved (with or without the button), released. A
+    // press raises PointerPressed on the deepest element under it and its ancestors. A
     // press that moves further than a click's slack drags the scroll viewer under it
     // with the pointer. Released returns whether it was a click (no drag), which the
     // windowing system then reports as a tap or a double tap.
     void PointerPressed(Point position);
     void PointerMoved(Point position);
     bool PointerReleased(Point position);
+    // From a press until its release, `element` hears the pointer's moves and release
+    // (PointerMoved, PointerReleased). A drag that would scroll takes the pointer from it
+    // (PointerCanceled), unless `keepFromNativeGestures` says it keeps it: then nothing
+    // scrolls.
+    void CapturePointer(std::shared_ptr<UIElement> element,
+                        std::function<bool()> keepFromNativeGestures = {});
 
     // The control of this window's tree that took focus last, while it stays in the tree.
     // A tap or double tap outside it takes focus away from it.
@@ -75,6 +83,8 @@ public:
     void InvalidateLayout();
     // Measures and arranges the tree now, then raises the SizeChanged events.
     void UpdateLayout();
+    // Whether a layout pass is scheduled: the tree's positions are not yet up to date.
+    bool LayoutPending() const { return layoutPending_; }
 
 private:
     friend class Control;
@@ -100,6 +110,14 @@ private:
     };
     std::optional<Drag> drag_;
     std::optional<Point> pointer_;
+    struct Capture {
+        std::weak_ptr<UIElement> element;
+        std::function<bool()> keep;
+    };
+    std::optional<Capture> capture_;
+    // Raises one of the capture's events on the element that holds it.
+    void RaiseOnCapture(UIElement::RoutedEvent<PointerRoutedEventArgs> UIElement::*event,
+                        Point position);
     std::weak_ptr<Control> focused_;
 };
 

@@ -30,15 +30,7 @@ struct CoreKind {
 };
 
 void ApplyView(IInspectable& object, std::string const& key, JSValue const& value) {
-    auto& view = dynamic_cast<ReactView&>(object);
-    if (view.Box.Apply(key, value)) {
-        return;
-    }
-    if (key == "pressable") {
-        view.Pressable = value.AsBoolean();
-    } else if (key == "disabled") {
-        view.Disabled = value.AsBoolean();
-    }
+    dynamic_cast<ReactView&>(object).Box.Apply(key, value);
 }
 
 void ApplyText(IInspectable& object, std::string const& key, JSValue const& value) {
@@ -71,31 +63,46 @@ void ApplyTextInput(IInspectable& object, std::string const& key, JSValue const&
     if (input.Box.Apply(key, value)) {
         return;
     }
-    if (key == "text") {
-        input.SetText(value.AsString(), input.EventCount());
+    const bool unset = value.Type() == JSValueType::Null;
+    // The update's keys come in name order: the count the script has seen comes before its
+    // text.
+    if (key == "mostRecentEventCount") {
+        input.SeenEdits = value.AsInt64();
+    } else if (key == "text") {
+        input.SetText(value.AsString(), input.SeenEdits);
     } else if (key == "placeholder") {
-        input.Placeholder = value.AsString();
+        input.Placeholder = unset ? std::string() : value.AsString();
     } else if (key == "secureTextEntry") {
         input.SecureTextEntry = value.AsBoolean();
+    } else if (key == "editable") {
+        input.Editable = unset || value.AsBoolean();
+    } else if (key == "maxLength") {
+        input.MaxLength =
+            unset ? std::nullopt : std::optional(size_t(std::clamp(NumberOf(value, 0), 0.0, 1e9)));
+    } else if (key == "autoFocus" && value.AsBoolean()) {
+        input.Focus(ui::FocusState::Programmatic);
     } else if (key == "color") {
-        input.Color =
-            value.Type() == JSValueType::Null ? ReactTextInput::DefaultColor : ColorOf(value);
+        input.Color = unset ? ReactTextInput::DefaultColor : ColorOf(value);
     } else if (key == "placeholderTextColor") {
-        input.PlaceholderColor = value.Type() == JSValueType::Null
-                                     ? ReactTextInput::DefaultPlaceholderColor
-                                     : ColorOf(value);
+        input.PlaceholderColor = unset ? ReactTextInput::DefaultPlaceholderColor : ColorOf(value);
     } else if (key == "fontSize") {
         input.FontSize = std::clamp(NumberOf(value, 14), 1.0, 1024.0);
     }
 }
 
-// "setText" [seen edits, text]; "focus"; "blur".
+// "focus", "blur"; "setTextAndSelection" [seen edits, text or null, start, end].
 void TextInputCommand(IInspectable& object, std::string const& command, JSValue const& args) {
     auto& input = dynamic_cast<ReactTextInput&>(object);
-    if (command == "setText") {
+    if (command == "setTextAndSelection") {
         auto const& list = args.AsArray();
-        if (list.size() == 2) {
-            input.SetText(list[1].AsString(), list[0].AsInt64());
+        if (list.size() >= 4) {
+            const int64_t seen = list[0].AsInt64();
+            if (list[1].Type() == JSValueType::String) {
+                input.SetText(list[1].AsString(), seen);
+            }
+            if (list[3].AsInt64() >= 0) {
+                input.SetCaret(size_t(list[3].AsInt64()), seen);
+            }
         }
     } else if (command == "focus") {
         input.Focus(ui::FocusState::Programmatic);
@@ -178,56 +185,70 @@ private:
 
 std::vector<std::shared_ptr<IViewManager>> CoreViewManagers() {
     using Type = ViewManagerPropertyType;
-    return {
-        std::make_shared<CoreViewManager>(
-            CoreKind{u"RCTView",
-                     [](ReactContext const& context) -> std::shared_ptr<IInspectable> {
-                         return std::make_shared<ReactView>(context);
-                     },
-                     {{u"backgroundColor", Type::Color},
-                      {u"borderColor", Type::Color},
-                      {u"borderWidth", Type::Number},
-                      {u"borderRadius", Type::Number},
-                      {u"opacity", Type::Number},
-                      {u"pressable", Type::Boolean},
-                      {u"disabled", Type::Boolean}},
-                     &ApplyView,
-                     {{u"topPress", u"onPress"}}}),
-        std::make_shared<CoreViewManager>(
-            CoreKind{u"RCTText",
-                     [](ReactContext const&) -> std::shared_ptr<IInspectable> {
-                         return std::make_shared<ReactText>();
-                     },
-                     {{u"color", Type::Color},
-                      {u"fontSize", Type::Number},
-                      {u"fontWeight", Type::String},
-                      {u"textAlign", Type::String},
-                      {u"numberOfLines", Type::Number}},
-                     &ApplyText,
-                     {}}),
-        std::make_shared<CoreViewManager>(
-            CoreKind{u"RCTTextInput",
+    const Props viewProps{{u"backgroundColor", Type::Color},
+                          {u"borderColor", Type::Color},
+                          {u"borderWidth", Type::Number},
+                          {u"borderRadius", Type::Number},
+                          {u"opacity", Type::Number},
+                          {u"accessible", Type::Boolean},
+                          {u"accessibilityLabel", Type::String},
+                          {u"accessibilityHint", Type::String},
+                          {u"accessibilityRole", Type::String},
+                          {u"accessibilityState", Type::Map},
+                          {u"accessibilityValue", Type::Map},
+                          {u"testID", Type::String},
+                          {u"nativeID", Type::String},
+                          {u"pointerEvents", Type::String},
+                          {u"hitSlop", Type::Map},
+                          {u"focusable", Type::Boolean},
+                          {u"collapsable", Type::Boolean},
+                          {u"onLayout", Type::Boolean}};
+    auto text = [](ReactContext const&) -> std::shared_ptr<IInspectable> {
+        return std::make_shared<ReactText>();
+    };
+    const Props textProps{{u"color", Type::Color},          {u"fontSize", Type::Number},
+                          {u"fontWeight", Type::String},    {u"textAlign", Type::String},
+                          {u"numberOfLines", Type::Number}, {u"ellipsizeMode", Type::String},
+                          {u"selectable", Type::Boolean},   {u"accessibilityLabel", Type::String},
+                          {u"onLayout", Type::Boolean}};
+    auto textInput = [&](hstring name) {
+        Props props = viewProps;
+        props.insert(props.end(), {{u"text", Type::String},
+                                   {u"mostRecentEventCount", Type::Number},
+                                   {u"placeholder", Type::String},
+                                   {u"placeholderTextColor", Type::Color},
+                                   {u"secureTextEntry", Type::Boolean},
+                                   {u"editable", Type::Boolean},
+                                   {u"maxLength", Type::Number},
+                                   {u"autoFocus", Type::Boolean},
+                                   {u"submitBehavior", Type::String},
+                                   {u"selection", Type::Map},
+                                   {u"color", Type::Color},
+                                   {u"fontSize", Type::Number}});
+        return std::make_shared<CoreViewManager>(
+            CoreKind{std::move(name),
                      [](ReactContext const& context) -> std::shared_ptr<IInspectable> {
                          return std::make_shared<ReactTextInput>(context);
                      },
-                     {{u"text", Type::String},
-                      {u"placeholder", Type::String},
-                      {u"secureTextEntry", Type::Boolean},
-                      {u"color", Type::Color},
-                      {u"placeholderTextColor", Type::Color},
-                      {u"fontSize", Type::Number},
-                      {u"backgroundColor", Type::Color},
-                      {u"borderColor", Type::Color},
-                      {u"borderWidth", Type::Number},
-                      {u"borderRadius", Type::Number},
-                      {u"opacity", Type::Number}},
+                     std::move(props),
                      &ApplyTextInput,
-                     {{u"topChange", u"onChange"},
-                      {u"topSubmitEditing", u"onSubmitEditing"},
-                      {u"topFocus", u"onFocus"},
-                      {u"topBlur", u"onBlur"}},
-                     {u"setText", u"focus", u"blur"},
-                     &TextInputCommand}),
+                     {{u"topSelectionChange", u"onSelectionChange"},
+                      {u"topContentSizeChange", u"onContentSizeChange"}},
+                     {u"focus", u"blur", u"setTextAndSelection"},
+                     &TextInputCommand});
+    };
+    return {
+        std::make_shared<CoreViewManager>(
+            CoreKind{u"RCTView",
+                     [](ReactContext const&) -> std::shared_ptr<IInspectable> {
+                         return std::make_shared<ReactView>();
+                     },
+                     viewProps,
+                     &ApplyView,
+                     {}}),
+        std::make_shared<CoreViewManager>(CoreKind{u"RCTText", text, textProps, &ApplyText, {}}),
+        std::make_shared<CoreViewManager>(
+            CoreKind{u"RCTVirtualText", text, textProps, &ApplyText, {}}),
         std::make_shared<CoreViewManager>(
             CoreKind{u"RCTRawText",
                      [](ReactContext const&) -> std::shared_ptr<IInspectable> {
@@ -236,6 +257,8 @@ std::vector<std::shared_ptr<IViewManager>> CoreViewManagers() {
                      {{u"text", Type::String}},
                      &ApplyRawText,
                      {}}),
+        textInput(u"RCTSinglelineTextInputView"),
+        textInput(u"RCTMultilineTextInputView"),
     };
 }
 

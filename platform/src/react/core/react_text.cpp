@@ -59,6 +59,12 @@ ui::Size ReactText::MeasureText(double maxWidth) const {
     return LayoutWithin(std::isfinite(maxWidth) ? maxWidth : TextLayout::kUnbounded).Size();
 }
 
+ui::flex::FlexSize ReactText::MeasureContent(double width, ui::flex::MeasureMode widthMode, double,
+                                             ui::flex::MeasureMode) {
+    const auto size = MeasureText(widthMode == ui::flex::MeasureMode::Undefined ? INFINITY : width);
+    return {size.Width, size.Height};
+}
+
 ui::Size ReactText::MeasureOverride(ui::Size available) {
     return MeasureText(available.Width);
 }

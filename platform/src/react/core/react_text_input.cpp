@@ -1,6 +1,7 @@
 #include "platform/react/core/react_text_input.h"
 
 #include "platform/ui/text/draw_text.h"
+#include "platform/ui/window.h"
 
 #include <algorithm>
 #include <cmath>
@@ -55,6 +56,17 @@ void ReactTextInput::SetText(std::string text, int64_t seenEdits) {
     InvalidateLayout();
 }
 
+void ReactTextInput::SetCaret(size_t characters, int64_t seenEdits) {
+    if (seenEdits < eventCount_) {
+        return;
+    }
+    size_t at = 0;
+    for (size_t n = 0; n < characters && at < text_.size(); ++n) {
+        at = NextCharacter(text_, at);
+    }
+    caret_ = at;
+}
+
 std::string ReactTextInput::Shown() const {
     if (!SecureTextEntry) {
         return text_;
@@ -91,6 +103,12 @@ ui::Size ReactTextInput::MeasureContent() const {
     // An empty line still has a line's height: the caret's.
     const auto caret = layout.Caret(0);
     return {std::ceil(layout.Size().Width) + 1, std::max(layout.Size().Height, caret.Height)};
+}
+
+ui::flex::FlexSize ReactTextInput::MeasureContent(double, ui::flex::MeasureMode, double,
+                                                  ui::flex::MeasureMode) {
+    const auto size = MeasureContent();
+    return {size.Width, size.Height};
 }
 
 ui::Size ReactTextInput::MeasureOverride(ui::Size) {
@@ -144,7 +162,7 @@ void ReactTextInput::OnKeyDown(ui::KeyRoutedEventArgs& args) {
     using ui::VirtualKey;
     switch (args.Key) {
     case VirtualKey::Back:
-        if (caret_ > 0) {
+        if (caret_ > 0 && Editable) {
             const size_t start = PreviousCharacter(text_, caret_);
             text_.erase(start, caret_ - start);
             caret_ = start;
@@ -152,7 +170,7 @@ void ReactTextInput::OnKeyDown(ui::KeyRoutedEventArgs& args) {
         }
         break;
     case VirtualKey::Delete:
-        if (caret_ < text_.size()) {
+        if (caret_ < text_.size() && Editable) {
             text_.erase(caret_, NextCharacter(text_, caret_) - caret_);
             Edited();
         }
@@ -170,7 +188,10 @@ void ReactTextInput::OnKeyDown(ui::KeyRoutedEventArgs& args) {
         caret_ = text_.size();
         break;
     case VirtualKey::Enter:
-        Send(u"topSubmitEditing", false);
+        Send(u"topSubmitEditing");
+        if (auto window = OwnerWindow(); window && FocusState() != ui::FocusState::Unfocused) {
+            window->ClearFocus();
+        }
         break;
     default:
         return;
@@ -187,7 +208,18 @@ void ReactTextInput::OnCharacterReceived(ui::TextInputEventArgs& args) {
         }
     }
     args.Handled = true;
-    if (typed.empty()) {
+    if (MaxLength) {
+        size_t characters = 0;
+        for (size_t at = 0; at < text_.size(); at = NextCharacter(text_, at)) {
+            ++characters;
+        }
+        size_t fits = 0;
+        for (size_t n = characters; fits < typed.size() && n < *MaxLength; ++n) {
+            fits = NextCharacter(typed, fits);
+        }
+        typed.resize(fits);
+    }
+    if (typed.empty() || !Editable) {
         return;
     }
     text_.insert(caret_, typed);
@@ -196,28 +228,31 @@ void ReactTextInput::OnCharacterReceived(ui::TextInputEventArgs& args) {
 }
 
 void ReactTextInput::OnFocusChanged() {
-    Send(FocusState() == ui::FocusState::Unfocused ? u"topBlur" : u"topFocus", false);
+    if (FocusState() == ui::FocusState::Unfocused) {
+        Send(u"topEndEditing");
+        Send(u"topBlur");
+    } else {
+        Send(u"topFocus");
+    }
 }
 
 void ReactTextInput::Edited() {
     ++eventCount_;
     InvalidateLayout();
-    Send(u"topChange", true);
+    Send(u"topChange");
 }
 
-void ReactTextInput::Send(hstring const& eventName, bool withCount) {
+void ReactTextInput::Send(hstring const& eventName) {
     if (!context_) {
         return;
     }
     context_.DispatchEvent(get_strong<IInspectable>(), eventName,
-                           [this, withCount](react::IJSValueWriter& writer) {
+                           [this](react::IJSValueWriter& writer) {
                                writer.WriteObjectBegin();
                                writer.WritePropertyName(u"text");
                                writer.WriteString(to_hstring(text_));
-                               if (withCount) {
-                                   writer.WritePropertyName(u"eventCount");
-                                   writer.WriteInt64(eventCount_);
-                               }
+                               writer.WritePropertyName(u"eventCount");
+                               writer.WriteInt64(eventCount_);
                                writer.WriteObjectEnd();
                            });
 }

@@ -85,6 +85,11 @@ const scenarios = {
   throwInRender() {
     throw new Error('render failed on purpose');
   },
+  // The script's process ends, killed.
+  die() {
+    setTimeout(() => process.kill(process.pid, 'SIGKILL'), 10);
+    return null;
+  },
   pid() {
     console.log(`pid ${process.pid} on ${Platform.OS}`);
     return null;

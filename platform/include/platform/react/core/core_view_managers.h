@@ -1,7 +1,9 @@
 #pragma once
 // The platform's own view managers, which every script host registers before any
-// package's: "RCTView" (View, and the box under Pressable), "RCTText" (Text),
-// "RCTRawText" (the strings inside a Text) and "RCTTextInput" (TextInput).
+// package's, under the names React Native's own JavaScript makes views by: "RCTView"
+// (View, and the box under Pressable and the touchables), "RCTText" (Text),
+// "RCTVirtualText" (a Text inside a Text), "RCTRawText" (the strings inside a Text), and
+// "RCTSinglelineTextInputView" and "RCTMultilineTextInputView" (TextInput).
 
 #include "platform/react/view_manager.h"
 

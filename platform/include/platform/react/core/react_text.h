@@ -1,9 +1,10 @@
 #pragma once
 // "RCTText": the script's Text, a paragraph of spans. Its raw strings ("RCTRawText")
-// and nested Text are its view children, not elements: a nested Text styles the spans
-// inside it, and whatever it leaves unset comes from the Text around it. The paragraph
-// is measured and drawn from one text layout, so it draws exactly what it measured.
+// and nested Text ("RCTVirtualText") are its view children, not elements: a nested Text
+// styles the spans inside it, and whatever it leaves unset comes from the Text around it. The
+// paragraph is measured and drawn from one text layout, so it draws exactly what it measured.
 
+#include "platform/react/core/measured_view.h"
 #include "platform/react/core/view_children.h"
 #include "platform/ui/drawable.h"
 #include "platform/ui/framework_element.h"
@@ -23,7 +24,10 @@ public:
     std::string Text;
 };
 
-class ReactText final : public ui::FrameworkElement, public IViewChildren, public ui::IDrawable {
+class ReactText final : public ui::FrameworkElement,
+                        public IViewChildren,
+                        public ui::IDrawable,
+                        public IMeasuredView {
 public:
     std::optional<ui::Color> Color;
     std::optional<double> FontSize;
@@ -37,6 +41,8 @@ public:
     std::vector<ui::text::TextSpan> Spans(ui::text::TextSpan const& inherited = {}) const;
     // The size the paragraph takes within `maxWidth` (infinite: unbounded).
     ui::Size MeasureText(double maxWidth) const;
+    ui::flex::FlexSize MeasureContent(double width, ui::flex::MeasureMode widthMode, double height,
+                                      ui::flex::MeasureMode heightMode) override;
 
     void DrawInto(imaging::PixelBuffer& frame, imaging::PixelRect bounds,
                   imaging::PixelRect clip) const override;

@@ -1,23 +1,26 @@
 #pragma once
-// "RCTTextInput": one line of text a person edits. A tap focuses it; while it has focus
-// it shows a caret and takes typed text, Backspace, Delete, Left, Right, Home and End,
-// and Enter, which submits. It is driven as React Native's TextInput is: every edit
-// sends "topChange" with the text and the number of edits so far, and the script's own
-// text comes back with the number of edits it had seen ("setText"), so that the script
-// never overwrites an edit it has not heard of yet.
+// React Native's TextInput ("RCTSinglelineTextInputView"): one line of text a person
+// edits. A tap focuses it; while it has focus it shows a caret and takes typed text,
+// Backspace, Delete, Left, Right, Home and End, and Enter, which submits and lets go of the
+// focus. It is driven as React Native drives it: every edit sends "topChange" with the text
+// and the number of edits so far, and the script's own text comes back with the number of
+// edits it had seen, so that the script never overwrites an edit it has not heard of yet.
+// It takes no more characters than MaxLength, and no edit at all when not Editable.
 
 #include "platform/react/core/box_look.h"
+#include "platform/react/core/measured_view.h"
 #include "platform/react/react_context.h"
 #include "platform/ui/control.h"
 #include "platform/ui/drawable.h"
 #include "platform/ui/text/text_layout.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace platform::react::core {
 
-class ReactTextInput final : public ui::Control, public ui::IDrawable {
+class ReactTextInput final : public ui::Control, public ui::IDrawable, public IMeasuredView {
 public:
     explicit ReactTextInput(react::ReactContext context);
 
@@ -31,6 +34,11 @@ public:
     std::string Placeholder;
     // Shows a bullet for each character.
     bool SecureTextEntry = false;
+    bool Editable = true;
+    // The most characters the text may hold; none: no limit.
+    std::optional<size_t> MaxLength;
+    // How many of the person's edits the script had heard of when it last set the text.
+    int64_t SeenEdits = 0;
     // Where the text sits within the box: its padding and border, as laid out.
     ui::Thickness ContentInsets;
 
@@ -43,10 +51,16 @@ public:
     // since the edit numbered `seenEdits` (the script has not heard of the latest
     // edit); the text at creation passes the current count.
     void SetText(std::string text, int64_t seenEdits);
+    // Where the caret goes, in characters from the start (the end of a selection the script
+    // asks for), under the same rule.
+    void SetCaret(size_t characters, int64_t seenEdits);
 
     // One line of the text (or, while it is empty, of the placeholder) in the input's
     // font: the size of its content for layout.
     ui::Size MeasureContent() const;
+    ui::flex::FlexSize MeasureContent(double width, ui::flex::MeasureMode widthMode, double height,
+                                      ui::flex::MeasureMode heightMode) override;
+    void SetContentInsets(ui::Thickness insets) override { ContentInsets = insets; }
 
     void DrawInto(imaging::PixelBuffer& frame, imaging::PixelRect bounds,
                   imaging::PixelRect clip) const override;
@@ -63,7 +77,7 @@ private:
     size_t ShownOffset(size_t offset) const;
     ui::text::TextLayout LayoutOf(std::string const& text, ui::Color color) const;
     void Edited();
-    void Send(hstring const& eventName, bool withCount);
+    void Send(hstring const& eventName);
 
     react::ReactContext context_;
     std::string text_;
