@@ -109,6 +109,16 @@ std::vector<pid_t> ChildrenOf(pid_t parent) {
     return children;
 }
 
+// The processes below `parent`: its children, theirs, and so on.
+std::vector<pid_t> DescendantsOf(pid_t parent) {
+    std::vector<pid_t> found = ChildrenOf(parent);
+    for (size_t i = 0; i < found.size(); ++i) {
+        const auto below = ChildrenOf(found[i]);
+        found.insert(found.end(), below.begin(), below.end());
+    }
+    return found;
+}
+
 // Gone, or a zombie nobody has reaped yet: it runs no more.
 bool Ended(pid_t pid) {
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
@@ -375,8 +385,8 @@ TEST_F(QuilletWindowTest, ShowsTheDocumentFollowsInputAndEndsWhenClosed) {
         Settled(shown);
     }
 
-    const auto children = ChildrenOf(quillet);
-    EXPECT_FALSE(children.empty()) << "the script runtime runs in a child process";
+    const auto children = DescendantsOf(quillet);
+    EXPECT_GE(children.size(), 2u) << "the script runs in a process of its own, supervised";
     display->Close(window);
     EXPECT_EQ(WaitForExit(), 0) << Log();
     for (const pid_t child : children) {
@@ -397,7 +407,7 @@ TEST_F(QuilletWindowTest, UsesNoProcessorWhileNothingChanges) {
 
     auto used = [&] {
         long ticks = CpuTicks(quillet);
-        for (const pid_t child : ChildrenOf(quillet)) {
+        for (const pid_t child : DescendantsOf(quillet)) {
             ticks += CpuTicks(child);
         }
         return ticks;
@@ -407,8 +417,7 @@ TEST_F(QuilletWindowTest, UsesNoProcessorWhileNothingChanges) {
     const long after = used();
     // Less than 1% of one core over the 5 s: 50 ms. The kernel charges time in whole
     // clock ticks, so one tick on top of that is tolerated for the counters' rounding
-    // (a single wake-up may be charged a full tick). The script runtime's process
-    // counts too.
+    // (a single wake-up may be charged a full tick). The script's processes count too.
     const double tick = 1.0 / double(sysconf(_SC_CLK_TCK));
     EXPECT_LT(double(after - before) * tick, 0.01 * 5 + tick)
         << after - before << " ticks of " << tick << " s";

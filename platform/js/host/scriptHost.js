@@ -216,9 +216,6 @@ global.nativeCallSyncHook = (moduleID, methodID, params) => {
   }
 };
 
-// Work the script queues during a long turn leaves early instead of at the turn's end.
-global.nativeFlushQueueImmediate = (queue) => send(['flush', queue]);
-
 function bridge() {
   const batched = global.__fbBatchedBridge;
   if (!batched) {

@@ -154,8 +154,7 @@ bool BatchedBridge::Apply(size_t& budget) {
     using Kind = FromScript::Kind;
     switch (message.kind) {
     case Kind::Ready:
-    case Kind::Done:
-    case Kind::Flush: {
+    case Kind::Done: {
         auto invoke = [this, alive = std::weak_ptr<bool>(alive_)](int64_t callback,
                                                                   JSValueArray arguments) {
             if (alive.lock()) {
@@ -189,7 +188,7 @@ bool BatchedBridge::Apply(size_t& budget) {
         if (events_.applied && !message.calls.empty()) {
             events_.applied();
         }
-        if (message.kind != Kind::Flush && !awaiting_.empty()) {
+        if (!awaiting_.empty()) {
             auto done = std::move(awaiting_.front());
             awaiting_.pop_front();
             if (done) {

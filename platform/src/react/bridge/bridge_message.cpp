@@ -79,10 +79,8 @@ FromScript ParseFromScript(std::string_view line) {
     const std::string name = items[0].AsString();
     auto item = [&](size_t index) { return index < items.size() ? items[index] : JSValue(); };
     FromScript message;
-    if (name == "ready" || name == "done" || name == "flush") {
-        message.kind = name == "ready"  ? FromScript::Kind::Ready
-                       : name == "done" ? FromScript::Kind::Done
-                                        : FromScript::Kind::Flush;
+    if (name == "ready" || name == "done") {
+        message.kind = name == "ready" ? FromScript::Kind::Ready : FromScript::Kind::Done;
         message.calls = CallsOf(item(1), line);
     } else if (name == "sync") {
         if (!IsInteger(item(1)) || !IsInteger(item(2)) || item(3).Type() != JSValueType::Array) {

@@ -36,13 +36,12 @@ struct FromScript {
     enum class Kind {
         Ready, // the bundle ran; its calls so far follow
         Done,  // a call from native ended; the calls it made follow
-        Flush, // calls made during a long turn, ahead of its end
         Sync,  // a synchronous call: the script waits for its answer
         Error, // an error the script did not catch
         Fatal, // the script's own host cannot go on; the script ends
     };
     Kind kind = Kind::Done;
-    std::vector<NativeCall> calls; // Ready, Done, Flush
+    std::vector<NativeCall> calls; // Ready, Done
     NativeCall sync;               // Sync
     ScriptFailure failure;         // Error, Fatal
 };
