@@ -204,20 +204,21 @@ public:
         }
     }
 
-    // The script process's id, once the script has said it.
-    pid_t ScriptPid() {
+    // The ids of the script's process and of the one it started, once the script has said
+    // them.
+    std::pair<pid_t, pid_t> ScriptPids() {
         std::string text;
-        const std::regex said(R"(script: pid (\d+))");
+        const std::regex said(R"(script: pid (\d+) child (\d+))");
         char buffer[1024];
         for (;;) {
             std::smatch match;
             if (std::regex_search(text, match, said)) {
-                return std::stoi(match[1]);
+                return {std::stoi(match[1]), std::stoi(match[2])};
             }
             const ssize_t n = read(errors_, buffer, sizeof buffer);
             if (n <= 0) {
                 ADD_FAILURE() << "quillet ended before its script said its pid: " << text;
-                return -1;
+                return {-1, -1};
             }
             text.append(buffer, static_cast<size_t>(n));
         }
@@ -258,27 +259,26 @@ bool EndsWithin(pid_t pid, std::chrono::seconds limit) {
     return false;
 }
 
+// Neither the script nor what it starts outlives quillet, however quillet ends.
 TEST_F(ScriptRuntimeTest, NoScriptOutlivesTheHost) {
-    {
+    struct Case {
+        const char* name;
+        std::function<void(RunningQuillet&)> end;
+        int status;
+    };
+    const Case cases[] = {
+        {"quit", [](RunningQuillet& q) { q.Say("quit\n"); }, 0},
+        {"SIGTERM", [](RunningQuillet& q) { q.Signal(SIGTERM); }, 128 + SIGTERM},
+        {"SIGKILL", [](RunningQuillet& q) { q.Signal(SIGKILL); }, 128 + SIGKILL},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
         RunningQuillet quillet(app);
-        const pid_t script = quillet.ScriptPid();
-        quillet.Say("quit\n");
-        EXPECT_EQ(quillet.Wait(), 0);
-        EXPECT_TRUE(EndsWithin(script, std::chrono::seconds(5))) << "after quit";
-    }
-    {
-        RunningQuillet quillet(app);
-        const pid_t script = quillet.ScriptPid();
-        quillet.Signal(SIGTERM);
-        EXPECT_EQ(quillet.Wait(), 128 + SIGTERM);
-        EXPECT_TRUE(EndsWithin(script, std::chrono::seconds(5))) << "after SIGTERM";
-    }
-    {
-        RunningQuillet quillet(app);
-        const pid_t script = quillet.ScriptPid();
-        quillet.Signal(SIGKILL);
-        quillet.Wait();
-        EXPECT_TRUE(EndsWithin(script, std::chrono::seconds(5))) << "after the host was killed";
+        const auto [script, child] = quillet.ScriptPids();
+        c.end(quillet);
+        EXPECT_EQ(quillet.Wait(), c.status);
+        EXPECT_TRUE(EndsWithin(script, std::chrono::seconds(5))) << "the script";
+        EXPECT_TRUE(EndsWithin(child, std::chrono::seconds(5))) << "what the script started";
     }
 }
 

@@ -44,9 +44,14 @@ ReactInstance::ReactInstance(ReactNativeHost& host, Options options) : host_(hos
     modules_->Initialize(host.ReactContext());
     auto transport = options.transport;
     if (!transport) {
-        transport = [bundle = options.bundle,
-                     inspector = options.inspector](ScriptReceiver receiver) {
-            return std::make_unique<NodeTransport>(bundle, inspector, std::move(receiver));
+        std::vector<std::string> arguments;
+        if (options.inspector) {
+            arguments.emplace_back("--inspect");
+        }
+        arguments.push_back(RequireInPackage("scriptHost.js").string());
+        arguments.push_back(options.bundle.string());
+        transport = [arguments](ScriptReceiver receiver) {
+            return std::make_unique<NodeTransport>(arguments, std::move(receiver));
         };
     }
     auto failed = [failed = options.failed](ScriptFailure const& failure, bool scriptEnds) {

@@ -63,6 +63,8 @@ Pipe MakePipe() {
     return {fds[0], fds[1]};
 }
 
+} // namespace
+
 std::filesystem::path RequireInPackage(char const* name) {
     auto file = app::PackageFolder() / name;
     if (::access(file.c_str(), R_OK) != 0) {
@@ -72,6 +74,8 @@ std::filesystem::path RequireInPackage(char const* name) {
     }
     return file;
 }
+
+namespace {
 
 // Hands each whole line read from `fd` to `onLine` until the input ends, and returns what
 // follows the last newline. Each byte is looked at once, however long the line.
@@ -116,8 +120,7 @@ int WaitFor(pid_t pid) {
 
 } // namespace
 
-NodeTransport::NodeTransport(std::filesystem::path const& bundle, bool inspector,
-                             ScriptReceiver receiver)
+NodeTransport::NodeTransport(std::vector<std::string> const& nodeArguments, ScriptReceiver receiver)
     : receiver_(std::move(receiver)) {
     const auto node = FindNode();
     if (node.empty()) {
@@ -125,7 +128,6 @@ NodeTransport::NodeTransport(std::filesystem::path const& bundle, bool inspector
                             u"Node.js runs the script, and no 'node' program is on the PATH.");
     }
     const auto supervisor = RequireInPackage("script-supervisor");
-    const auto host = RequireInPackage("scriptHost.js");
     // A script that has gone must not take quillet with it when quillet writes to it.
     std::signal(SIGPIPE, SIG_IGN);
 
@@ -161,11 +163,7 @@ NodeTransport::NodeTransport(std::filesystem::path const& bundle, bool inspector
                                               POSIX_SPAWN_SETPGROUP);
 
     std::vector<std::string> arguments{supervisor.string(), node.string()};
-    if (inspector) {
-        arguments.emplace_back("--inspect");
-    }
-    arguments.push_back(host.string());
-    arguments.push_back(bundle.string());
+    arguments.insert(arguments.end(), nodeArguments.begin(), nodeArguments.end());
     std::vector<char*> argv;
     for (auto& argument : arguments) {
         argv.push_back(argument.data());

@@ -1,9 +1,9 @@
 #pragma once
-// The script's process: Node running the platform's script host (scriptHost.js in the
-// application folder) on the bundle, under script-supervisor, which ends the process and
-// everything it starts with quillet, however quillet ends. The bridge is two pipes of the
-// script's own: it reads fd 3 and writes fd 4. Its console, fds 1 and 2, reaches quillet's
-// standard error line by line, each line prefixed "script: ".
+// The script's process: Node, with the arguments it is given (the platform's script host,
+// scriptHost.js in the application folder, and the bundle), under script-supervisor, which
+// ends the process and everything it starts with quillet, however quillet ends. The bridge is two
+// pipes of the script's own: it reads fd 3 and writes fd 4. Its console, fds 1 and 2, reaches
+// quillet's standard error line by line, each line prefixed "script: ".
 //
 // Lines for the script are written by a thread of the transport's, so that a script that
 // stops reading blocks nobody; while more than kPendingBound bytes wait, droppable lines
@@ -29,15 +29,18 @@
 
 namespace platform::react::detail {
 
+// A file of the application folder the script's process needs; fails with
+// ERROR_FILE_NOT_FOUND, saying which, when the folder lacks it.
+std::filesystem::path RequireInPackage(char const* name);
+
 class NodeTransport final : public ScriptTransport {
 public:
     static constexpr size_t kPendingBound = 16 << 20;
 
-    // Starts the script on `bundle`, with Node's inspector when `inspector`. Fails with
-    // ERROR_FILE_NOT_FOUND when there is no "node" on the PATH or the application folder
-    // lacks the script host or the supervisor, and with the system's error when the
-    // process cannot start.
-    NodeTransport(std::filesystem::path const& bundle, bool inspector, ScriptReceiver receiver);
+    // Starts `node arguments...`. Fails with ERROR_FILE_NOT_FOUND when there is no "node"
+    // on the PATH or the application folder lacks the supervisor, and with the system's
+    // error when the process cannot start.
+    NodeTransport(std::vector<std::string> const& arguments, ScriptReceiver receiver);
     NodeTransport(NodeTransport const&) = delete;
     NodeTransport& operator=(NodeTransport const&) = delete;
     ~NodeTransport() override;

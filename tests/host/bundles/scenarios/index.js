@@ -90,8 +90,10 @@ const scenarios = {
     setTimeout(() => process.kill(process.pid, 'SIGKILL'), 10);
     return null;
   },
+  // The script's process and one it starts say who they are.
   pid() {
-    console.log(`pid ${process.pid} on ${Platform.OS}`);
+    const child = process.mainModule.require('child_process').spawn('sleep', ['100']);
+    console.log(`pid ${process.pid} child ${child.pid} on ${Platform.OS}`);
     return null;
   },
 };
