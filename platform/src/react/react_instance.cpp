@@ -2,6 +2,7 @@
 
 #include "bridge/node_transport.h"
 #include "modules/core_modules.h"
+#include "modules/native_animated_module.h"
 #include "modules/timing_module.h"
 #include "platform/log.h"
 #include "platform/react/js_value_tree_writer.h"
@@ -81,6 +82,10 @@ std::vector<NativeModuleRegistry::Registration> ReactInstance::Modules(Options c
                      },
                      options.reload});
     modules.emplace_back(u"Timing", TimingModule());
+    modules.emplace_back(u"NativeAnimatedModule",
+                         NativeAnimatedModule(*views_, [this](auto handler) {
+                             animatedEvents_ = std::move(handler);
+                         }));
     modules.emplace_back(u"UIManager",
                          UIManagerModule({*views_,
                                           [this](std::string const& name) {
@@ -132,6 +137,9 @@ void ReactInstance::DispatchViewEvent(IInspectable const* view, std::string cons
 }
 
 void ReactInstance::SendViewEvent(int64_t tag, std::string const& name, JSValue payload) {
+    if (animatedEvents_) {
+        animatedEvents_(tag, name, payload);
+    }
     std::function<void()> handled;
     if (!EventHandled.empty()) {
         handled = [this, handler = HandlerName(tag, name), payload] {

@@ -84,6 +84,8 @@ private:
     std::map<int64_t, std::unique_ptr<TouchDispatcher>> touches_;
     int64_t nextRootTag_ = 1;
     std::unordered_map<std::string, std::string> handlers_;
+    // Natively animated values driven by views' events hear of each event first.
+    std::function<void(int64_t, std::string const&, JSValue const&)> animatedEvents_;
     // Last, so that it goes first: it holds the script, whose answers reach all of the above.
     std::unique_ptr<BatchedBridge> bridge_;
 };
