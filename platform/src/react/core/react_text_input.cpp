@@ -120,9 +120,6 @@ ui::Size ReactTextInput::MeasureOverride(ui::Size) {
 void ReactTextInput::DrawInto(imaging::PixelBuffer& frame, imaging::PixelRect bounds,
                               imaging::PixelRect clip) const {
     Box.DrawInto(frame, bounds, clip);
-    if (Box.Opacity <= 0) {
-        return;
-    }
     const double left = bounds.X + ContentInsets.Left;
     const double top = bounds.Y + ContentInsets.Top;
     const double width = std::max(0.0, bounds.Width - ContentInsets.Left - ContentInsets.Right);

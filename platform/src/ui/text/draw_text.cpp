@@ -33,6 +33,7 @@ void Blend(GlyphBitmap const& bitmap, int32_t x, int32_t y, imaging::PixelRect a
             pixel[0] = Mix(color.B, pixel[0], alpha);
             pixel[1] = Mix(color.G, pixel[1], alpha);
             pixel[2] = Mix(color.R, pixel[2], alpha);
+            pixel[3] = Mix(255, pixel[3], alpha);
         }
     }
 }
