@@ -67,6 +67,7 @@ void Fill(PixelBuffer& frame, PixelRect area, Color color) {
             row[n] = Mix(color.B, row[n], color.A);
             row[n + 1] = Mix(color.G, row[n + 1], color.A);
             row[n + 2] = Mix(color.R, row[n + 2], color.A);
+            row[n + 3] = Mix(255, row[n + 3], color.A);
         }
     }
 }
@@ -189,6 +190,161 @@ void Compositor::Render(Window const& window, PixelBuffer& frame) {
 void Compositor::Draw(UIElement const& element, double originX, double originY, PixelRect clip,
                       PixelBuffer& frame) {
     ++stats_.ElementsVisited;
+    if (auto framework = dynamic_cast<FrameworkElement const*>(&element)) {
+        if (framework->Opacity() <= 0) {
+            return;
+        }
+        if (framework->Opacity() < 1 || !framework->RenderTransform().IsIdentity()) {
+            DrawLayer(*framework, originX, originY, clip, frame);
+            return;
+        }
+    }
+    DrawPlain(element, originX, originY, clip, frame);
+}
+
+namespace {
+
+// What the element and everything in it covers, in its own coordinates (its own bounds,
+// and its children's where they reach past them), a few levels deep.
+Rect Extent(UIElement const& element, int depth = 0) {
+    const Size size = element.RenderSize();
+    Rect extent{0, 0, size.Width, size.Height};
+    auto framework = dynamic_cast<FrameworkElement const*>(&element);
+    constexpr int kDeepest = 8;
+    if ((framework && framework->ClipsToBounds()) || dynamic_cast<ScrollViewer const*>(&element) ||
+        depth >= kDeepest) {
+        return extent;
+    }
+    double right = extent.Width;
+    double bottom = extent.Height;
+    for (auto const& child : element.VisualChildren()) {
+        if (!child) {
+            continue;
+        }
+        const Rect inner = Extent(*child, depth + 1);
+        const Point at = child->Offset();
+        extent.X = std::min(extent.X, at.X + inner.X);
+        extent.Y = std::min(extent.Y, at.Y + inner.Y);
+        right = std::max(right, at.X + inner.X + inner.Width);
+        bottom = std::max(bottom, at.Y + inner.Y + inner.Height);
+    }
+    extent.Width = right - extent.X;
+    extent.Height = bottom - extent.Y;
+    return extent;
+}
+
+uint32_t Sample(PixelBuffer const& layer, int32_t x, int32_t y, int channel) {
+    if (x < 0 || y < 0 || x >= int32_t(layer.Width) || y >= int32_t(layer.Height)) {
+        return 0;
+    }
+    return layer.Bytes[size_t(y) * layer.Stride() + size_t(x) * 4 + size_t(channel)];
+}
+
+} // namespace
+
+void Compositor::DrawLayer(FrameworkElement const& element, double originX, double originY,
+                           PixelRect clip, PixelBuffer& frame) {
+    // The element at (x, y) of the window; its transform works in its own coordinates.
+    const double x = originX + element.Offset().X;
+    const double y = originY + element.Offset().Y;
+    const Matrix toWindow = element.RenderTransform().Then(Matrix{1, 0, 0, 1, x, y});
+    const auto toLocal = toWindow.Inverse();
+    if (!toLocal || clip.IsEmpty()) {
+        return;
+    }
+    // Only the part that can reach the clip is drawn into the layer.
+    Rect extent = Extent(element);
+    double left = INFINITY;
+    double top = INFINITY;
+    double right = -INFINITY;
+    double bottom = -INFINITY;
+    for (auto corner :
+         {Point{double(clip.X), double(clip.Y)}, Point{double(clip.Right()), double(clip.Y)},
+          Point{double(clip.X), double(clip.Bottom())},
+          Point{double(clip.Right()), double(clip.Bottom())}}) {
+        const Point local = toLocal->Transform(corner);
+        left = std::min(left, local.X);
+        top = std::min(top, local.Y);
+        right = std::max(right, local.X);
+        bottom = std::max(bottom, local.Y);
+    }
+    const double x0 = std::floor(std::max(extent.X, left - 1));
+    const double y0 = std::floor(std::max(extent.Y, top - 1));
+    const double x1 = std::ceil(std::min(extent.X + extent.Width, right + 1));
+    const double y1 = std::ceil(std::min(extent.Y + extent.Height, bottom + 1));
+    constexpr double kLargestLayer = 8192;
+    if (x1 <= x0 || y1 <= y0 || x1 - x0 > kLargestLayer || y1 - y0 > kLargestLayer) {
+        return;
+    }
+    PixelBuffer layer;
+    layer.Width = uint32_t(x1 - x0);
+    layer.Height = uint32_t(y1 - y0);
+    layer.Format = imaging::PixelFormat::Bgra8Premultiplied;
+    layer.Bytes.assign(size_t(layer.Stride()) * layer.Height, 0);
+    // The element drawn as it is, its top-left corner at (-x0, -y0) of the layer.
+    DrawPlain(element, -x0 - element.Offset().X, -y0 - element.Offset().Y,
+              PixelRect{0, 0, int32_t(layer.Width), int32_t(layer.Height)}, layer);
+
+    // Each pixel of the window the layer reaches takes the layer's colour there, sampled
+    // between its four nearest pixels, faded by the opacity, over what is below.
+    const double opacity = std::clamp(element.Opacity(), 0.0, 1.0);
+    double wx0 = INFINITY;
+    double wy0 = INFINITY;
+    double wx1 = -INFINITY;
+    double wy1 = -INFINITY;
+    for (auto corner : {Point{x0, y0}, Point{x1, y0}, Point{x0, y1}, Point{x1, y1}}) {
+        const Point at = toWindow.Transform(corner);
+        wx0 = std::min(wx0, at.X);
+        wy0 = std::min(wy0, at.Y);
+        wx1 = std::max(wx1, at.X);
+        wy1 = std::max(wy1, at.Y);
+    }
+    const PixelRect reach =
+        Intersect(clip, PixelRect{int32_t(std::floor(wx0)), int32_t(std::floor(wy0)),
+                                  int32_t(std::ceil(wx1) - std::floor(wx0)),
+                                  int32_t(std::ceil(wy1) - std::floor(wy0))});
+    const bool plain = element.RenderTransform().IsIdentity();
+    for (int32_t py = reach.Y; py < reach.Bottom(); ++py) {
+        uint8_t* pixel = frame.Bytes.data() + size_t(py) * frame.Stride() + size_t(reach.X) * 4;
+        for (int32_t px = reach.X; px < reach.Right(); ++px, pixel += 4) {
+            uint32_t premultiplied[4];
+            if (plain) {
+                const auto lx = int32_t(std::lround(px - x - x0));
+                const auto ly = int32_t(std::lround(py - y - y0));
+                for (int c = 0; c < 4; ++c) {
+                    premultiplied[c] = Sample(layer, lx, ly, c);
+                }
+            } else {
+                const Point local = toLocal->Transform({px + 0.5, py + 0.5});
+                const double sx = local.X - x0 - 0.5;
+                const double sy = local.Y - y0 - 0.5;
+                const auto ix = int32_t(std::floor(sx));
+                const auto iy = int32_t(std::floor(sy));
+                const double fx = sx - ix;
+                const double fy = sy - iy;
+                for (int c = 0; c < 4; ++c) {
+                    const double top =
+                        Sample(layer, ix, iy, c) * (1 - fx) + Sample(layer, ix + 1, iy, c) * fx;
+                    const double low = Sample(layer, ix, iy + 1, c) * (1 - fx) +
+                                       Sample(layer, ix + 1, iy + 1, c) * fx;
+                    premultiplied[c] = uint32_t(top * (1 - fy) + low * fy + 0.5);
+                }
+            }
+            const double alpha = premultiplied[3] * opacity / 255.0;
+            if (alpha <= 0) {
+                continue;
+            }
+            for (int c = 0; c < 3; ++c) {
+                pixel[c] = uint8_t(
+                    std::min(255.0, premultiplied[c] * opacity + pixel[c] * (1 - alpha) + 0.5));
+            }
+            pixel[3] = uint8_t(std::min(255.0, 255 * alpha + pixel[3] * (1 - alpha) + 0.5));
+        }
+    }
+}
+
+void Compositor::DrawPlain(UIElement const& element, double originX, double originY, PixelRect clip,
+                           PixelBuffer& frame) {
     const double x = originX + element.Offset().X;
     const double y = originY + element.Offset().Y;
     const PixelRect bounds = SnapRect(x, y, element.RenderSize());
@@ -216,7 +372,8 @@ void Compositor::Draw(UIElement const& element, double originX, double originY, 
         return;
     }
 
-    if (dynamic_cast<ScrollViewer const*>(&element)) {
+    auto framework = dynamic_cast<FrameworkElement const*>(&element);
+    if (dynamic_cast<ScrollViewer const*>(&element) || (framework && framework->ClipsToBounds())) {
         clip = Intersect(clip, bounds);
     }
     if (clip.IsEmpty()) {
@@ -224,16 +381,15 @@ void Compositor::Draw(UIElement const& element, double originX, double originY, 
     }
     if (auto stack = dynamic_cast<StackPanel const*>(&element)) {
         DrawStacked(*stack, x, y, clip, frame);
-    } else if (panel) {
-        for (auto const& child : panel->Children()) {
-            Draw(*child, x, y, clip, frame);
-        }
     } else {
         for (auto const& child : element.VisualChildren()) {
             if (child) {
                 Draw(*child, x, y, clip, frame);
             }
         }
+    }
+    if (auto drawable = dynamic_cast<IDrawable const*>(&element)) {
+        drawable->DrawOver(frame, bounds, clip);
     }
 }
 

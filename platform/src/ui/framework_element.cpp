@@ -109,6 +109,29 @@ void FrameworkElement::Name(hstring value) {
     }
 }
 
+Matrix const& FrameworkElement::RenderTransform() const {
+    static const Matrix identity;
+    return uncommon_ ? uncommon_->renderTransform : identity;
+}
+
+void FrameworkElement::RenderTransform(Matrix transform) {
+    if (!(RenderTransform() == transform)) {
+        MakeUncommon().renderTransform = transform;
+    }
+}
+
+void FrameworkElement::Opacity(double value) {
+    if (Opacity() != value) {
+        MakeUncommon().opacity = value;
+    }
+}
+
+void FrameworkElement::ClipsToBounds(bool value) {
+    if (ClipsToBounds() != value) {
+        MakeUncommon().clipsToBounds = value;
+    }
+}
+
 FrameworkElement::Uncommon& FrameworkElement::MakeUncommon() {
     if (!uncommon_) {
         uncommon_ = std::make_unique<Uncommon>();

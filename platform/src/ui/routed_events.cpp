@@ -1,6 +1,9 @@
 #include "platform/ui/routed_events.h"
 
+#include "platform/ui/element_points.h"
 #include "platform/ui/ui_element.h"
+
+#include <cmath>
 
 namespace platform::ui {
 
@@ -8,8 +11,8 @@ Point PointerPositionArgs::GetPosition(UIElement const* relativeTo) const {
     if (relativeTo == nullptr) {
         return windowPosition_;
     }
-    const Point origin = relativeTo->WindowOrigin();
-    return {windowPosition_.X - origin.X, windowPosition_.Y - origin.Y};
+    // Where the element's transform squashes the plane flat, no point is its own.
+    return WindowToLocal(*relativeTo, windowPosition_).value_or(Point{NAN, NAN});
 }
 
 } // namespace platform::ui

@@ -124,8 +124,11 @@ Size ScrollViewer::MeasureOverride(Size available) {
     const double unlimited = std::numeric_limits<double>::infinity();
     Size wanted;
     if (auto content = std::dynamic_pointer_cast<FrameworkElement>(content_)) {
-        content->Measure({unlimited, unlimited});
-        extent_ = content->DesiredSize();
+        // Content a flexbox pass has placed is as large as its frame says.
+        auto const& frame = content->FlexFrame();
+        content->Measure(frame ? Size{frame->Width, frame->Height} : Size{unlimited, unlimited});
+        extent_ = frame ? Size{frame->X + frame->Width, frame->Y + frame->Height}
+                        : content->DesiredSize();
         wanted = extent_;
     } else {
         extent_ = {};
@@ -144,9 +147,14 @@ void ScrollViewer::ArrangeOverride(Size finalSize) {
         RaiseViewChanged();
     }
     if (auto content = std::dynamic_pointer_cast<FrameworkElement>(content_)) {
-        content->Arrange({-horizontalOffset_, -verticalOffset_,
-                          std::max(extent_.Width, viewport_.Width),
-                          std::max(extent_.Height, viewport_.Height)});
+        if (auto const& frame = content->FlexFrame()) {
+            content->Arrange({frame->X - horizontalOffset_, frame->Y - verticalOffset_,
+                              frame->Width, frame->Height});
+        } else {
+            content->Arrange({-horizontalOffset_, -verticalOffset_,
+                              std::max(extent_.Width, viewport_.Width),
+                              std::max(extent_.Height, viewport_.Height)});
+        }
     }
 }
 

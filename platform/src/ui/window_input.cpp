@@ -1,3 +1,4 @@
+#include "platform/ui/element_points.h"
 #include "platform/ui/scroll_viewer.h"
 #include "platform/ui/window.h"
 
@@ -8,22 +9,18 @@ namespace platform::ui {
 
 namespace {
 
-bool Holds(UIElement const& element, Point p) {
-    const Point origin = element.WindowOrigin();
-    const Size size = element.RenderSize();
-    return p.X >= origin.X && p.Y >= origin.Y && p.X < origin.X + size.Width &&
-           p.Y < origin.Y + size.Height;
-}
-
+// The deepest element under `p`, a point of the element's parent's coordinates. What lies
+// outside an element is not asked for its children: they take the pointer only within it.
 std::shared_ptr<UIElement> Deepest(std::shared_ptr<UIElement> const& element, Point p) {
-    if (!Holds(*element, p)) {
+    const auto local = ParentToLocal(*element, p);
+    if (!local || !Holds(*element, *local)) {
         return nullptr;
     }
     // Later children are drawn over earlier ones, so they are asked first.
     const auto children = element->VisualChildren();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         if (*it) {
-            if (auto hit = Deepest(*it, p)) {
+            if (auto hit = Deepest(*it, *local)) {
                 return hit;
             }
         }
@@ -75,7 +72,8 @@ void Window::KeepFocusWithin(std::shared_ptr<UIElement> const& target) {
 
 std::shared_ptr<ScrollViewer> Window::ScrollViewerAt(Point position) const {
     for (auto element = HitTest(position); element; element = element->Parent()) {
-        if (auto viewer = std::dynamic_pointer_cast<ScrollViewer>(element)) {
+        if (auto viewer = std::dynamic_pointer_cast<ScrollViewer>(element);
+            viewer && viewer->ScrollEnabled()) {
             return viewer;
         }
     }
@@ -165,20 +163,26 @@ void Window::PointerWheelChanged(Point position, int32_t wheelDelta,
     if (args.Handled) {
         return;
     }
+    // Turning the wheel away from the user moves toward the start. The nearest scroll
+    // viewer that can scroll up and down takes it; without one, the nearest that scrolls
+    // sideways takes it sideways (a strip that only scrolls sideways, a carousel).
+    const double distance = -wheelDelta / 120.0 * ScrollViewer::WheelNotchPixels;
+    std::shared_ptr<ScrollViewer> sideways;
     for (auto element = hit; element; element = element->Parent()) {
         auto viewer = std::dynamic_pointer_cast<ScrollViewer>(element);
-        if (!viewer) {
+        if (!viewer || !viewer->ScrollEnabled()) {
             continue;
         }
-        // Turning the wheel away from the user moves toward the start; a strip that
-        // only scrolls sideways takes the wheel sideways.
-        const double distance = -wheelDelta / 120.0 * ScrollViewer::WheelNotchPixels;
         if (viewer->ScrollableHeight() > 0) {
             viewer->ScrollByUser(std::nullopt, viewer->VerticalOffset() + distance);
-        } else {
-            viewer->ScrollByUser(viewer->HorizontalOffset() + distance, std::nullopt);
+            return;
         }
-        return;
+        if (!sideways && viewer->ScrollableWidth() > 0) {
+            sideways = viewer;
+        }
+    }
+    if (sideways) {
+        sideways->ScrollByUser(sideways->HorizontalOffset() + distance, std::nullopt);
     }
 }
 

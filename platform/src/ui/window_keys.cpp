@@ -67,7 +67,8 @@ void Window::ClearFocus() {
 std::shared_ptr<ScrollViewer> Window::KeyTarget() const {
     for (std::shared_ptr<UIElement> element = FocusedElement(); element;
          element = element->Parent()) {
-        if (auto viewer = std::dynamic_pointer_cast<ScrollViewer>(element)) {
+        if (auto viewer = std::dynamic_pointer_cast<ScrollViewer>(element);
+            viewer && viewer->ScrollEnabled()) {
             return viewer;
         }
     }

@@ -2,9 +2,11 @@
 // Draws a window's element tree, as laid out last, into a frame of the window's client
 // size: the window is cleared to white (the colour of a page and of an empty window),
 // each control's solid background brush fills its rectangle, and each image's bitmap
-// is scaled into its rectangle (imaging/draw_scaled.h). A scroll viewer clips its
-// content to its own rectangle. Rectangles are snapped to whole pixels, so a bitmap
-// laid out at its own size is copied pixel for pixel.
+// is scaled into its rectangle (imaging/draw_scaled.h). A scroll viewer, and an element
+// that clips to its bounds, clips its content to its own rectangle. An element with a
+// transform or an opacity is drawn into a layer of its own, which then goes onto the frame
+// through them (sampled between pixels where it is turned or scaled). Rectangles are snapped to
+// whole pixels, so a bitmap laid out at its own size is copied pixel for pixel.
 //
 // Only what is visible is visited: the children of a stack panel are found by a binary
 // search along the stacking axis, so a frame costs the same with two pages loaded as
@@ -20,6 +22,7 @@
 
 namespace platform::ui {
 
+class FrameworkElement;
 class StackPanel;
 class UIElement;
 
@@ -47,6 +50,13 @@ private:
     // `originX`, `originY`: the window position of the element's parent.
     void Draw(UIElement const& element, double originX, double originY, imaging::PixelRect clip,
               imaging::PixelBuffer& frame);
+    // The element without its transform and opacity.
+    void DrawPlain(UIElement const& element, double originX, double originY,
+                   imaging::PixelRect clip, imaging::PixelBuffer& frame);
+    // The element with its transform and opacity: drawn plainly into a layer of its own,
+    // then onto the frame through them.
+    void DrawLayer(FrameworkElement const& element, double originX, double originY,
+                   imaging::PixelRect clip, imaging::PixelBuffer& frame);
     void DrawStacked(StackPanel const& panel, double originX, double originY,
                      imaging::PixelRect clip, imaging::PixelBuffer& frame);
 

@@ -37,6 +37,18 @@ public:
     const hstring& Name() const;
     void Name(hstring value);
 
+    // How the element and everything in it is drawn, as a whole: moved, scaled or turned by
+    // a transform (about the element's top-left corner, in its parent's coordinates), made
+    // see-through by an opacity, and cut to its own bounds. Drawing only: layout and hit
+    // testing within the tree are not affected, except that what is cut away takes no
+    // pointer.
+    Matrix const& RenderTransform() const;
+    void RenderTransform(Matrix transform);
+    double Opacity() const { return uncommon_ ? uncommon_->opacity : 1.0; }
+    void Opacity(double value);
+    bool ClipsToBounds() const { return uncommon_ && uncommon_->clipsToBounds; }
+    void ClipsToBounds(bool value);
+
     double ActualWidth() const { return renderSize_.Width; }
     double ActualHeight() const { return renderSize_.Height; }
 
@@ -76,6 +88,9 @@ private:
     struct Uncommon {
         hstring name;
         std::optional<Rect> flexFrame;
+        Matrix renderTransform;
+        double opacity = 1;
+        bool clipsToBounds = false;
     };
     Uncommon& MakeUncommon();
     std::unique_ptr<Uncommon> uncommon_;

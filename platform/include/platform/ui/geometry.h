@@ -3,7 +3,9 @@
 // elements use. Units are device-independent pixels, held in double: positions in a
 // strip of a million pages lie past where a float still counts single pixels.
 
+#include <cmath>
 #include <cstdint>
+#include <optional>
 
 namespace platform::ui {
 
@@ -25,6 +27,43 @@ struct Rect {
     double Width = 0;
     double Height = 0;
     bool operator==(Rect const&) const = default;
+};
+
+// An affine map of the plane: (x, y) goes to (M11 x + M21 y + OffsetX, M12 x + M22 y + OffsetY).
+struct Matrix {
+    double M11 = 1;
+    double M12 = 0;
+    double M21 = 0;
+    double M22 = 1;
+    double OffsetX = 0;
+    double OffsetY = 0;
+    bool operator==(Matrix const&) const = default;
+
+    bool IsIdentity() const { return *this == Matrix{}; }
+    Point Transform(Point p) const {
+        return {M11 * p.X + M21 * p.Y + OffsetX, M12 * p.X + M22 * p.Y + OffsetY};
+    }
+    // This map, then `next`.
+    Matrix Then(Matrix const& next) const {
+        return {M11 * next.M11 + M12 * next.M21,
+                M11 * next.M12 + M12 * next.M22,
+                M21 * next.M11 + M22 * next.M21,
+                M21 * next.M12 + M22 * next.M22,
+                OffsetX * next.M11 + OffsetY * next.M21 + next.OffsetX,
+                OffsetX * next.M12 + OffsetY * next.M22 + next.OffsetY};
+    }
+    // The map back, when there is one.
+    std::optional<Matrix> Inverse() const {
+        const double determinant = M11 * M22 - M12 * M21;
+        if (determinant == 0 || !std::isfinite(determinant)) {
+            return std::nullopt;
+        }
+        Matrix inverse{
+            M22 / determinant, -M12 / determinant, -M21 / determinant, M11 / determinant, 0, 0};
+        inverse.OffsetX = -(OffsetX * inverse.M11 + OffsetY * inverse.M21);
+        inverse.OffsetY = -(OffsetX * inverse.M12 + OffsetY * inverse.M22);
+        return inverse;
+    }
 };
 
 struct Thickness {

@@ -39,6 +39,9 @@ public:
     void EndDrag();
     // Pixels one wheel notch (a delta of 120) scrolls.
     static constexpr double WheelNotchPixels = 48;
+    // Whether the wheel, a drag and the keys scroll it; code can scroll it either way.
+    bool ScrollEnabled() const { return scrollEnabled_; }
+    void ScrollEnabled(bool value) { scrollEnabled_ = value; }
 
     ViewChangedHandler ViewChanged;
 
@@ -60,6 +63,7 @@ private:
     double verticalOffset_ = 0;
     Size viewport_;
     Size extent_;
+    bool scrollEnabled_ = true;
 };
 
 } // namespace platform::ui

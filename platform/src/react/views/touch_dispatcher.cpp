@@ -2,6 +2,7 @@
 
 #include "../modules/ui_manager_module.h"
 #include "platform/react/react_root_view.h"
+#include "platform/ui/element_points.h"
 #include "platform/ui/window.h"
 #include "view_registry.h"
 
@@ -71,16 +72,17 @@ void TouchDispatcher::Touch(std::string const& type, ui::Point position) {
         return;
     }
     const ui::Point rootOrigin = root->WindowOrigin();
-    ui::Point targetOrigin = rootOrigin;
+    // Within the target, through whatever transforms it and its ancestors carry.
+    ui::Point location{position.X - rootOrigin.X, position.Y - rootOrigin.Y};
     if (auto element = views_.ElementOf(target_)) {
-        targetOrigin = element->WindowOrigin();
+        location = ui::WindowToLocal(*element, position).value_or(location);
     }
     JSValueObject touch{{"identifier", 0},
                         {"target", target_},
                         {"pageX", position.X - rootOrigin.X},
                         {"pageY", position.Y - rootOrigin.Y},
-                        {"locationX", position.X - targetOrigin.X},
-                        {"locationY", position.Y - targetOrigin.Y},
+                        {"locationX", location.X},
+                        {"locationY", location.Y},
                         {"timestamp", Milliseconds()}};
     send_(type, JSValueArray{JSValue(std::move(touch))}, JSValueArray{0});
 }

@@ -5,9 +5,11 @@
 #include "platform/react/core/view_children.h"
 #include "platform/react/js_value_tree_reader.h"
 #include "platform/react/react_root_view.h"
+#include "platform/ui/element_points.h"
 #include "platform/ui/flex/calculate_layout.h"
 #include "platform/ui/flex/flex_style_from_js.h"
 #include "platform/ui/window.h"
+#include "view_transform.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,6 +36,19 @@ bool Hidden(ShadowView const& view) {
 std::string PointerEventsOf(ShadowView const& view) {
     auto const* value = Prop(view, "pointerEvents");
     return value && value->Type() == JSValueType::String ? value->AsString() : "auto";
+}
+
+// How the view's element draws as a whole: its transform, its opacity (which fades its
+// children with it), and whether it cuts what reaches outside it (overflow).
+void DrawAsStyled(ui::FrameworkElement& element, ShadowView const& view, ui::Size size) {
+    element.RenderTransform(
+        TransformOf(Prop(view, "transform"), Prop(view, "transformOrigin"), size));
+    auto const* opacity = Prop(view, "opacity");
+    const double fade = opacity ? opacity->AsDouble() : 1;
+    element.Opacity(std::isfinite(fade) ? std::clamp(fade, 0.0, 1.0) : 1.0);
+    auto const* overflow = Prop(view, "overflow");
+    element.ClipsToBounds(overflow && overflow->Type() == JSValueType::String &&
+                          overflow->AsString() != "visible");
 }
 
 double ZIndexOf(ShadowView const& view) {
@@ -471,6 +486,7 @@ void ViewRegistry::LayOut(int64_t rootTag, ui::Size size) {
                                      childNode.layout.width, childNode.layout.height};
                 if (auto element = try_as<ui::FrameworkElement>(record.view)) {
                     element->FlexFrame(frame);
+                    DrawAsStyled(*element, record, {frame.Width, frame.Height});
                 }
                 if (auto measured = try_as<core::IMeasuredView>(record.view)) {
                     measured->SetContentInsets(ContentInsets(childNode.style, frame.Width));
@@ -521,12 +537,14 @@ int64_t ViewRegistry::ViewAt(int64_t rootTag, ui::Point position) const {
         if (!element) {
             return 0;
         }
-        const ui::Point origin = element->WindowOrigin();
-        const ui::Size size = element->RenderSize();
-        const bool inside = position.X >= origin.X && position.Y >= origin.Y &&
-                            position.X < origin.X + size.Width &&
-                            position.Y < origin.Y + size.Height;
-        if (pointerEvents != "box-only") {
+        // The position in the element's own coordinates, through its ancestors' offsets and
+        // transforms (a child's element may sit below others of its parent's: a scroll
+        // view's content within its viewer).
+        const auto local = ui::WindowToLocal(*element, position);
+        const bool inside = local && ui::Holds(*element, *local);
+        auto framework = std::dynamic_pointer_cast<ui::FrameworkElement>(element);
+        const bool clipped = framework && framework->ClipsToBounds() && !inside;
+        if (pointerEvents != "box-only" && local && !clipped) {
             std::vector<ShadowView const*> shown;
             for (auto child : view.children) {
                 if (auto const* record = Find(child); record && !Hidden(*record)) {
