@@ -175,7 +175,8 @@ TEST_F(ScriptRuntimeTest, WithDeveloperSupportAScriptErrorIsReportedAndTheApplic
 // it runs until the test ends it.
 class RunningQuillet {
 public:
-    explicit RunningQuillet(AppFolder const& app) {
+    // quillet run on the automation lines the test says, with `arguments` after them.
+    explicit RunningQuillet(AppFolder const& app, std::vector<std::string> arguments = {"pid"}) {
         int in[2];
         int err[2];
         EXPECT_EQ(pipe2(in, O_CLOEXEC), 0);
@@ -183,11 +184,16 @@ public:
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+        // What it prints on either channel arrives in the order it was printed.
+        posix_spawn_file_actions_adddup2(&actions, err[1], 1);
         posix_spawn_file_actions_adddup2(&actions, err[1], 2);
         const std::string program = app.Program();
-        std::vector<char*> argv{const_cast<char*>(program.c_str()),
-                                const_cast<char*>("--automation"), const_cast<char*>("-"),
-                                const_cast<char*>("pid"), nullptr};
+        arguments.insert(arguments.begin(), {"--automation", "-"});
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
+        for (auto& argument : arguments) {
+            argv.push_back(argument.data());
+        }
+        argv.push_back(nullptr);
         EXPECT_EQ(posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ), 0);
         posix_spawn_file_actions_destroy(&actions);
         close(in[0]);
@@ -205,7 +211,7 @@ public:
     }
 
     // The ids of the script's process and of the one it started, once the script has said
-    // them.
+    // them (on its console).
     std::pair<pid_t, pid_t> ScriptPids() {
         std::string text;
         const std::regex said(R"(script: pid (\d+) child (\d+))");
@@ -224,6 +230,18 @@ public:
         }
     }
     void Say(std::string const& line) { (void)!write(input_, line.data(), line.size()); }
+    // What it printed until a line holds `text` (empty when it ended first).
+    std::string ErrorsUntil(std::string const& text) {
+        char buffer[4096];
+        while (errorText_.find(text) == std::string::npos) {
+            const ssize_t n = read(errors_, buffer, sizeof buffer);
+            if (n <= 0) {
+                return {};
+            }
+            errorText_.append(buffer, static_cast<size_t>(n));
+        }
+        return errorText_;
+    }
     void Signal(int signal) { kill(pid_, signal); }
     int Wait() {
         int status = 0;
@@ -236,6 +254,7 @@ private:
     pid_t pid_ = -1;
     int input_ = -1;
     int errors_ = -1;
+    std::string errorText_;
 };
 
 bool EndsWithin(pid_t pid, std::chrono::seconds limit) {
@@ -257,6 +276,20 @@ bool EndsWithin(pid_t pid, std::chrono::seconds limit) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return false;
+}
+
+// During development a script error shows in the window, and the application waits for the
+// script to run again: a new bundle replaces the error with the script's interface.
+TEST_F(ScriptRuntimeTest, DuringDevelopmentAnErrorShowsInTheWindowUntilTheScriptRunsAgain) {
+    app.Write("index.windows.bundle", "throw new Error('boom while loading');\n");
+    RunningQuillet quillet(app, {"--dev", "--", "plain", Doc("five.pdf")});
+    quillet.Say("wait-idle\npixel 4 4\n");
+    EXPECT_THAT(quillet.ErrorsUntil("pixel 4 4 "), HasSubstr("pixel 4 4 #bb2828"));
+    app.UseBundle("scenarios");
+    quillet.Say("wait-event loadComplete\npixel 4 4\nquit\n");
+    const auto after = quillet.ErrorsUntil("pixel 4 4 #e8e8e8");
+    EXPECT_THAT(after, HasSubstr("pixel 4 4 #e8e8e8"));
+    EXPECT_EQ(quillet.Wait(), 0);
 }
 
 // Neither the script nor what it starts outlives quillet, however quillet ends.

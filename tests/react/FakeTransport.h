@@ -17,6 +17,7 @@ public:
 
     void Send(std::string line, Delivery) override { sent->push_back(std::move(line)); }
     void Stop() override { *stopped = true; }
+    void Kill() override { *stopped = true; }
 
     // Lines the bridge sent, and whether it stopped the script; shared with the test, which
     // outlives the transport.

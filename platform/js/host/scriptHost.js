@@ -152,13 +152,17 @@ function mappedStack(stack) {
   });
 }
 
-// An error's frames: its stack without the line that repeats its message.
+// An error's frames: its stack without the line that repeats its message, and without the
+// frames of this host and of Node itself, which say nothing about the app.
 function framesOf(stack) {
   if (typeof stack !== 'string') {
     return '';
   }
   const first = stack.indexOf('\n    at ');
-  return first < 0 ? stack : stack.slice(first + 1);
+  const frames = first < 0 ? [stack] : stack.slice(first + 1).split('\n');
+  return frames
+    .filter((frame) => !frame.includes(__filename) && !/\(?node:/.test(frame))
+    .join('\n');
 }
 
 function failure(error) {

@@ -181,4 +181,8 @@ void ReactInstance::StopScript() {
     bridge_->StopScript();
 }
 
+void ReactInstance::KillScript() {
+    bridge_->KillScript();
+}
+
 } // namespace platform::react::detail

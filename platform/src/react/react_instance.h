@@ -66,6 +66,8 @@ public:
     bool Busy() const;
     // The script is to end now; what it prints on the way out is forwarded first.
     void StopScript();
+    // The script ends at once, however busy (to run it again).
+    void KillScript();
 
     // Each event of a view the script has handled, once its effects are applied: the
     // handler it called ("onChange") and the event as the view sent it.

@@ -197,7 +197,16 @@ void ReactNativeHost::StartScript() {
     if (rootViews_.empty()) {
         return;
     }
-    instance_.reset();
+    if (instance_) {
+        // Running again: the old script goes at once, however busy it is.
+        instance_->KillScript();
+        instance_.reset();
+    }
+    for (auto const& root : rootViews_) {
+        if (auto view = root.lock()) {
+            view->ShowError({}, {});
+        }
+    }
     const auto bundle =
         app::PackageFolder() / (to_string(settings_->JavaScriptBundleFile()) + ".bundle");
     auto weak = get_weak<ReactNativeHost>();
@@ -288,6 +297,17 @@ void ReactNativeHost::ScriptFailed(detail::ScriptFailure const& failure, detail:
     std::fflush(stderr);
     if (!goesOn) {
         ui::Application::Exit(1);
+        return;
+    }
+    // During development the error shows in the window until the script runs again.
+    std::string details = failure.stack;
+    if (!failure.componentStack.empty()) {
+        details += "\nIn the components:" + failure.componentStack;
+    }
+    for (auto const& root : rootViews_) {
+        if (auto view = root.lock()) {
+            view->ShowError(failure.message, details);
+        }
     }
 }
 

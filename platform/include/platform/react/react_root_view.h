@@ -2,7 +2,8 @@
 // "Microsoft.ReactNative.ReactRootView": the element that shows the script's
 // interface. Given a host, it shows the component named ComponentName, started with
 // InitialProps; the views the script creates become its children, placed by a flexbox
-// pass over their styles.
+// pass over their styles. During development, a script error is shown over them
+// (ShowError) until the script runs again.
 
 #include "platform/react/core/flex_panel.h"
 #include "platform/react/js_value_writer.h"
@@ -10,6 +11,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace platform::react {
 
@@ -35,11 +38,20 @@ public:
     // with the root view's size; none outside a running script.
     void SetFlexLayout(std::function<void(ui::Size)> layout) { flexLayout_ = std::move(layout); }
 
+    // A red panel over the script's views with the error's message and its stack; empty
+    // texts take it away.
+    void ShowError(std::string const& message, std::string const& details);
+    bool ShowsError() const { return errorPanel_ != nullptr; }
+
+    std::vector<std::shared_ptr<ui::UIElement>> VisualChildren() const override;
+
 protected:
     ui::Size MeasureOverride(ui::Size available) override;
+    void ArrangeOverride(ui::Size finalSize) override;
 
 private:
     std::function<void(ui::Size)> flexLayout_;
+    std::shared_ptr<core::FlexPanel> errorPanel_;
     hstring componentName_;
     std::shared_ptr<react::ReactNativeHost> host_;
     bool isPerspectiveEnabled_ = true;

@@ -72,6 +72,11 @@ void BatchedBridge::StopScript() {
     transport_->Stop();
 }
 
+void BatchedBridge::KillScript() {
+    stopped_ = true;
+    transport_->Kill();
+}
+
 // On the transport's thread.
 void BatchedBridge::Receive(std::string line) {
     {

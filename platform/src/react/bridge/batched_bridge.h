@@ -65,6 +65,8 @@ public:
 
     // The script is to end now: what it prints on its way out is forwarded first.
     void StopScript();
+    // The script ends at once, however busy (to run it again).
+    void KillScript();
 
 private:
     // What the transport's thread hands the UI thread.

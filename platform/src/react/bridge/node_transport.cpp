@@ -307,6 +307,12 @@ void NodeTransport::ForwardConsole(int fd) {
     ::close(fd);
 }
 
+void NodeTransport::Kill() {
+    // The supervisor ends the script and all it started; it answers nothing else.
+    ::kill(supervisor_, SIGTERM);
+    Stop();
+}
+
 void NodeTransport::Stop() {
     {
         std::lock_guard lock(outMutex_);

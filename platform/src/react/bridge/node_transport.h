@@ -47,6 +47,7 @@ public:
 
     void Send(std::string line, Delivery delivery) override;
     void Stop() override;
+    void Kill() override;
 
 private:
     void WriteLines(int fd);

@@ -33,6 +33,8 @@ public:
     // The script is to end: it is asked to, and what it prints on its way out reaches
     // standard error before this returns, unless it stops making progress.
     virtual void Stop() = 0;
+    // The script ends now, with whatever it started, busy or not (to run it again).
+    virtual void Kill() = 0;
 };
 
 } // namespace platform::react::detail
