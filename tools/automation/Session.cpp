@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -192,6 +193,8 @@ void Session::Execute(std::string_view line) {
         Scroll(args);
     } else if (verb == "tap" || verb == "doubletap") {
         Pointer(verb, args);
+    } else if (verb == "press") {
+        Press(args);
     } else if (verb == "wheel") {
         Wheel(args);
     } else if (verb == "key") {
@@ -203,8 +206,12 @@ void Session::Execute(std::string_view line) {
         window_.TextInput(std::string(args));
     } else if (verb == "find") {
         Find(args);
+    } else if (verb == "wait-find") {
+        WaitFind(args);
     } else if (verb == "screenshot") {
         Screenshot(args);
+    } else if (verb == "pixel") {
+        Pixel(args);
     } else if (verb == "frame-time") {
         FrameTime(args);
     } else if (verb == "quit") {
@@ -266,6 +273,24 @@ void Session::Pointer(std::string_view verb, std::string_view args) {
     const auto p = ParsePoint(args, "usage: tap X Y, doubletap X Y");
     // At what a person would see there: with the layout that is pending done.
     window_.UpdateLayout();
+    Click(verb, p);
+}
+
+void Session::Press(std::string_view name) {
+    if (name.empty()) {
+        throw ScriptError("usage: press NAME");
+    }
+    window_.UpdateLayout();
+    const auto element = Named(to_hstring(name));
+    if (!element) {
+        throw ScriptError("no element is named '" + std::string(name) + "'");
+    }
+    const auto origin = element->WindowOrigin();
+    const auto size = element->RenderSize();
+    Click("tap", {origin.X + size.Width / 2, origin.Y + size.Height / 2});
+}
+
+void Session::Click(std::string_view verb, ui::Point p) {
     // The button goes down and up where it is, as a click's does.
     window_.PointerPressed(p);
     const bool click = window_.PointerReleased(p);
@@ -314,32 +339,55 @@ void Session::Key(std::string_view args) {
                                                 : ui::VirtualKeyModifiers::None);
 }
 
-void Session::Find(std::string_view name) {
-    if (name.empty()) {
-        throw ScriptError("usage: find NAME");
-    }
-    const hstring wanted = to_hstring(name);
-    // Where a person would see it: with the layout that is pending done.
-    window_.UpdateLayout();
+std::shared_ptr<ui::UIElement> Session::Named(hstring const& name) const {
     std::vector<std::shared_ptr<ui::UIElement>> stack{window_.Content()};
     while (!stack.empty()) {
         auto element = stack.back();
         stack.pop_back();
-        if (element->AutomationName() == wanted) {
-            const auto origin = element->WindowOrigin();
-            const auto size = element->RenderSize();
-            out_ << "found " << name << " at " << origin.X << ' ' << origin.Y << ' ' << size.Width
-                 << ' ' << size.Height << '\n'
-                 << std::flush;
-            return;
+        if (!element) {
+            continue;
+        }
+        if (element->AutomationName() == name) {
+            return element;
         }
         for (auto const& child : element->VisualChildren()) {
-            if (child) {
-                stack.push_back(child);
-            }
+            stack.push_back(child);
         }
     }
-    throw ScriptError("no element is named '" + std::string(name) + "'");
+    return nullptr;
+}
+
+void Session::Find(std::string_view name) {
+    if (name.empty()) {
+        throw ScriptError("usage: find NAME");
+    }
+    // Where a person would see it: with the layout that is pending done.
+    window_.UpdateLayout();
+    const auto element = Named(to_hstring(name));
+    if (!element) {
+        throw ScriptError("no element is named '" + std::string(name) + "'");
+    }
+    const auto origin = element->WindowOrigin();
+    const auto size = element->RenderSize();
+    out_ << "found " << name << " at " << origin.X << ' ' << origin.Y << ' ' << size.Width << ' '
+         << size.Height << '\n'
+         << std::flush;
+}
+
+void Session::WaitFind(std::string_view name) {
+    if (name.empty()) {
+        throw ScriptError("usage: wait-find NAME");
+    }
+    const hstring wanted = to_hstring(name);
+    const bool appeared = platform::Dispatcher::RequireCurrent().RunUntil(
+        [&] { return Named(wanted) != nullptr || Interrupted(); }, eventTimeout_);
+    if (!appeared && !Interrupted()) {
+        throw ScriptError("no element named '" + std::string(name) + "' appeared within " +
+                          std::to_string(eventTimeout_.count()) + " ms");
+    }
+    if (!Interrupted()) {
+        Find(name);
+    }
 }
 
 void Session::Screenshot(std::string_view file) {
@@ -354,6 +402,23 @@ void Session::Screenshot(std::string_view file) {
     } catch (hresult_error const& e) {
         throw ScriptError("cannot write '" + std::string(file) + "': " + e.what());
     }
+}
+
+void Session::Pixel(std::string_view args) {
+    const auto p = ParsePoint(args, "usage: pixel X Y");
+    RunUntilIdle();
+    window_.UpdateLayout();
+    const auto frame = compositor_.Render(window_);
+    const auto x = int64_t(p.X);
+    const auto y = int64_t(p.Y);
+    if (x < 0 || y < 0 || x >= int64_t(frame.Width) || y >= int64_t(frame.Height)) {
+        throw ScriptError("pixel " + std::to_string(x) + " " + std::to_string(y) +
+                          " lies outside the window");
+    }
+    uint8_t const* bgr = frame.Bytes.data() + size_t(y) * frame.Stride() + size_t(x) * 4;
+    char colour[8];
+    std::snprintf(colour, sizeof colour, "#%02x%02x%02x", bgr[2], bgr[1], bgr[0]);
+    out_ << "pixel " << x << ' ' << y << ' ' << colour << '\n' << std::flush;
 }
 
 void Session::FrameTime(std::string_view args) {

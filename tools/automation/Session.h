@@ -40,12 +40,15 @@ inline constexpr const char* commandHelp =
     "  scroll H V            a user scroll of the pages to those offsets\n"
     "  tap X Y               a tap at window position (X, Y)\n"
     "  doubletap X Y         a double tap at window position (X, Y)\n"
+    "  press NAME            a tap at the centre of the element with that accessible name\n"
     "  wheel DELTA [ctrl]    a wheel turn at the window's centre (120 a notch), with Control\n"
     "  key NAME [ctrl]       a key press: Enter, Backspace, Delete, Escape, Tab, Left, Right,\n"
     "                        Up, Down, PageUp, PageDown, Home, End, Plus or Minus\n"
     "  type TEXT             text typed on the keyboard, to the focused text field\n"
     "  find NAME             print the window bounds of the element with that accessible name\n"
+    "  wait-find NAME        run until an element has that accessible name, then find it\n"
     "  screenshot FILE.png   draw the window as a person would see it into a PNG file\n"
+    "  pixel X Y             print the colour a person would see at (X, Y) as #rrggbb\n"
     "  frame-time N          draw the window N times; print the median time of a frame\n"
     "  quit                  stop here\n";
 
@@ -102,8 +105,15 @@ private:
     void Wheel(std::string_view args);
     void Key(std::string_view args);
     void Find(std::string_view name);
+    void Press(std::string_view name);
+    // A click (press and release where it is) and then a tap or double tap there.
+    void Click(std::string_view verb, platform::ui::Point p);
+    void WaitFind(std::string_view name);
+    // The first element of the window's tree with that accessible name, or null.
+    std::shared_ptr<platform::ui::UIElement> Named(platform::hstring const& name) const;
     void Screenshot(std::string_view file);
     void FrameTime(std::string_view args);
+    void Pixel(std::string_view args);
     platform::ui::Point ParsePoint(std::string_view args, const char* usage) const;
 
     platform::ui::Window& window_;

@@ -1,0 +1,35 @@
+// The device's APIs: Dimensions following the window, AppState, and an Animated fade.
+import React, {useEffect, useRef, useState} from 'react';
+import {Animated, AppRegistry, AppState, Dimensions, StyleSheet, Text, View} from 'react-native';
+
+function Device() {
+  const [window, setWindow] = useState(Dimensions.get('window'));
+  const [faded, setFaded] = useState(false);
+  const opacity = useRef(new Animated.Value(0)).current;
+
+  useEffect(() => {
+    const subscription = Dimensions.addEventListener('change', (e) => setWindow(e.window));
+    Animated.timing(opacity, {toValue: 1, duration: 300, useNativeDriver: true}).start(() =>
+      setFaded(true),
+    );
+    return () => subscription.remove();
+  }, [opacity]);
+
+  return (
+    <View style={styles.screen}>
+      <Text accessibilityLabel={`Window ${window.width}x${window.height}`}>
+        {window.width} × {window.height}
+      </Text>
+      <Text accessibilityLabel={`State ${AppState.currentState}`}>{AppState.currentState}</Text>
+      <Animated.View style={[styles.box, {opacity}]} accessibilityLabel="Box" />
+      <Text accessibilityLabel={faded ? 'Faded in' : 'Fading'}>{faded ? 'done' : '…'}</Text>
+    </View>
+  );
+}
+
+const styles = StyleSheet.create({
+  screen: {flex: 1, padding: 20, gap: 10},
+  box: {width: 100, height: 100, backgroundColor: '#ff0000'},
+});
+
+AppRegistry.registerComponent('Quillet', () => Device);
