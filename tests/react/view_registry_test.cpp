@@ -247,4 +247,39 @@ TEST_F(ViewRegistryTest, ThePointerFindsTheDeepestViewThatTakesPointerEvents) {
     }
 }
 
+// Through what the style does to a view as a whole: a transform moves where it takes the
+// pointer, and overflow: hidden cuts away what reaches outside it.
+TEST_F(ViewRegistryTest, ThePointerFindsViewsThroughTheirTransformsAndClips) {
+    View(2, R"({"flex": 1})");
+    View(3, R"({"position": "absolute", "left": 0, "top": 0, "width": 40, "height": 40,
+                "transform": [{"translateX": 100}]})");
+    View(5, R"({"position": "absolute", "left": 50, "top": 50, "width": 20, "height": 20,
+                "overflow": "hidden"})");
+    View(7, R"({"width": 40, "height": 40})");
+    // 20 wide and 40 high, turned a quarter about its centre (160, 70): 40 wide, 20 high.
+    View(9, R"({"position": "absolute", "left": 150, "top": 50, "width": 20, "height": 40,
+                "transform": [{"rotate": "90deg"}]})");
+    views.SetChildren(kRoot, {2});
+    views.SetChildren(2, {3, 5, 9});
+    views.SetChildren(5, {7});
+    window->UpdateLayout();
+    struct Case {
+        const char* name;
+        ui::Point at;
+        int64_t found;
+    };
+    const Case cases[] = {
+        {"where it moved to", {110, 10}, 3},
+        {"where it was", {10, 10}, 2},
+        {"a child within the clip", {60, 60}, 7},
+        {"a child cut away", {80, 80}, 2},
+        {"the turned view's new extent", {143, 70}, 9},
+        {"where the turned view no longer reaches", {155, 55}, 2},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(views.ViewAt(kRoot, c.at), c.found);
+    }
+}
+
 } // namespace

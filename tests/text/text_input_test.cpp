@@ -1,5 +1,5 @@
-// The one-line text input: what keys and typed text do to its text and caret, the events
-// it sends, focus by tapping, the script's text against edits it has not seen, and what
+// The text input, of one line and of several: what keys and typed text do to its text and caret,
+// the events it sends, focus by tapping, the script's text against edits it has not seen, and what
 // it draws.
 
 #include "platform/dispatcher.h"
@@ -51,7 +51,7 @@ protected:
     Dispatcher ui;
     std::shared_ptr<RecordingContext> context = std::make_shared<RecordingContext>();
     std::shared_ptr<ReactTextInput> input =
-        std::make_shared<ReactTextInput>(react::ReactContext(context));
+        std::make_shared<ReactTextInput>(react::ReactContext(context), false);
     std::shared_ptr<Image> below = std::make_shared<Image>();
     std::shared_ptr<StackPanel> stack = std::make_shared<StackPanel>();
     std::shared_ptr<Window> window = std::make_shared<Window>();
@@ -152,6 +152,91 @@ TEST_F(TextInputTest, KeysAndTypedTextEditAtTheCaret) {
             event = event.substr(0, event.find(" #"));
         }
         EXPECT_EQ(events, wanted);
+    }
+}
+
+// Enter as the script's submitBehavior says, one line or several; several lines keep the
+// line ends typed or pasted.
+TEST_F(TextInputTest, EnterDoesWhatTheSubmitBehaviorSays) {
+    struct Case {
+        const char* name;
+        bool multiline;
+        std::string behavior;
+        std::vector<Step> steps;
+        std::string text;
+        std::vector<std::string> events;
+        bool focused;
+        std::optional<size_t> maxLength = {};
+    };
+    const Case cases[] = {
+        {"one line submits and lets go by default",
+         false,
+         "",
+         {{"a"}, {"", VirtualKey::Enter}},
+         "a",
+         {"topChange a", "topSubmitEditing a", "topEndEditing a", "topBlur a"},
+         false},
+        {"one line that only submits keeps the focus",
+         false,
+         "submit",
+         {{"a"}, {"", VirtualKey::Enter}},
+         "a",
+         {"topChange a", "topSubmitEditing a"},
+         true},
+        {"several lines start a new line by default",
+         true,
+         "",
+         {{"a"}, {"", VirtualKey::Enter}, {"b"}},
+         "a\nb",
+         {"topChange a", "topChange a\n", "topChange a\nb"},
+         true},
+        {"several lines keep pasted line ends, as \\n",
+         true,
+         "",
+         {{"a\r\nb\rc"}},
+         "a\nb\nc",
+         {"topChange a\nb\nc"},
+         true},
+        {"several lines that submit and let go",
+         true,
+         "blurAndSubmit",
+         {{"a"}, {"", VirtualKey::Enter}},
+         "a",
+         {"topChange a", "topSubmitEditing a", "topEndEditing a", "topBlur a"},
+         false},
+        {"a new line counts toward the maximum",
+         true,
+         "",
+         {{"ab"}, {"", VirtualKey::Enter}},
+         "ab",
+         {"topChange ab"},
+         true,
+         2},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto field = std::make_shared<ReactTextInput>(react::ReactContext(context), c.multiline);
+        field->Height(30);
+        field->SubmitBehavior = c.behavior;
+        field->MaxLength = c.maxLength;
+        stack->ReplaceChildren({field, below});
+        ui.RunUntilIdle();
+        ASSERT_TRUE(field->Focus(FocusState::Programmatic));
+        context->events.clear();
+        for (auto const& step : c.steps) {
+            if (step.key != VirtualKey::None) {
+                window->KeyDown(step.key, VirtualKeyModifiers::None);
+            } else {
+                window->TextInput(step.typed);
+            }
+        }
+        EXPECT_EQ(field->Text(), c.text);
+        std::vector<std::string> events = context->events;
+        for (auto& event : events) {
+            event = event.substr(0, event.find(" #"));
+        }
+        EXPECT_EQ(events, c.events);
+        EXPECT_EQ(field->FocusState() != FocusState::Unfocused, c.focused);
     }
 }
 

@@ -347,7 +347,7 @@ std::shared_ptr<ui::UIElement> Session::Named(hstring const& name) const {
         if (!element) {
             continue;
         }
-        if (element->AutomationName() == name) {
+        if (element->AccessibleName() == name) {
             return element;
         }
         for (auto const& child : element->VisualChildren()) {

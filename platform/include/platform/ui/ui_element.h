@@ -37,6 +37,9 @@ public:
     // AutomationProperties.Name
     const hstring& AutomationName() const { return automationName_; }
     void AutomationName(hstring name) { automationName_ = std::move(name); }
+    // The name an assistive tool knows the element by: its AutomationName, or, for an
+    // element that shows text and has none, the text it shows.
+    virtual hstring AccessibleName() const { return automationName_; }
 
     // Where the element sits in window coordinates after the last layout.
     Point WindowOrigin() const;

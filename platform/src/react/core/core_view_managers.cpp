@@ -1,5 +1,6 @@
 #include "platform/react/core/core_view_managers.h"
 
+#include "core_view_manager.h"
 #include "platform/react/core/react_text.h"
 #include "platform/react/core/react_text_input.h"
 #include "platform/react/core/react_view.h"
@@ -14,20 +15,6 @@
 namespace platform::react::core {
 
 namespace {
-
-using Props = std::vector<std::pair<hstring, ViewManagerPropertyType>>;
-using Apply = void (*)(IInspectable& view, std::string const& key, JSValue const& value);
-
-struct CoreKind {
-    hstring name;
-    std::shared_ptr<IInspectable> (*create)(ReactContext const& context);
-    Props props;
-    Apply apply;
-    // Direct event types: native name and handler name.
-    std::vector<std::pair<hstring, hstring>> events;
-    std::vector<hstring> commands = {};
-    void (*command)(IInspectable& view, std::string const& name, JSValue const& args) = nullptr;
-};
 
 void ApplyView(IInspectable& object, std::string const& key, JSValue const& value) {
     dynamic_cast<ReactView&>(object).Box.Apply(key, value);
@@ -76,6 +63,8 @@ void ApplyTextInput(IInspectable& object, std::string const& key, JSValue const&
         input.SecureTextEntry = value.AsBoolean();
     } else if (key == "editable") {
         input.Editable = unset || value.AsBoolean();
+    } else if (key == "submitBehavior") {
+        input.SubmitBehavior = unset ? std::string() : value.AsString();
     } else if (key == "maxLength") {
         input.MaxLength =
             unset ? std::nullopt : std::optional(size_t(std::clamp(NumberOf(value, 0), 0.0, 1e9)));
@@ -119,118 +108,61 @@ void ApplyRawText(IInspectable& object, std::string const& key, JSValue const& v
     }
 }
 
-class CoreViewManager final : public Object,
-                              public IViewManager,
-                              public IViewManagerWithReactContext,
-                              public IViewManagerWithNativeProperties,
-                              public IViewManagerWithExportedEventTypeConstants,
-                              public IViewManagerWithCommands {
-public:
-    explicit CoreViewManager(CoreKind kind) : kind_(std::move(kind)) {}
-
-    hstring Name() override { return kind_.name; }
-    std::shared_ptr<IInspectable> CreateView() override { return kind_.create(context_); }
-
-    react::ReactContext ReactContext() override { return context_; }
-    void SetReactContext(react::ReactContext context) override { context_ = std::move(context); }
-
-    std::shared_ptr<IMapView<hstring, ViewManagerPropertyType>> NativeProps() override {
-        auto props = std::make_shared<MapView<hstring, ViewManagerPropertyType>>();
-        for (auto const& [name, type] : kind_.props) {
-            props->Insert(name, type);
-        }
-        return props;
-    }
-
-    void UpdateProperties(std::shared_ptr<IInspectable> const& view,
-                          IJSValueReader& propertyMapReader) override {
-        for (auto const& [key, value] : ReadObject(propertyMapReader)) {
-            kind_.apply(*view, key, value);
-        }
-        if (auto element = try_as<ui::UIElement>(view)) {
-            element->InvalidateLayout();
-        }
-    }
-
-    ConstantProviderDelegate ExportedCustomBubblingEventTypeConstants() override { return nullptr; }
-    ConstantProviderDelegate ExportedCustomDirectEventTypeConstants() override {
-        return [events = kind_.events](IJSValueWriter& writer) {
-            for (auto const& [name, handler] : events) {
-                writer.WritePropertyName(name);
-                writer.WriteObjectBegin();
-                writer.WritePropertyName(u"registrationName");
-                writer.WriteString(handler);
-                writer.WriteObjectEnd();
-            }
-        };
-    }
-
-    std::shared_ptr<IVectorView<hstring>> Commands() override {
-        return std::make_shared<VectorView<hstring>>(kind_.commands);
-    }
-    void DispatchCommand(std::shared_ptr<IInspectable> const& view, hstring const& commandId,
-                         IJSValueReader& commandArgsReader) override {
-        auto args = JSValue::ReadFrom(commandArgsReader);
-        if (kind_.command) {
-            kind_.command(*view, to_string(commandId), args);
-        }
-    }
-
-private:
-    CoreKind kind_;
-    react::ReactContext context_;
-};
-
 } // namespace
+
+Props ViewProps() {
+    using Type = ViewManagerPropertyType;
+    return {{u"backgroundColor", Type::Color},
+            {u"borderColor", Type::Color},
+            {u"borderTopColor", Type::Color},
+            {u"borderRightColor", Type::Color},
+            {u"borderBottomColor", Type::Color},
+            {u"borderLeftColor", Type::Color},
+            {u"borderStartColor", Type::Color},
+            {u"borderEndColor", Type::Color},
+            {u"borderBlockColor", Type::Color},
+            {u"borderBlockStartColor", Type::Color},
+            {u"borderBlockEndColor", Type::Color},
+            {u"borderWidth", Type::Number},
+            {u"borderTopWidth", Type::Number},
+            {u"borderRightWidth", Type::Number},
+            {u"borderBottomWidth", Type::Number},
+            {u"borderLeftWidth", Type::Number},
+            {u"borderStartWidth", Type::Number},
+            {u"borderEndWidth", Type::Number},
+            {u"borderRadius", Type::Number},
+            {u"borderTopLeftRadius", Type::Number},
+            {u"borderTopRightRadius", Type::Number},
+            {u"borderBottomLeftRadius", Type::Number},
+            {u"borderBottomRightRadius", Type::Number},
+            {u"borderTopStartRadius", Type::Number},
+            {u"borderTopEndRadius", Type::Number},
+            {u"borderBottomStartRadius", Type::Number},
+            {u"borderBottomEndRadius", Type::Number},
+            {u"borderStartStartRadius", Type::Number},
+            {u"borderStartEndRadius", Type::Number},
+            {u"borderEndStartRadius", Type::Number},
+            {u"borderEndEndRadius", Type::Number},
+            {u"borderStyle", Type::String},
+            {u"opacity", Type::Number},
+            {u"accessible", Type::Boolean},
+            {u"accessibilityLabel", Type::String},
+            {u"accessibilityHint", Type::String},
+            {u"accessibilityRole", Type::String},
+            {u"accessibilityState", Type::Map},
+            {u"accessibilityValue", Type::Map},
+            {u"testID", Type::String},
+            {u"nativeID", Type::String},
+            {u"pointerEvents", Type::String},
+            {u"hitSlop", Type::Map},
+            {u"focusable", Type::Boolean},
+            {u"collapsable", Type::Boolean},
+            {u"onLayout", Type::Boolean}};
+}
 
 std::vector<std::shared_ptr<IViewManager>> CoreViewManagers() {
     using Type = ViewManagerPropertyType;
-    const Props viewProps{{u"backgroundColor", Type::Color},
-                          {u"borderColor", Type::Color},
-                          {u"borderTopColor", Type::Color},
-                          {u"borderRightColor", Type::Color},
-                          {u"borderBottomColor", Type::Color},
-                          {u"borderLeftColor", Type::Color},
-                          {u"borderStartColor", Type::Color},
-                          {u"borderEndColor", Type::Color},
-                          {u"borderBlockColor", Type::Color},
-                          {u"borderBlockStartColor", Type::Color},
-                          {u"borderBlockEndColor", Type::Color},
-                          {u"borderWidth", Type::Number},
-                          {u"borderTopWidth", Type::Number},
-                          {u"borderRightWidth", Type::Number},
-                          {u"borderBottomWidth", Type::Number},
-                          {u"borderLeftWidth", Type::Number},
-                          {u"borderStartWidth", Type::Number},
-                          {u"borderEndWidth", Type::Number},
-                          {u"borderRadius", Type::Number},
-                          {u"borderTopLeftRadius", Type::Number},
-                          {u"borderTopRightRadius", Type::Number},
-                          {u"borderBottomLeftRadius", Type::Number},
-                          {u"borderBottomRightRadius", Type::Number},
-                          {u"borderTopStartRadius", Type::Number},
-                          {u"borderTopEndRadius", Type::Number},
-                          {u"borderBottomStartRadius", Type::Number},
-                          {u"borderBottomEndRadius", Type::Number},
-                          {u"borderStartStartRadius", Type::Number},
-                          {u"borderStartEndRadius", Type::Number},
-                          {u"borderEndStartRadius", Type::Number},
-                          {u"borderEndEndRadius", Type::Number},
-                          {u"borderStyle", Type::String},
-                          {u"opacity", Type::Number},
-                          {u"accessible", Type::Boolean},
-                          {u"accessibilityLabel", Type::String},
-                          {u"accessibilityHint", Type::String},
-                          {u"accessibilityRole", Type::String},
-                          {u"accessibilityState", Type::Map},
-                          {u"accessibilityValue", Type::Map},
-                          {u"testID", Type::String},
-                          {u"nativeID", Type::String},
-                          {u"pointerEvents", Type::String},
-                          {u"hitSlop", Type::Map},
-                          {u"focusable", Type::Boolean},
-                          {u"collapsable", Type::Boolean},
-                          {u"onLayout", Type::Boolean}};
+    const Props viewProps = ViewProps();
     auto text = [](ReactContext const&) -> std::shared_ptr<IInspectable> {
         return std::make_shared<ReactText>();
     };
@@ -239,7 +171,8 @@ std::vector<std::shared_ptr<IViewManager>> CoreViewManagers() {
                           {u"numberOfLines", Type::Number}, {u"ellipsizeMode", Type::String},
                           {u"selectable", Type::Boolean},   {u"accessibilityLabel", Type::String},
                           {u"onLayout", Type::Boolean}};
-    auto textInput = [&](hstring name) {
+    using Create = std::shared_ptr<IInspectable> (*)(ReactContext const&);
+    auto textInput = [&](hstring name, Create create) {
         Props props = viewProps;
         props.insert(props.end(), {{u"text", Type::String},
                                    {u"mostRecentEventCount", Type::Number},
@@ -255,9 +188,7 @@ std::vector<std::shared_ptr<IViewManager>> CoreViewManagers() {
                                    {u"fontSize", Type::Number}});
         return std::make_shared<CoreViewManager>(
             CoreKind{std::move(name),
-                     [](ReactContext const& context) -> std::shared_ptr<IInspectable> {
-                         return std::make_shared<ReactTextInput>(context);
-                     },
+                     create,
                      std::move(props),
                      &ApplyTextInput,
                      {{u"topSelectionChange", u"onSelectionChange"},
@@ -265,15 +196,20 @@ std::vector<std::shared_ptr<IViewManager>> CoreViewManagers() {
                      {u"focus", u"blur", u"setTextAndSelection"},
                      &TextInputCommand});
     };
-    return {
-        std::make_shared<CoreViewManager>(
-            CoreKind{u"RCTView",
+    auto view = [&](hstring name) {
+        return std::make_shared<CoreViewManager>(
+            CoreKind{std::move(name),
                      [](ReactContext const&) -> std::shared_ptr<IInspectable> {
                          return std::make_shared<ReactView>();
                      },
                      viewProps,
                      &ApplyView,
-                     {}}),
+                     {}});
+    };
+    return {
+        view(u"RCTView"),
+        // What a ScrollView scrolls: a View that flexbox lays out at its full size.
+        view(u"RCTScrollContentView"),
         std::make_shared<CoreViewManager>(CoreKind{u"RCTText", text, textProps, &ApplyText, {}}),
         std::make_shared<CoreViewManager>(
             CoreKind{u"RCTVirtualText", text, textProps, &ApplyText, {}}),
@@ -285,8 +221,17 @@ std::vector<std::shared_ptr<IViewManager>> CoreViewManagers() {
                      {{u"text", Type::String}},
                      &ApplyRawText,
                      {}}),
-        textInput(u"RCTSinglelineTextInputView"),
-        textInput(u"RCTMultilineTextInputView"),
+        textInput(u"RCTSinglelineTextInputView",
+                  [](ReactContext const& context) -> std::shared_ptr<IInspectable> {
+                      return std::make_shared<ReactTextInput>(context, false);
+                  }),
+        textInput(u"RCTMultilineTextInputView",
+                  [](ReactContext const& context) -> std::shared_ptr<IInspectable> {
+                      return std::make_shared<ReactTextInput>(context, true);
+                  }),
+        std::make_shared<CoreViewManager>(SwitchKind(viewProps)),
+        std::make_shared<CoreViewManager>(ActivityIndicatorKind(viewProps)),
+        std::make_shared<CoreViewManager>(ScrollViewKind(viewProps)),
     };
 }
 

@@ -44,6 +44,17 @@ std::vector<TextSpan> ReactText::Spans(TextSpan const& inherited) const {
     return spans;
 }
 
+hstring ReactText::AccessibleName() const {
+    if (!AutomationName().empty()) {
+        return AutomationName();
+    }
+    std::string text;
+    for (auto const& span : Spans()) {
+        text += span.Text;
+    }
+    return to_hstring(text);
+}
+
 TextLayout const& ReactText::LayoutWithin(double maxWidth) const {
     auto spans = Spans();
     if (!cached_ || cached_->spans != spans || cached_->maxWidth != maxWidth ||

@@ -40,7 +40,8 @@ size_t NextCharacter(std::string const& text, size_t offset) {
 
 } // namespace
 
-ReactTextInput::ReactTextInput(react::ReactContext context) : context_(std::move(context)) {
+ReactTextInput::ReactTextInput(react::ReactContext context, bool multiline)
+    : context_(std::move(context)), multiline_(multiline) {
     Tapped.add([this](std::shared_ptr<IInspectable> const&, ui::TappedRoutedEventArgs& args) {
         Focus(ui::FocusState::Pointer);
         args.Handled = true;
@@ -89,25 +90,26 @@ size_t ReactTextInput::ShownOffset(size_t offset) const {
     return characters * bullet.size();
 }
 
-TextLayout ReactTextInput::LayoutOf(std::string const& text, ui::Color color) const {
+TextLayout ReactTextInput::LayoutOf(std::string const& text, ui::Color color, double width) const {
     TextSpan span;
     span.Text = text;
     span.FontSize = FontSize;
     span.Color = color;
-    return TextLayout({std::move(span)});
+    return TextLayout({std::move(span)}, multiline_ ? width : TextLayout::kUnbounded);
 }
 
-ui::Size ReactTextInput::MeasureContent() const {
+ui::Size ReactTextInput::MeasureContent(double width) const {
     const std::string shown = Shown();
-    const auto layout = LayoutOf(shown.empty() ? Placeholder : shown, Color);
+    const auto layout = LayoutOf(shown.empty() ? Placeholder : shown, Color, width);
     // An empty line still has a line's height: the caret's.
     const auto caret = layout.Caret(0);
     return {std::ceil(layout.Size().Width) + 1, std::max(layout.Size().Height, caret.Height)};
 }
 
-ui::flex::FlexSize ReactTextInput::MeasureContent(double, ui::flex::MeasureMode, double,
-                                                  ui::flex::MeasureMode) {
-    const auto size = MeasureContent();
+ui::flex::FlexSize ReactTextInput::MeasureContent(double width, ui::flex::MeasureMode widthMode,
+                                                  double, ui::flex::MeasureMode) {
+    const auto size = MeasureContent(
+        widthMode == ui::flex::MeasureMode::Undefined ? TextLayout::kUnbounded : width);
     return {size.Width, size.Height};
 }
 
@@ -130,13 +132,19 @@ void ReactTextInput::DrawInto(imaging::PixelBuffer& frame, imaging::PixelRect bo
     const std::string shown = Shown();
     const bool placeholder = shown.empty();
     const auto layout =
-        LayoutOf(placeholder ? Placeholder : shown, placeholder ? PlaceholderColor : Color);
+        LayoutOf(placeholder ? Placeholder : shown, placeholder ? PlaceholderColor : Color, width);
     const auto caret = layout.Caret(placeholder ? 0 : ShownOffset(caret_));
-    // The line sits in the middle of the content box, and slides left as far as it
-    // takes to keep the caret in sight.
+    // One line sits in the middle of the content box, and slides left as far as it takes
+    // to keep the caret in sight; several start at the top, and slide up so.
     const double lineHeight = std::max(layout.Size().Height, caret.Height);
-    const double y = std::round(top + (height - lineHeight) / 2);
-    const double x = left - std::max(0.0, std::ceil(caret.X) + 1 - width);
+    double x = left;
+    double y = top;
+    if (multiline_) {
+        y -= std::max(0.0, std::ceil(caret.Y + caret.Height) - height);
+    } else {
+        y = std::round(top + (height - lineHeight) / 2);
+        x -= std::max(0.0, std::ceil(caret.X) + 1 - width);
+    }
     ui::text::DrawText(layout, {x, y}, content, frame);
     if (FocusState() == ui::FocusState::Unfocused) {
         return;
@@ -184,12 +192,21 @@ void ReactTextInput::OnKeyDown(ui::KeyRoutedEventArgs& args) {
     case VirtualKey::End:
         caret_ = text_.size();
         break;
-    case VirtualKey::Enter:
+    case VirtualKey::Enter: {
+        const std::string behavior = !SubmitBehavior.empty() ? SubmitBehavior
+                                     : multiline_            ? "newline"
+                                                             : "blurAndSubmit";
+        if (behavior == "newline" && multiline_) {
+            Insert("\n");
+            break;
+        }
         Send(u"topSubmitEditing");
-        if (auto window = OwnerWindow(); window && FocusState() != ui::FocusState::Unfocused) {
+        if (auto window = OwnerWindow();
+            behavior == "blurAndSubmit" && window && FocusState() != ui::FocusState::Unfocused) {
             window->ClearFocus();
         }
         break;
+    }
     default:
         return;
     }
@@ -197,14 +214,24 @@ void ReactTextInput::OnKeyDown(ui::KeyRoutedEventArgs& args) {
 }
 
 void ReactTextInput::OnCharacterReceived(ui::TextInputEventArgs& args) {
-    // One line: whatever ends a line is not part of it.
+    // One line holds no line ends; several hold them as "\n".
     std::string typed;
-    for (char c : args.Text) {
+    for (size_t i = 0; i < args.Text.size(); ++i) {
+        const char c = args.Text[i];
+        if (c == '\r' && i + 1 < args.Text.size() && args.Text[i + 1] == '\n') {
+            continue;
+        }
         if (c != '\n' && c != '\r') {
             typed += c;
+        } else if (multiline_) {
+            typed += '\n';
         }
     }
     args.Handled = true;
+    Insert(std::move(typed));
+}
+
+void ReactTextInput::Insert(std::string typed) {
     if (MaxLength) {
         size_t characters = 0;
         for (size_t at = 0; at < text_.size(); at = NextCharacter(text_, at)) {

@@ -36,6 +36,7 @@ public:
     uint32_t NumberOfLines = 0;
 
     void SetViewChildren(std::vector<std::shared_ptr<IInspectable>> children) override;
+    hstring AccessibleName() const override;
 
     // The paragraph's spans, this Text's style over `inherited`.
     std::vector<ui::text::TextSpan> Spans(ui::text::TextSpan const& inherited = {}) const;

@@ -1,8 +1,11 @@
 #pragma once
-// React Native's TextInput ("RCTSinglelineTextInputView"): one line of text a person
-// edits. A tap focuses it; while it has focus it shows a caret and takes typed text,
-// Backspace, Delete, Left, Right, Home and End, and Enter, which submits and lets go of the
-// focus. It is driven as React Native drives it: every edit sends "topChange" with the text
+// React Native's TextInput: one line of text a person edits ("RCTSinglelineTextInputView"),
+// or several ("RCTMultilineTextInputView": the text wraps at the input's width, and the
+// view follows the caret down). A tap focuses it; while it has focus it shows a caret and
+// takes typed text, Backspace, Delete, Left, Right, Home and End, and Enter, which does
+// what SubmitBehavior says: "submit" tells the script, "blurAndSubmit" (one line's
+// default) also lets go of the focus, and "newline" (several lines' default) starts a new
+// line. It is driven as React Native drives it: every edit sends "topChange" with the text
 // and the number of edits so far, and the script's own text comes back with the number of
 // edits it had seen, so that the script never overwrites an edit it has not heard of yet.
 // It takes no more characters than MaxLength, and no edit at all when not Editable.
@@ -22,7 +25,7 @@ namespace platform::react::core {
 
 class ReactTextInput final : public ui::Control, public ui::IDrawable, public IMeasuredView {
 public:
-    explicit ReactTextInput(react::ReactContext context);
+    ReactTextInput(react::ReactContext context, bool multiline);
 
     static constexpr ui::Color DefaultColor{0xFF, 0, 0, 0};
     static constexpr ui::Color DefaultPlaceholderColor{0xFF, 0x80, 0x80, 0x80};
@@ -35,6 +38,8 @@ public:
     // Shows a bullet for each character.
     bool SecureTextEntry = false;
     bool Editable = true;
+    // "submit", "blurAndSubmit" or "newline"; empty: the default for the number of lines.
+    std::string SubmitBehavior;
     // The most characters the text may hold; none: no limit.
     std::optional<size_t> MaxLength;
     // How many of the person's edits the script had heard of when it last set the text.
@@ -42,6 +47,7 @@ public:
     // Where the text sits within the box: its padding and border, as laid out.
     ui::Thickness ContentInsets;
 
+    bool Multiline() const { return multiline_; }
     std::string const& Text() const { return text_; }
     // The caret's byte offset in Text().
     size_t CaretOffset() const { return caret_; }
@@ -55,9 +61,10 @@ public:
     // asks for), under the same rule.
     void SetCaret(size_t characters, int64_t seenEdits);
 
-    // One line of the text (or, while it is empty, of the placeholder) in the input's
-    // font: the size of its content for layout.
-    ui::Size MeasureContent() const;
+    // The text (or, while it is empty, the placeholder) in the input's font, as many lines
+    // as it takes within `width` when the input has several, and at least one: the size of
+    // its content for layout.
+    ui::Size MeasureContent(double width = ui::text::TextLayout::kUnbounded) const;
     ui::flex::FlexSize MeasureContent(double width, ui::flex::MeasureMode widthMode, double height,
                                       ui::flex::MeasureMode heightMode) override;
     void SetContentInsets(ui::Thickness insets) override { ContentInsets = insets; }
@@ -75,11 +82,14 @@ private:
     // The text as drawn, and where a byte offset of Text() falls in it.
     std::string Shown() const;
     size_t ShownOffset(size_t offset) const;
-    ui::text::TextLayout LayoutOf(std::string const& text, ui::Color color) const;
+    ui::text::TextLayout LayoutOf(std::string const& text, ui::Color color, double width) const;
+    // Puts text at the caret, as much as MaxLength lets in.
+    void Insert(std::string typed);
     void Edited();
     void Send(hstring const& eventName);
 
     react::ReactContext context_;
+    bool multiline_;
     std::string text_;
     size_t caret_ = 0;
     int64_t eventCount_ = 0;
