@@ -49,6 +49,9 @@ const align = {
 };
 const wraps = { nowrap: Yoga.WRAP_NO_WRAP, wrap: Yoga.WRAP_WRAP };
 const positions = { relative: Yoga.POSITION_TYPE_RELATIVE, absolute: Yoga.POSITION_TYPE_ABSOLUTE };
+const overflows = { visible: Yoga.OVERFLOW_VISIBLE, hidden: Yoga.OVERFLOW_HIDDEN, scroll: Yoga.OVERFLOW_SCROLL };
+const displays = { flex: Yoga.DISPLAY_FLEX, none: Yoga.DISPLAY_NONE };
+const boxSizings = { 'border-box': Yoga.BOX_SIZING_BORDER_BOX, 'content-box': Yoga.BOX_SIZING_CONTENT_BOX };
 
 function lookUp(table, key, value) {
     if (!(value in table)) throw new Error(`${key}: unknown value ${value}`);
@@ -81,6 +84,10 @@ function applyStyle(node, key, value) {
         case 'alignSelf': return node.setAlignSelf(lookUp(align, key, value));
         case 'alignContent': return node.setAlignContent(lookUp(align, key, value));
         case 'position': return node.setPositionType(lookUp(positions, key, value));
+        case 'overflow': return node.setOverflow(lookUp(overflows, key, value));
+        case 'display': return node.setDisplay(lookUp(displays, key, value));
+        case 'boxSizing': return node.setBoxSizing(lookUp(boxSizings, key, value));
+        case 'aspectRatio': return node.setAspectRatio(value);
         case 'width': return node.setWidth(value);
         case 'height': return node.setHeight(value);
         case 'minWidth': return node.setMinWidth(value);

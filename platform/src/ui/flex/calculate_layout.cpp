@@ -32,7 +32,8 @@ bool NearlyEqual(double a, double b) {
 // unlimited measurement one within the max.
 void ConstrainToMax(FlexNode const& n, Axis a, double axisBase, double widthBase, MeasureMode& mode,
                     double& size) {
-    double const max = Resolve(MaxDimension(n.style, a), axisBase) + MarginForAxis(n, a, widthBase);
+    double const max =
+        ResolvedMaxDimension(n, a, axisBase, widthBase) + MarginForAxis(n, a, widthBase);
     switch (mode) {
     case MeasureMode::Exactly:
     case MeasureMode::AtMost:
@@ -51,11 +52,11 @@ void ConstrainToMax(FlexNode const& n, Axis a, double axisBase, double widthBase
 
 // The room inside the padding and border, kept within the node's own min and max.
 double AvailableInner(FlexNode const& n, Axis a, double available, double paddingAndBorder,
-                      double axisBase) {
+                      double axisBase, double widthBase) {
     double inner = available - paddingAndBorder;
     if (IsDefined(inner)) {
-        double const min = Resolve(MinDimension(n.style, a), axisBase);
-        double const max = Resolve(MaxDimension(n.style, a), axisBase);
+        double const min = ResolvedMinDimension(n, a, axisBase, widthBase);
+        double const max = ResolvedMaxDimension(n, a, axisBase, widthBase);
         double const minInner = IsDefined(min) ? min - paddingAndBorder : 0;
         if (IsDefined(max)) {
             inner = std::min(inner, max - paddingAndBorder);
@@ -63,6 +64,15 @@ double AvailableInner(FlexNode const& n, Axis a, double available, double paddin
         inner = std::max(inner, minInner);
     }
     return inner;
+}
+
+// A node that is not displayed, and everything in it, has an empty frame at its
+// parent's origin.
+void ZeroLayout(FlexNode& n) {
+    n.layout = {};
+    for (FlexNode& child : n.children) {
+        ZeroLayout(child);
+    }
 }
 
 bool IsFlexible(FlexNode const& n) {
@@ -138,29 +148,35 @@ private:
 void LayoutPass::MarkChildren(FlexNode& node) {
     for (FlexNode& child : node.children) {
         child.isRoot_ = false;
+        child.hasFlexBasis_ = false;
         MarkChildren(child);
     }
 }
 
 void LayoutPass::LayoutRoot(FlexNode& root, double width, double height) {
     root.isRoot_ = true;
+    root.hasFlexBasis_ = false;
     MarkChildren(root);
     double w = width;
     double h = height;
     MeasureMode wm = IsDefined(w) ? MeasureMode::Exactly : MeasureMode::Undefined;
     MeasureMode hm = IsDefined(h) ? MeasureMode::Exactly : MeasureMode::Undefined;
     if (IsDimensionDefinite(root, Axis::Row, width)) {
-        w = Resolve(root.style.width, width) + MarginForAxis(root, Axis::Row, width);
+        w = ResolvedDimension(root, Axis::Row, width, width) +
+            MarginForAxis(root, Axis::Row, width);
         wm = MeasureMode::Exactly;
-    } else if (IsDefined(Resolve(root.style.maxWidth, width))) {
-        w = Resolve(root.style.maxWidth, width);
+    } else if (double const max = ResolvedMaxDimension(root, Axis::Row, width, width);
+               IsDefined(max)) {
+        w = max;
         wm = MeasureMode::AtMost;
     }
     if (IsDimensionDefinite(root, Axis::Column, height)) {
-        h = Resolve(root.style.height, height) + MarginForAxis(root, Axis::Column, width);
+        h = ResolvedDimension(root, Axis::Column, height, width) +
+            MarginForAxis(root, Axis::Column, width);
         hm = MeasureMode::Exactly;
-    } else if (IsDefined(Resolve(root.style.maxHeight, height))) {
-        h = Resolve(root.style.maxHeight, height);
+    } else if (double const max = ResolvedMaxDimension(root, Axis::Column, height, width);
+               IsDefined(max)) {
+        h = max;
         hm = MeasureMode::AtMost;
     }
     Layout(root, w, h, wm, hm, width, height, true);
@@ -240,10 +256,10 @@ void LayoutPass::LayoutContainer(FlexNode& node, double availableWidth, double a
     double const paddingColumn = PaddingAndBorderForAxis(node, Axis::Column, ownerWidth);
     double const marginRow = MarginForAxis(node, Axis::Row, ownerWidth);
     double const marginColumn = MarginForAxis(node, Axis::Column, ownerWidth);
-    double const innerWidth =
-        AvailableInner(node, Axis::Row, availableWidth - marginRow, paddingRow, ownerWidth);
+    double const innerWidth = AvailableInner(node, Axis::Row, availableWidth - marginRow,
+                                             paddingRow, ownerWidth, ownerWidth);
     double const innerHeight = AvailableInner(node, Axis::Column, availableHeight - marginColumn,
-                                              paddingColumn, ownerHeight);
+                                              paddingColumn, ownerHeight, ownerWidth);
     Container c{node,
                 direction,
                 main,
@@ -280,20 +296,27 @@ void LayoutPass::LayoutContainer(FlexNode& node, double availableWidth, double a
         FlexLine line = CollectLine(c, start, lineCount);
         start = line.end;
 
-        // An unconstrained main size is the content's, within the node's min and max,
-        // unless both the node and its children can grow into the room offered.
+        // An unconstrained main size is the content's, within the node's min and max: there
+        // is no room for the children to grow into. The room offered stays the node's inner
+        // size only when both the node and its children could grow.
+        bool sizedByContent = false;
         if (c.mainMode != MeasureMode::Exactly) {
-            double const minInner = Resolve(MinDimension(s, main), c.mainOwnerSize) - paddingMain;
-            double const maxInner = Resolve(MaxDimension(s, main), c.mainOwnerSize) - paddingMain;
+            double const minInner =
+                ResolvedMinDimension(node, main, c.mainOwnerSize, ownerWidth) - paddingMain;
+            double const maxInner =
+                ResolvedMaxDimension(node, main, c.mainOwnerSize, ownerWidth) - paddingMain;
             if (IsDefined(minInner) && line.sizeConsumed < minInner) {
                 c.innerMain = minInner;
             } else if (IsDefined(maxInner) && line.sizeConsumed > maxInner) {
                 c.innerMain = maxInner;
-            } else if (line.totalGrow == 0 || FlexGrow(node) == 0 || node.isRoot_) {
-                c.innerMain = line.sizeConsumed;
+            } else {
+                if (line.totalGrow == 0 || FlexGrow(node) == 0 || node.isRoot_) {
+                    c.innerMain = line.sizeConsumed;
+                }
+                sizedByContent = true;
             }
         }
-        if (IsDefined(c.innerMain)) {
+        if (!sizedByContent && IsDefined(c.innerMain)) {
             line.remainingFreeSpace = c.innerMain - line.sizeConsumed;
         } else if (line.sizeConsumed < 0) {
             line.remainingFreeSpace = -line.sizeConsumed;
@@ -333,19 +356,30 @@ void LayoutPass::LayoutContainer(FlexNode& node, double availableWidth, double a
     node.layout.width = Bound(node, Axis::Row, availableWidth - marginRow, ownerWidth, ownerWidth);
     node.layout.height =
         Bound(node, Axis::Column, availableHeight - marginColumn, ownerHeight, ownerWidth);
+    // Sized by its content within an "at most" size, a scrolling node stays within that
+    // size and lets its content scroll; any other node grows with its content.
+    auto const contentSized = [&](Axis axis, MeasureMode mode, double content, double inner,
+                                  double axisBase, double padding) {
+        if (s.overflow == Overflow::Scroll && mode == MeasureMode::AtMost) {
+            double const bounded = BoundWithinMinMax(node, axis, content, axisBase, ownerWidth);
+            return std::max(std::min(inner + padding, bounded), padding);
+        }
+        return Bound(node, axis, content, axisBase, ownerWidth);
+    };
     if (c.mainMode != MeasureMode::Exactly) {
-        MeasuredSize(node, main) = Bound(node, main, maxLineMain, c.mainOwnerSize, ownerWidth);
+        MeasuredSize(node, main) =
+            contentSized(main, c.mainMode, maxLineMain, c.innerMain, c.mainOwnerSize, paddingMain);
     }
     if (c.crossMode != MeasureMode::Exactly) {
-        MeasuredSize(node, cross) =
-            Bound(node, cross, totalLineCross + paddingCross, c.crossOwnerSize, ownerWidth);
+        MeasuredSize(node, cross) = contentSized(cross, c.crossMode, totalLineCross + paddingCross,
+                                                 c.innerCross, c.crossOwnerSize, paddingCross);
     }
 
     if (!performLayout) {
         return;
     }
     for (FlexNode& child : node.children) {
-        if (child.style.position == PositionType::Absolute) {
+        if (!IsInFlow(child)) {
             continue;
         }
         if (IsReverse(direction)) {
@@ -356,7 +390,7 @@ void LayoutPass::LayoutContainer(FlexNode& node, double availableWidth, double a
         child.layout.top += RelativeOffset(child, Axis::Column, innerHeight);
     }
     for (FlexNode& child : node.children) {
-        if (child.style.position == PositionType::Absolute) {
+        if (IsDisplayed(child) && child.style.position == PositionType::Absolute) {
             LayoutAbsoluteChild(c, child);
         }
     }
@@ -365,6 +399,10 @@ void LayoutPass::LayoutContainer(FlexNode& node, double availableWidth, double a
 double LayoutPass::ComputeFlexBases(Container const& c) {
     double total = 0;
     for (FlexNode& child : c.node.children) {
+        if (!IsDisplayed(child)) {
+            ZeroLayout(child);
+            continue;
+        }
         if (child.style.position == PositionType::Absolute) {
             continue;
         }
@@ -378,53 +416,86 @@ void LayoutPass::ComputeFlexBasis(Container const& c, FlexNode& child) {
     double const width = c.innerWidth;
     double const height = c.innerHeight;
     double const mainSize = c.isMainRow ? width : height;
-    double const basis = Resolve(FlexBasis(child), mainSize);
+    double const basis = ResolvedFlexBasis(child, c.main, mainSize, width);
     bool const rowDefinite = IsDimensionDefinite(child, Axis::Row, width);
     bool const columnDefinite = IsDimensionDefinite(child, Axis::Column, height);
     double const paddingMain = PaddingAndBorderForAxis(child, c.main, width);
+    bool const hadFlexBasis = child.hasFlexBasis_;
+    child.hasFlexBasis_ = true;
     if (IsDefined(basis) && IsDefined(mainSize)) {
-        child.flexBasis_ = std::max(basis, paddingMain);
+        // Yoga resolves a flex basis the style sets only the first time the node is
+        // measured in a layout; later measurements keep that basis, even one measured from
+        // content while the main size was unknown (inside a scrolling parent).
+        if (!hadFlexBasis) {
+            child.flexBasis_ = std::max(basis, paddingMain);
+        }
         return;
     }
     if (c.isMainRow && rowDefinite) {
-        child.flexBasis_ = std::max(Resolve(child.style.width, width), paddingMain);
+        child.flexBasis_ = std::max(ResolvedDimension(child, Axis::Row, width, width), paddingMain);
         return;
     }
     if (!c.isMainRow && columnDefinite) {
-        child.flexBasis_ = std::max(Resolve(child.style.height, height), paddingMain);
+        child.flexBasis_ =
+            std::max(ResolvedDimension(child, Axis::Column, height, width), paddingMain);
         return;
     }
     double childWidth = kUndefined;
     double childHeight = kUndefined;
     MeasureMode widthMode = MeasureMode::Undefined;
     MeasureMode heightMode = MeasureMode::Undefined;
+    double const marginRow = MarginForAxis(child, Axis::Row, width);
+    double const marginColumn = MarginForAxis(child, Axis::Column, width);
     if (rowDefinite) {
-        childWidth = Resolve(child.style.width, width) + MarginForAxis(child, Axis::Row, width);
+        childWidth = ResolvedDimension(child, Axis::Row, width, width) + marginRow;
         widthMode = MeasureMode::Exactly;
     }
     if (columnDefinite) {
-        childHeight =
-            Resolve(child.style.height, height) + MarginForAxis(child, Axis::Column, width);
+        childHeight = ResolvedDimension(child, Axis::Column, height, width) + marginColumn;
         heightMode = MeasureMode::Exactly;
     }
-    if (!IsDefined(childWidth) && IsDefined(width)) {
+    // A scrolling container's content may run past it along its main axis, so that is the
+    // one length its children are not held within.
+    bool const scrolls = c.node.style.overflow == Overflow::Scroll;
+    if (!IsDefined(childWidth) && IsDefined(width) && !(scrolls && c.isMainRow)) {
         childWidth = width;
         widthMode = MeasureMode::AtMost;
     }
-    if (!IsDefined(childHeight) && IsDefined(height)) {
+    if (!IsDefined(childHeight) && IsDefined(height) && !(scrolls && !c.isMainRow)) {
         childHeight = height;
         heightMode = MeasureMode::AtMost;
     }
+    // The cross size the style sets gives the main size through the ratio.
+    double const ratio = AspectRatio(child);
+    if (IsDefined(ratio)) {
+        if (!c.isMainRow && widthMode == MeasureMode::Exactly) {
+            childHeight = marginColumn + (childWidth - marginRow) / ratio;
+            heightMode = MeasureMode::Exactly;
+        } else if (c.isMainRow && heightMode == MeasureMode::Exactly) {
+            childWidth = marginRow + (childHeight - marginColumn) * ratio;
+            widthMode = MeasureMode::Exactly;
+        }
+    }
+    // So does a stretched cross size; yoga leaves the margins out of the main size here,
+    // which only the ratio's main size shows.
     bool const stretches = AlignmentOf(c.node, child) == Align::Stretch;
     if (!c.isMainRow && IsDefined(width) && !rowDefinite && c.widthMode == MeasureMode::Exactly &&
         stretches) {
         childWidth = width;
         widthMode = MeasureMode::Exactly;
+        if (IsDefined(ratio)) {
+            childHeight = (childWidth - marginRow) / ratio;
+            heightMode = MeasureMode::Exactly;
+        }
     }
     if (c.isMainRow && IsDefined(height) && !columnDefinite &&
         c.heightMode == MeasureMode::Exactly && stretches) {
         childHeight = height;
         heightMode = MeasureMode::Exactly;
+        if (IsDefined(ratio)) {
+            childWidth = (childHeight - marginColumn) * ratio;
+            widthMode = MeasureMode::Exactly;
+        }
     }
     ConstrainToMax(child, Axis::Row, width, width, widthMode, childWidth);
     ConstrainToMax(child, Axis::Column, height, width, heightMode, childHeight);
@@ -438,13 +509,14 @@ FlexLine LayoutPass::CollectLine(Container const& c, size_t start, size_t lineIn
     size_t i = start;
     for (; i < c.node.children.size(); ++i) {
         FlexNode& child = c.node.children[i];
-        if (child.style.position == PositionType::Absolute) {
+        if (!IsInFlow(child)) {
             continue;
         }
         child.lineIndex_ = lineIndex;
         double const margin = MarginForAxis(child, c.main, c.innerWidth);
         double const leadingGap = line.items.empty() ? 0 : gap;
-        double const basis = BoundWithinMinMax(child, c.main, child.flexBasis_, c.mainOwnerSize);
+        double const basis =
+            BoundWithinMinMax(child, c.main, child.flexBasis_, c.mainOwnerSize, c.innerWidth);
         double const outer = basis + margin + leadingGap;
         if (c.wrap && !line.items.empty() && line.sizeConsumed + outer > c.innerMain) {
             break;
@@ -480,7 +552,8 @@ void LayoutPass::ResolveFlexibleLengths(Container const& c, FlexLine& line,
 void LayoutPass::DistributeFirstPass(Container const& c, FlexLine& line) {
     double delta = 0;
     for (FlexNode* child : line.items) {
-        double const basis = BoundWithinMinMax(*child, c.main, child->flexBasis_, c.mainOwnerSize);
+        double const basis =
+            BoundWithinMinMax(*child, c.main, child->flexBasis_, c.mainOwnerSize, c.innerWidth);
         if (line.remainingFreeSpace < 0) {
             double const factor = -FlexShrink(*child) * basis;
             if (factor != 0) {
@@ -511,7 +584,8 @@ double LayoutPass::DistributeSecondPass(Container const& c, FlexLine& line,
                                         bool flexBasisOverflows) {
     double distributed = 0;
     for (FlexNode* child : line.items) {
-        double const basis = BoundWithinMinMax(*child, c.main, child->flexBasis_, c.mainOwnerSize);
+        double const basis =
+            BoundWithinMinMax(*child, c.main, child->flexBasis_, c.mainOwnerSize, c.innerWidth);
         double mainSize = basis;
         if (line.remainingFreeSpace < 0) {
             double const factor = -FlexShrink(*child) * basis;
@@ -540,8 +614,15 @@ double LayoutPass::DistributeSecondPass(Container const& c, FlexLine& line,
         bool const autoCrossMargin = IsMarginAuto(*child, LeadingEdge(c.cross)) ||
                                      IsMarginAuto(*child, TrailingEdge(c.cross));
         bool const stretches = AlignmentOf(c.node, *child) == Align::Stretch && !autoCrossMargin;
-        if (IsDefined(c.innerCross) && !crossDefinite && c.crossMode == MeasureMode::Exactly &&
-            !(c.wrap && flexBasisOverflows) && stretches) {
+        double const ratio = AspectRatio(*child);
+        if (IsDefined(ratio)) {
+            // The flexed main size fixes the cross size, over any the style sets.
+            childCross = (c.isMainRow ? mainSize / ratio : mainSize * ratio) +
+                         MarginForAxis(*child, c.cross, c.innerWidth);
+            crossMode = MeasureMode::Exactly;
+        } else if (IsDefined(c.innerCross) && !crossDefinite &&
+                   c.crossMode == MeasureMode::Exactly && !(c.wrap && flexBasisOverflows) &&
+                   stretches) {
             childCross = c.innerCross;
             crossMode = MeasureMode::Exactly;
         } else if (!crossDefinite) {
@@ -549,8 +630,8 @@ double LayoutPass::DistributeSecondPass(Container const& c, FlexLine& line,
             crossMode = IsDefined(childCross) ? MeasureMode::AtMost : MeasureMode::Undefined;
         } else {
             Length const& dimension = Dimension(child->style, c.cross);
-            childCross =
-                Resolve(dimension, c.innerCross) + MarginForAxis(*child, c.cross, c.innerWidth);
+            childCross = ResolvedDimension(*child, c.cross, c.innerCross, c.innerWidth) +
+                         MarginForAxis(*child, c.cross, c.innerWidth);
             bool const loosePercent =
                 dimension.unit == Unit::Percent && c.crossMode != MeasureMode::Exactly;
             crossMode = !IsDefined(childCross) || loosePercent ? MeasureMode::Undefined
@@ -575,7 +656,7 @@ void LayoutPass::JustifyMainAxis(Container const& c, FlexLine& line) {
     // Content that fits in an "at most" size makes the node only as large as its content
     // (or its min size), so there is no free space to justify into beyond that.
     if (c.mainMode == MeasureMode::AtMost && freeSpace > 0) {
-        double const min = Resolve(MinDimension(node.style, c.main), c.mainOwnerSize);
+        double const min = ResolvedMinDimension(node, c.main, c.mainOwnerSize, c.ownerWidth);
         if (IsDefined(min)) {
             double const minInner = min - leadingPadding - trailingPadding;
             double const occupied = c.innerMain - freeSpace;
@@ -594,7 +675,8 @@ void LayoutPass::JustifyMainAxis(Container const& c, FlexLine& line) {
     double leading = 0;
     double between = Gap(node, c.main);
     double const count = static_cast<double>(line.items.size());
-    if (autoMargins == 0) {
+    // A line of no items (every child hidden or absolute) has nothing to spread.
+    if (autoMargins == 0 && !line.items.empty()) {
         switch (node.style.justifyContent) {
         case Justify::FlexStart:
             break;
@@ -609,13 +691,18 @@ void LayoutPass::JustifyMainAxis(Container const& c, FlexLine& line) {
                 between += std::max(freeSpace, 0.0) / (count - 1);
             }
             break;
+        // Like space-between, these spread room only; overflowing items pack at the start.
         case Justify::SpaceEvenly:
-            leading = freeSpace / (count + 1);
-            between += leading;
+            if (freeSpace > 0) {
+                leading = freeSpace / (count + 1);
+                between += leading;
+            }
             break;
         case Justify::SpaceAround:
-            leading = 0.5 * freeSpace / count;
-            between += leading * 2;
+            if (freeSpace > 0) {
+                leading = 0.5 * freeSpace / count;
+                between += leading * 2;
+            }
             break;
         }
     }
@@ -662,9 +749,14 @@ void LayoutPass::AlignCrossAxis(Container const& c, FlexLine const& line, double
         bool const autoTrailing = IsMarginAuto(*child, trailingEdge);
         if (align == Align::Stretch && !autoLeading && !autoTrailing) {
             if (!IsDimensionDefinite(*child, c.cross, c.innerCross)) {
-                double childMain =
-                    MeasuredSize(*child, c.main) + MarginForAxis(*child, c.main, c.innerWidth);
-                double childCross = line.crossDim;
+                double const main = MeasuredSize(*child, c.main);
+                double childMain = main + MarginForAxis(*child, c.main, c.innerWidth);
+                // A child with a ratio keeps the cross size its main size gives it.
+                double const ratio = AspectRatio(*child);
+                double childCross = IsDefined(ratio)
+                                        ? MarginForAxis(*child, c.cross, c.innerWidth) +
+                                              (c.isMainRow ? main / ratio : main * ratio)
+                                        : line.crossDim;
                 MeasureMode mainMode = MeasureMode::Exactly;
                 MeasureMode crossMode = MeasureMode::Exactly;
                 ConstrainToMax(*child, c.main, c.innerMain, c.innerWidth, mainMode, childMain);
@@ -726,20 +818,17 @@ void LayoutPass::AlignLines(Container const& c, size_t lineCount, double totalLi
                 extraPerLine = remaining / lines;
             }
             break;
+        // Lines that overflow stay packed at the start, as with space-between.
         case Align::SpaceAround:
             if (remaining > 0) {
                 lead += remaining / (2 * lines);
                 betweenLines = remaining / lines;
-            } else {
-                lead += remaining / 2;
             }
             break;
         case Align::SpaceEvenly:
             if (remaining > 0) {
                 lead += remaining / (lines + 1);
                 betweenLines = remaining / (lines + 1);
-            } else {
-                lead += remaining / 2;
             }
             break;
         case Align::SpaceBetween:
@@ -760,7 +849,7 @@ void LayoutPass::AlignLines(Container const& c, size_t lineCount, double totalLi
         size_t ii = start;
         for (; ii < node.children.size(); ++ii) {
             FlexNode const& child = node.children[ii];
-            if (child.style.position == PositionType::Absolute) {
+            if (!IsInFlow(child)) {
                 continue;
             }
             if (child.lineIndex_ != i) {
@@ -774,7 +863,7 @@ void LayoutPass::AlignLines(Container const& c, size_t lineCount, double totalLi
         lineSize += extraPerLine;
         for (size_t k = start; k < end; ++k) {
             FlexNode& child = node.children[k];
-            if (child.style.position == PositionType::Absolute) {
+            if (!IsInFlow(child)) {
                 continue;
             }
             double const size = MeasuredSize(child, c.cross);
@@ -824,7 +913,7 @@ void LayoutPass::LayoutAbsoluteChild(Container const& c, FlexNode& child) {
 
     auto sizeFromStyle = [&](Axis axis, double blockSize, double margin) {
         if (IsDimensionDefinite(child, axis, blockSize)) {
-            return Resolve(Dimension(s, axis), blockSize) + margin;
+            return ResolvedDimension(child, axis, blockSize, blockWidth) + margin;
         }
         double const leading = Resolve(s.inset[LeadingEdge(axis)], blockSize);
         double const trailing = Resolve(s.inset[TrailingEdge(axis)], blockSize);
@@ -837,6 +926,14 @@ void LayoutPass::LayoutAbsoluteChild(Container const& c, FlexNode& child) {
     };
     double width = sizeFromStyle(Axis::Row, blockWidth, marginRow);
     double height = sizeFromStyle(Axis::Column, blockHeight, marginColumn);
+    // One known side gives the other through the ratio.
+    if (double const ratio = AspectRatio(child); IsDefined(ratio)) {
+        if (!IsDefined(width) && IsDefined(height)) {
+            width = marginRow + (height - marginColumn) * ratio;
+        } else if (IsDefined(width) && !IsDefined(height)) {
+            height = marginColumn + (width - marginRow) / ratio;
+        }
+    }
 
     if (!IsDefined(width) || !IsDefined(height)) {
         MeasureMode widthMode = IsDefined(width) ? MeasureMode::Exactly : MeasureMode::Undefined;

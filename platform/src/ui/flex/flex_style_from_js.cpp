@@ -139,6 +139,13 @@ FlexStyle FlexStyleFromJS(JSValue const& value) {
              {{"nowrap", FlexWrap::NoWrap}, {"wrap", FlexWrap::Wrap}});
     ReadEnum(style, "position", s.position,
              {{"relative", PositionType::Relative}, {"absolute", PositionType::Absolute}});
+    ReadEnum(style, "overflow", s.overflow,
+             {{"visible", Overflow::Visible},
+              {"hidden", Overflow::Hidden},
+              {"scroll", Overflow::Scroll}});
+    ReadEnum(style, "display", s.display, {{"flex", Display::Flex}, {"none", Display::None}});
+    ReadEnum(style, "boxSizing", s.boxSizing,
+             {{"border-box", BoxSizing::BorderBox}, {"content-box", BoxSizing::ContentBox}});
 
     s.flex = First<double>(style, {"flex"}, NumberOf);
     s.flexGrow = First<double>(style, {"flexGrow"}, NumberOf);
@@ -150,6 +157,7 @@ FlexStyle FlexStyleFromJS(JSValue const& value) {
     ReadLength(style, "maxWidth", s.maxWidth);
     ReadLength(style, "minHeight", s.minHeight);
     ReadLength(style, "maxHeight", s.maxHeight);
+    s.aspectRatio = First<double>(style, {"aspectRatio"}, NumberOf);
 
     ReadEdges(style, "margin", s.margin);
     ReadEdges(style, "padding", s.padding);

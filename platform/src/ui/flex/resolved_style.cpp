@@ -30,17 +30,51 @@ Length const& MaxDimension(FlexStyle const& s, Axis a) {
 }
 
 bool IsDimensionDefinite(FlexNode const& n, Axis a, double base) {
-    Length const& d = Dimension(n.style, a);
-    switch (d.unit) {
-    case Unit::Point:
-        return d.value >= 0;
-    case Unit::Percent:
-        return d.value >= 0 && IsDefined(base);
-    case Unit::Undefined:
-    case Unit::Auto:
-        break;
+    // The resolved size decides: a percentage of a base squeezed below zero (the inside of
+    // a node smaller than its border) is no size.
+    double const size = Resolve(Dimension(n.style, a), base);
+    return IsDefined(size) && size >= 0;
+}
+
+namespace {
+
+// Sizes in the style of a content-box node leave out its padding and border.
+double ToBorderBox(FlexNode const& n, Axis a, double size, double widthBase) {
+    if (n.style.boxSizing == BoxSizing::ContentBox && IsDefined(size)) {
+        return size + PaddingAndBorderForAxis(n, a, widthBase);
     }
-    return false;
+    return size;
+}
+
+} // namespace
+
+double ResolvedDimension(FlexNode const& n, Axis a, double axisBase, double widthBase) {
+    return ToBorderBox(n, a, Resolve(Dimension(n.style, a), axisBase), widthBase);
+}
+
+double ResolvedMinDimension(FlexNode const& n, Axis a, double axisBase, double widthBase) {
+    return ToBorderBox(n, a, Resolve(MinDimension(n.style, a), axisBase), widthBase);
+}
+
+double ResolvedMaxDimension(FlexNode const& n, Axis a, double axisBase, double widthBase) {
+    return ToBorderBox(n, a, Resolve(MaxDimension(n.style, a), axisBase), widthBase);
+}
+
+double ResolvedFlexBasis(FlexNode const& n, Axis main, double mainBase, double widthBase) {
+    return ToBorderBox(n, main, Resolve(FlexBasis(n), mainBase), widthBase);
+}
+
+double AspectRatio(FlexNode const& n) {
+    // A ratio of 0 would make one side infinite; it counts as none.
+    return n.style.aspectRatio && *n.style.aspectRatio != 0 ? *n.style.aspectRatio : kUndefined;
+}
+
+bool IsDisplayed(FlexNode const& n) {
+    return n.style.display != Display::None;
+}
+
+bool IsInFlow(FlexNode const& n) {
+    return IsDisplayed(n) && n.style.position != PositionType::Absolute;
 }
 
 double Margin(FlexNode const& n, Edge e, double widthBase) {
@@ -100,21 +134,21 @@ Align AlignmentOf(FlexNode const& parent, FlexNode const& child) {
     return child.style.alignSelf == Align::Auto ? parent.style.alignItems : child.style.alignSelf;
 }
 
-double BoundWithinMinMax(FlexNode const& n, Axis a, double value, double axisBase) {
-    double const max = Resolve(MaxDimension(n.style, a), axisBase);
-    double const min = Resolve(MinDimension(n.style, a), axisBase);
-    double bound = value;
-    if (max >= 0 && bound > max) {
-        bound = max;
+double BoundWithinMinMax(FlexNode const& n, Axis a, double value, double axisBase,
+                         double widthBase) {
+    double const max = ResolvedMaxDimension(n, a, axisBase, widthBase);
+    double const min = ResolvedMinDimension(n, a, axisBase, widthBase);
+    if (max >= 0 && value > max) {
+        return max;
     }
-    if (min >= 0 && bound < min) {
-        bound = min;
+    if (min >= 0 && value < min) {
+        return min;
     }
-    return bound;
+    return value;
 }
 
 double Bound(FlexNode const& n, Axis a, double value, double axisBase, double widthBase) {
-    double const bound = BoundWithinMinMax(n, a, value, axisBase);
+    double const bound = BoundWithinMinMax(n, a, value, axisBase, widthBase);
     double const floor = PaddingAndBorderForAxis(n, a, widthBase);
     return IsDefined(bound) ? std::max(bound, floor) : floor;
 }

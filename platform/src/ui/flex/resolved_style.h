@@ -50,8 +50,22 @@ Length const& Dimension(FlexStyle const& s, Axis a);
 Length const& MinDimension(FlexStyle const& s, Axis a);
 Length const& MaxDimension(FlexStyle const& s, Axis a);
 // A width or height that is a size by itself here: non-negative points, or a
-// non-negative percentage of a defined base.
+// percentage of a defined base that comes to a non-negative size.
 bool IsDimensionDefinite(FlexNode const& n, Axis a, double base);
+
+// The node's width or height, min, max and flex basis resolved against `axisBase`, as
+// sizes of its border box, which is what the layout sizes: a content-box node's padding
+// and border (against `widthBase`) are added to them. NaN where the style sets none.
+double ResolvedDimension(FlexNode const& n, Axis a, double axisBase, double widthBase);
+double ResolvedMinDimension(FlexNode const& n, Axis a, double axisBase, double widthBase);
+double ResolvedMaxDimension(FlexNode const& n, Axis a, double axisBase, double widthBase);
+double ResolvedFlexBasis(FlexNode const& n, Axis main, double mainBase, double widthBase);
+
+// The node's width over height; NaN when it has none.
+double AspectRatio(FlexNode const& n);
+bool IsDisplayed(FlexNode const& n);
+// A child its parent lays out along its lines: displayed, and not absolute.
+bool IsInFlow(FlexNode const& n);
 
 // Auto margins count as 0 where a length is needed.
 double Margin(FlexNode const& n, Edge e, double widthBase);
@@ -67,8 +81,11 @@ double FlexShrink(FlexNode const& n);
 Length FlexBasis(FlexNode const& n);
 Align AlignmentOf(FlexNode const& parent, FlexNode const& child);
 
-// `value` within the node's min and max sizes on the axis (min wins over max).
-double BoundWithinMinMax(FlexNode const& n, Axis a, double value, double axisBase);
+// `value` within the node's min and max sizes on the axis. When the min exceeds the max,
+// a value above the max is the max and any other the min, as yoga has it: a basis over
+// both gives the max, while a frame sized to the max comes out at the min.
+double BoundWithinMinMax(FlexNode const& n, Axis a, double value, double axisBase,
+                         double widthBase);
 // The same, and never below the node's padding and border.
 double Bound(FlexNode const& n, Axis a, double value, double axisBase, double widthBase);
 

@@ -46,8 +46,10 @@ public:
 private:
     friend class LayoutPass;
     // The pass's working values: the basis the parent computed for this node on its
-    // main axis, the line of the parent this node sits on, and whether it is the root.
+    // main axis (and whether it has computed one in this pass), the line of the parent
+    // this node sits on, and whether it is the root.
     double flexBasis_ = 0;
+    bool hasFlexBasis_ = false;
     size_t lineIndex_ = 0;
     bool isRoot_ = false;
 };

@@ -37,6 +37,15 @@ enum class Align {
 };
 enum class FlexWrap { NoWrap, Wrap };
 enum class PositionType { Relative, Absolute };
+// Scroll lets the content run past the node along its main axis: children are not held
+// to the node's main size when their content is measured. Hidden lays out as visible.
+enum class Overflow { Visible, Hidden, Scroll };
+// None takes the node and its subtree out of the layout: they take no space and their
+// frames are all zero.
+enum class Display { Flex, None };
+// Whether width, height and their min and max include the padding and border
+// (BorderBox, React Native's default) or size the content inside them.
+enum class BoxSizing { BorderBox, ContentBox };
 
 // Indexes of the per-edge arrays.
 enum Edge { kLeft = 0, kTop = 1, kRight = 2, kBottom = 3 };
@@ -50,6 +59,9 @@ struct FlexStyle {
     Align alignContent = Align::FlexStart;
     FlexWrap flexWrap = FlexWrap::NoWrap;
     PositionType position = PositionType::Relative;
+    Overflow overflow = Overflow::Visible;
+    Display display = Display::Flex;
+    BoxSizing boxSizing = BoxSizing::BorderBox;
 
     // "flex" as React Native's yoga reads it: a positive value grows from a basis of 0
     // and does not shrink (from 0 there is nothing to shrink), a negative one shrinks by
@@ -65,6 +77,9 @@ struct FlexStyle {
     Length maxWidth;
     Length minHeight;
     Length maxHeight;
+    // Width over height. Once one of the two is known the other follows from it, even
+    // over a width or height the style sets; a root ignores it. Unset when 0.
+    std::optional<double> aspectRatio;
 
     Edges margin;
     Edges padding;
