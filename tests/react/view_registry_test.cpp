@@ -7,6 +7,7 @@
 #include "platform/react/core/react_view.h"
 #include "platform/react/json.h"
 #include "platform/react/react_root_view.h"
+#include "platform/ui/text/text_layout.h"
 #include "platform/ui/window.h"
 #include "views/view_registry.h"
 
@@ -279,6 +280,54 @@ TEST_F(ViewRegistryTest, ThePointerFindsViewsThroughTheirTransformsAndClips) {
     for (auto const& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(views.ViewAt(kRoot, c.at), c.found);
+    }
+}
+
+// A Text's nested Texts are spans of its paragraph, not elements: the pointer finds the
+// one whose text lies under it, and pointerEvents passes them over as it does views.
+TEST_F(ViewRegistryTest, ThePointerOverATextFindsTheNestedTextUnderIt) {
+    View(2, R"({"flex": 1, "alignItems": "flex-start"})");
+    // "aaa " <5>"bbb " <7>"ccc"</7></5> " eee", in a Text wider than its text.
+    views.CreateView(3, "RCTText", kRoot, ParseJson(R"({"width": 300})"));
+    views.CreateView(5, "RCTVirtualText", kRoot, {});
+    views.CreateView(7, "RCTVirtualText", kRoot, {});
+    const char* texts[] = {"aaa ", "bbb ", "ccc", " eee"};
+    for (int64_t n = 0; n < 4; ++n) {
+        views.CreateView(11 + n, "RCTRawText", kRoot, JSValueObject{{"text", texts[n]}});
+    }
+    views.SetChildren(kRoot, {2});
+    views.SetChildren(2, {3});
+    views.SetChildren(3, {11, 5, 14});
+    views.SetChildren(5, {12, 7});
+    views.SetChildren(7, {13});
+    window->UpdateLayout();
+    // The middle of each piece of text, measured on its own.
+    ui::text::TextLayout paragraph(
+        {{.Text = "aaa "}, {.Text = "bbb "}, {.Text = "ccc"}, {.Text = " eee"}});
+    auto middle = [&](size_t begin, size_t end) {
+        return ui::Point{(paragraph.Caret(begin).X + paragraph.Caret(end).X) / 2, 8};
+    };
+    const ui::Point a = middle(0, 3), b = middle(4, 7), c = middle(8, 11), e = middle(12, 15);
+    const ui::Point past{paragraph.Size().Width + 20, 8};
+    struct Case {
+        const char* pointerEvents;
+        int64_t on;
+        ui::Point at;
+        int64_t found;
+    };
+    const Case cases[] = {
+        {"auto", 5, a, 3},     {"auto", 5, b, 5}, {"auto", 5, c, 7},     {"auto", 5, e, 3},
+        {"auto", 5, past, 3},  {"none", 7, c, 5}, {"box-only", 5, c, 5}, {"box-none", 5, b, 3},
+        {"box-none", 5, c, 7}, {"none", 5, c, 3}, {"box-none", 3, a, 2}, {"box-none", 3, b, 5},
+        {"none", 3, b, 2},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(std::string(c.pointerEvents) + " on " + std::to_string(c.on) + " at " +
+                     std::to_string(c.at.X));
+        views.UpdateView(c.on, JSValueObject{{"pointerEvents", c.pointerEvents}});
+        window->UpdateLayout();
+        EXPECT_EQ(views.ViewAt(kRoot, c.at), c.found);
+        views.UpdateView(c.on, JSValueObject{{"pointerEvents", nullptr}});
     }
 }
 

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <set>
+#include <utility>
+#include <vector>
 
 using namespace platform::imaging;
 using namespace platform::ui;
@@ -131,5 +133,148 @@ TEST(DrawText, TranslucentAndTransparentColours) {
             darkest = std::min(darkest, frame.Bytes[n]);
         }
         EXPECT_EQ(darkest, c.darkest) << int(c.alpha);
+    }
+}
+
+namespace {
+
+// The rows inked all along [left, right).
+std::vector<int32_t> FullRows(PixelBuffer const& frame, int32_t left, int32_t right) {
+    std::vector<int32_t> rows;
+    for (int32_t y = 0; y < int32_t(frame.Height); ++y) {
+        bool full = true;
+        for (int32_t x = left; x < right && full; ++x) {
+            full = At(frame, x, y) != kWhite;
+        }
+        if (full) {
+            rows.push_back(y);
+        }
+    }
+    return rows;
+}
+
+// The first row of each band of inked rows, top to bottom.
+std::vector<int32_t> BandTops(PixelBuffer const& frame) {
+    std::vector<int32_t> tops;
+    bool previous = false;
+    for (int32_t y = 0; y < int32_t(frame.Height); ++y) {
+        bool inked = false;
+        for (int32_t x = 0; x < int32_t(frame.Width) && !inked; ++x) {
+            inked = At(frame, x, y) != kWhite;
+        }
+        if (inked && !previous) {
+            tops.push_back(y);
+        }
+        previous = inked;
+    }
+    return tops;
+}
+
+} // namespace
+
+TEST(DrawText, UnderlinesAndLineThroughsAreRowsAlongTheText) {
+    constexpr Color kRed{255, 255, 0, 0};
+    constexpr Color kBlue{255, 0, 0, 255};
+    const Point origin{4, 4};
+    auto draw = [&](TextSpan span) {
+        span.Text = "nnnn";
+        span.FontSize = 20;
+        TextLayout layout({span});
+        auto frame = White(100, 40);
+        DrawText(layout, origin, {0, 0, 100, 40}, frame);
+        return std::pair{std::move(frame), layout};
+    };
+    auto const [plain, layout] = draw({});
+    const int32_t left = int32_t(origin.X) + 1;
+    const int32_t right = int32_t(origin.X + layout.Size().Width) - 1;
+    const int32_t baseline = int32_t(origin.Y + layout.Lines()[0].Baseline);
+    // "n" has no row inked all along it.
+    EXPECT_TRUE(FullRows(plain, left, right).empty());
+
+    struct Case {
+        TextSpan span;
+        Color ink;
+        bool below;
+    };
+    const Case cases[] = {
+        {{.Decoration = TextDecoration::Underline}, kBlack, true},
+        {{.Decoration = TextDecoration::Underline, .DecorationColor = kRed}, kRed, true},
+        {{.Decoration = TextDecoration::LineThrough, .DecorationColor = kBlue}, kBlue, false},
+    };
+    for (auto const& c : cases) {
+        auto const [frame, drawn] = draw(c.span);
+        const auto rows = FullRows(frame, left, right);
+        ASSERT_FALSE(rows.empty());
+        for (int32_t row : rows) {
+            EXPECT_EQ(row >= baseline, c.below) << row << " against " << baseline;
+            // The stroke is its own colour all along: under the glyphs below the baseline,
+            // over them above it.
+            for (int32_t x = left; x < right; ++x) {
+                ASSERT_EQ(At(frame, x, row), c.ink) << x << "," << row;
+            }
+        }
+    }
+}
+
+TEST(DrawText, ItalicSlantsToTheRight) {
+    // The mean column of the ink in the top and bottom quarters of a tall stroke.
+    auto lean = [](FontStyle style) {
+        TextLayout layout({{.Text = "l", .FontSize = 48, .Style = style}});
+        auto frame = White(60, 70);
+        DrawText(layout, {10, 5}, {0, 0, 60, 70}, frame);
+        const PixelRect ink = Ink(frame);
+        auto meanColumn = [&](int32_t top, int32_t bottom) {
+            double sum = 0;
+            double weight = 0;
+            for (int32_t y = top; y < bottom; ++y) {
+                for (int32_t x = ink.X; x < ink.Right(); ++x) {
+                    const double dark = 255 - At(frame, x, y).R;
+                    sum += dark * x;
+                    weight += dark;
+                }
+            }
+            return sum / weight;
+        };
+        const int32_t quarter = ink.Height / 4;
+        return meanColumn(ink.Y, ink.Y + quarter) -
+               meanColumn(ink.Bottom() - quarter, ink.Bottom());
+    };
+    EXPECT_NEAR(lean(FontStyle::Normal), 0, 0.5);
+    EXPECT_GT(lean(FontStyle::Italic), 5);
+}
+
+TEST(DrawText, HeavierWeightsDrawMoreInk) {
+    auto ink = [](FontWeight weight) {
+        TextLayout layout({{.Text = "Hello", .FontSize = 20, .Weight = weight}});
+        auto frame = White(120, 40);
+        DrawText(layout, {2, 2}, {0, 0, 120, 40}, frame);
+        long darkness = 0;
+        for (size_t n = 0; n < frame.Bytes.size(); n += 4) {
+            darkness += 255 - frame.Bytes[n];
+        }
+        return darkness;
+    };
+    EXPECT_LT(ink(FontWeight::Thin) * 3 / 2, ink(FontWeight::Normal));
+    EXPECT_LT(ink(FontWeight::Normal) * 5 / 4, ink(FontWeight::Bold));
+}
+
+TEST(DrawText, ALineHeightMovesEachLineDownByItsHeight) {
+    auto tops = [](double lineHeight) {
+        TextLayout layout({{.Text = "H\nH", .LineHeight = lineHeight}});
+        auto frame = White(30, 100);
+        DrawText(layout, {2, 10}, {0, 0, 30, 100}, frame);
+        return BandTops(frame);
+    };
+    const auto natural = tops(0);
+    ASSERT_EQ(natural.size(), 2u);
+    const double naturalHeight = Font::Default(FontWeight::Normal)->Metrics(14).LineHeight();
+    EXPECT_EQ(natural[1] - natural[0], naturalHeight);
+    for (double lineHeight : {24.0, 31.0, 40.0}) {
+        SCOPED_TRACE(lineHeight);
+        const auto spaced = tops(lineHeight);
+        ASSERT_EQ(spaced.size(), 2u);
+        EXPECT_EQ(spaced[1] - spaced[0], lineHeight);
+        // Centred: half the extra above the first line, rounded down.
+        EXPECT_EQ(spaced[0] - natural[0], std::floor((lineHeight - naturalHeight) / 2));
     }
 }

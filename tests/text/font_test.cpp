@@ -80,3 +80,46 @@ TEST(Font, GlyphsAreRasterisedOncePerSize) {
 TEST(Font, ACharacterWithoutAGlyphGetsNone) {
     EXPECT_EQ(Font::Default(FontWeight::Normal)->GlyphFor(U'\u4E00'), 0u);
 }
+
+TEST(Font, MatchFindsTheFacesOfAFamilyByWeightAndStyle) {
+    struct Case {
+        std::string family;
+        FontWeight weight;
+        FontStyle style;
+        const char* file;
+    };
+    const auto normal = FontStyle::Normal;
+    const auto italic = FontStyle::Italic;
+    const Case cases[] = {
+        // Weights go to the nearest face the family has: DejaVu Sans has extra-light,
+        // book and bold.
+        {"", FontWeight::Thin, normal, "DejaVuSans-ExtraLight.ttf"},
+        {"", FontWeight::Light, normal, "DejaVuSans-ExtraLight.ttf"},
+        {"", FontWeight::Normal, normal, "DejaVuSans.ttf"},
+        {"", FontWeight::Medium, normal, "DejaVuSans.ttf"},
+        {"", FontWeight::SemiBold, normal, "DejaVuSans-Bold.ttf"},
+        {"", FontWeight::Black, normal, "DejaVuSans-Bold.ttf"},
+        // Italic is the family's oblique face where it has no italic one.
+        {"", FontWeight::Normal, italic, "DejaVuSans-Oblique.ttf"},
+        {"", FontWeight::Bold, italic, "DejaVuSans-BoldOblique.ttf"},
+        // Names, in any case, and the generic families.
+        {"DejaVu Serif", FontWeight::Bold, italic, "DejaVuSerif-BoldItalic.ttf"},
+        {"dejavu sans mono", FontWeight::Normal, normal, "DejaVuSansMono.ttf"},
+        {"serif", FontWeight::Normal, italic, "DejaVuSerif-Italic.ttf"},
+        {"sans-serif", FontWeight::Bold, normal, "DejaVuSans-Bold.ttf"},
+        {"monospace", FontWeight::Bold, italic, "DejaVuSansMono-BoldOblique.ttf"},
+        {"system-ui", FontWeight::Normal, normal, "DejaVuSans.ttf"},
+        // A family the system has no face of is DejaVu Sans, weight and style kept.
+        {"No Such Family", FontWeight::Normal, normal, "DejaVuSans.ttf"},
+        {"No Such Family", FontWeight::Bold, italic, "DejaVuSans-BoldOblique.ttf"},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.family + " " + std::to_string(int(c.weight)) +
+                     (c.style == italic ? " italic" : ""));
+        auto font = Font::Match(c.family, c.weight, c.style);
+        EXPECT_EQ(font->Path().filename(), c.file);
+        // Asked again, or by its file, it is the same face.
+        EXPECT_EQ(Font::Match(c.family, c.weight, c.style), font);
+        EXPECT_EQ(Font::FromFile(font->Path()), font);
+    }
+}

@@ -1,7 +1,10 @@
 #include "platform/ui/text/text_layout.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace platform::ui;
@@ -251,4 +254,161 @@ TEST(TextLayout, CaretOnALaterLine) {
     const Rect caret = layout.Caret(4);
     EXPECT_EQ(caret.Y, LineHeight());
     EXPECT_DOUBLE_EQ(caret.X, layout.Lines()[1].X + WidthOf("c"));
+}
+
+TEST(TextLayout, EachSpanIsShapedInTheFaceItsFamilyWeightAndStyleMatch) {
+    struct Case {
+        TextSpan span;
+        const char* file;
+    };
+    const Case cases[] = {
+        {{.Text = "a"}, "DejaVuSans.ttf"},
+        {{.Text = "a", .Weight = FontWeight::SemiBold}, "DejaVuSans-Bold.ttf"},
+        {{.Text = "a", .Style = FontStyle::Italic}, "DejaVuSans-Oblique.ttf"},
+        {{.Text = "a", .Family = "serif"}, "DejaVuSerif.ttf"},
+        {{.Text = "a", .Weight = FontWeight::Bold, .Family = "monospace"},
+         "DejaVuSansMono-Bold.ttf"},
+    };
+    for (auto const& c : cases) {
+        TextLayout layout({c.span});
+        EXPECT_EQ(layout.FontOf(0).Path().filename(), c.file);
+    }
+    // Each character of a monospaced face advances as far.
+    auto mono = [](std::string text) {
+        return TextLayout({{.Text = std::move(text), .Family = "monospace"}}).Size().Width;
+    };
+    EXPECT_EQ(mono("iiii"), mono("WWWW"));
+    EXPECT_NE(WidthOf("iiii"), WidthOf("WWWW"));
+}
+
+TEST(TextLayout, TheTextShownIsTransformedAndEachSpanKnowsItsPart) {
+    TextLayout layout({{.Text = "hel", .Transform = TextTransform::Capitalize},
+                       {.Text = "lo wor", .Transform = TextTransform::Capitalize},
+                       {.Text = "stra\xC3\x9F"
+                                "e",
+                        .Transform = TextTransform::Uppercase}});
+    EXPECT_EQ(layout.Text(), "Hello WorSTRASSE");
+    EXPECT_EQ(layout.SpanRange(0), (std::pair<size_t, size_t>{0, 3}));
+    EXPECT_EQ(layout.SpanRange(1), (std::pair<size_t, size_t>{3, 9}));
+    EXPECT_EQ(layout.SpanRange(2), (std::pair<size_t, size_t>{9, 16}));
+    EXPECT_EQ(layout.Size().Width, WidthOf("Hel") + WidthOf("lo Wor") + WidthOf("STRASSE"));
+}
+
+TEST(TextLayout, LetterSpacingFollowsEveryCharacter) {
+    const double spacing = 3;
+    auto spaced = [&](std::string text, double room = TextLayout::kUnbounded) {
+        return TextLayout({{.Text = std::move(text), .LetterSpacing = spacing}}, room);
+    };
+    // "ö" is two bytes and one character.
+    const std::string text = "w\xC3\xB6rd";
+    EXPECT_DOUBLE_EQ(spaced(text).Size().Width, WidthOf(text) + 4 * spacing);
+    EXPECT_DOUBLE_EQ(spaced(text).Caret(3).X, TextLayout({Span(text)}).Caret(3).X + 2 * spacing);
+    // Tighter, it is narrower.
+    TextLayout tight({{.Text = text, .LetterSpacing = -1}});
+    EXPECT_DOUBLE_EQ(tight.Size().Width, WidthOf(text) - 4);
+    // Lines break by the spaced widths: what fits unspaced does not.
+    const double room = WidthOf("one two") + 1;
+    EXPECT_EQ(TextLayout({Span("one two three")}, room).Lines().size(), 2u);
+    EXPECT_EQ(spaced("one two three", room).Lines().size(), 3u);
+}
+
+TEST(TextLayout, ALineHeightMakesLinesThatTallWithTheirTextCentred) {
+    auto const metrics = Font::Default(FontWeight::Normal)->Metrics(14);
+    const double natural = metrics.LineHeight();
+    for (double height : {30.0, 31.0, natural, 10.0}) {
+        SCOPED_TRACE(height);
+        TextLayout layout({{.Text = "ab\ncd", .LineHeight = height}});
+        ASSERT_EQ(layout.Lines().size(), 2u);
+        EXPECT_EQ(layout.Size().Height, 2 * height);
+        EXPECT_EQ(layout.Lines()[1].Top, height);
+        const double above = std::floor((height - natural) / 2);
+        EXPECT_EQ(layout.Lines()[0].Baseline, above + metrics.Ascent);
+        EXPECT_EQ(layout.Lines()[1].Baseline, height + above + metrics.Ascent);
+        EXPECT_EQ(layout.Caret(3).Height, height);
+    }
+    // A line is as tall as the tallest of its spans: one setting no height counts its face's.
+    TextLayout mixed({{.Text = "a", .LineHeight = 8},
+                      Span("b", 20),
+                      Span("\nc"),
+                      {.Text = "\nd", .LineHeight = 40}});
+    ASSERT_EQ(mixed.Lines().size(), 3u);
+    EXPECT_EQ(mixed.Lines()[0].Height, LineHeight(20));
+    EXPECT_EQ(mixed.Lines()[1].Height, LineHeight());
+    EXPECT_EQ(mixed.Lines()[2].Height, 40);
+    // Without text, a caret is as tall as the line would be.
+    EXPECT_EQ(TextLayout({{.Text = "", .LineHeight = 25}}).Caret(0).Height, 25);
+}
+
+TEST(TextLayout, DecorationsRunAlongEachSpansTextOnEachLine) {
+    auto const metrics = Font::Default(FontWeight::Normal)->Metrics(14);
+    const auto both = TextDecoration::Underline | TextDecoration::LineThrough;
+    // Plain text, then underlined and struck-through text that wraps after "two ".
+    TextLayout layout({Span("one "), {.Text = "two three ", .Decoration = both}},
+                      WidthOf("one two") + 1);
+    ASSERT_EQ(layout.Lines().size(), 2u);
+    auto const& strokes = layout.Decorations();
+    ASSERT_EQ(strokes.size(), 4u);
+    // Underlines first, each line in turn; then line-throughs.
+    const TextDecoration kinds[] = {TextDecoration::Underline, TextDecoration::Underline,
+                                    TextDecoration::LineThrough, TextDecoration::LineThrough};
+    for (size_t n = 0; n < 4; ++n) {
+        SCOPED_TRACE(n);
+        auto const& stroke = strokes[n];
+        auto const& line = layout.Lines()[n % 2];
+        EXPECT_EQ(stroke.Span, 1u);
+        EXPECT_EQ(stroke.Kind, kinds[n]);
+        EXPECT_GE(stroke.Thickness, 1);
+        EXPECT_EQ(stroke.Thickness, std::round(stroke.Thickness));
+        // Not under the spaces hanging past each line's end.
+        EXPECT_DOUBLE_EQ(stroke.X, n % 2 == 0 ? layout.Caret(4).X : 0);
+        EXPECT_DOUBLE_EQ(stroke.X + stroke.Width, line.X + line.Width);
+        // The underline below the baseline, within the line; the line-through above it.
+        const double middle = stroke.Y + stroke.Thickness / 2;
+        if (stroke.Kind == TextDecoration::Underline) {
+            EXPECT_GT(middle, line.Baseline);
+            EXPECT_LE(stroke.Y + stroke.Thickness, line.Baseline + metrics.Descent);
+        } else {
+            EXPECT_LT(middle, line.Baseline - 1);
+            EXPECT_GT(middle, line.Baseline - metrics.Ascent / 2 - 1);
+        }
+    }
+    // An ellipsis in an underlined span's style is underlined too, to the line's end.
+    TextLayout cut({{.Text = kParagraph, .Decoration = TextDecoration::Underline}}, 100,
+                   TextAlign::Left, 1);
+    ASSERT_TRUE(cut.Truncated());
+    ASSERT_EQ(cut.Decorations().size(), 2u);
+    EXPECT_DOUBLE_EQ(cut.Decorations()[1].X + cut.Decorations()[1].Width, cut.Lines()[0].Width);
+}
+
+TEST(TextLayout, SpanAtFindsTheSpanUnderAPoint) {
+    // "ab" "cd" on the first line, "ef" on the second (after a line break of span 2).
+    TextLayout layout({Span("ab"), Span("cd", 20), Span("\nef")}, TextLayout::kUnbounded,
+                      TextAlign::Center);
+    auto const& first = layout.Lines()[0];
+    auto const& second = layout.Lines()[1];
+    const double ab = WidthOf("ab");
+    struct Case {
+        const char* where;
+        Point at;
+        std::optional<uint32_t> span;
+    };
+    const Case cases[] = {
+        {"on a", {first.X + 1, first.Top + 1}, 0},
+        {"on b's last pixel", {first.X + ab - 0.01, first.Baseline}, 0},
+        {"on c", {first.X + ab, first.Baseline}, 1},
+        {"on f", {second.X + second.Width - 1, second.Top + 1}, 2},
+        {"left of the centred line", {second.X - 1, second.Top + 1}, std::nullopt},
+        {"past its end", {second.X + second.Width + 1, second.Top + 1}, std::nullopt},
+        {"above the text", {first.X + 1, -1}, std::nullopt},
+        {"below it", {second.X + 1, layout.Size().Height}, std::nullopt},
+    };
+    for (auto const& c : cases) {
+        EXPECT_EQ(layout.SpanAt(c.at), c.span) << c.where;
+    }
+    // The ellipsis counts for the span whose style it has.
+    TextLayout cut({Span("short "), Span(kParagraph, 14, FontWeight::Bold)}, 150, TextAlign::Left,
+                   1);
+    auto const& line = cut.Lines()[0];
+    ASSERT_TRUE(line.Ellipsis);
+    EXPECT_EQ(cut.SpanAt({line.X + line.Width - 1, 5}), 1u);
 }

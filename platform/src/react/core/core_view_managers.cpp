@@ -20,21 +20,85 @@ void ApplyView(IInspectable& object, std::string const& key, JSValue const& valu
     dynamic_cast<ReactView&>(object).Box.Apply(key, value);
 }
 
+// "bold" and "normal", the nine numbers (as numbers or strings), and the named weights.
+ui::text::FontWeight FontWeightOf(JSValue const& value) {
+    using ui::text::FontWeight;
+    static const std::pair<char const*, FontWeight> named[] = {
+        {"normal", FontWeight::Normal},      {"regular", FontWeight::Normal},
+        {"condensed", FontWeight::Normal},   {"bold", FontWeight::Bold},
+        {"condensedBold", FontWeight::Bold}, {"ultralight", FontWeight::Thin},
+        {"thin", FontWeight::ExtraLight},    {"light", FontWeight::Light},
+        {"medium", FontWeight::Medium},      {"semibold", FontWeight::SemiBold},
+        {"heavy", FontWeight::ExtraBold},    {"black", FontWeight::Black}};
+    if (value.Type() == JSValueType::String) {
+        for (auto const& [name, weight] : named) {
+            if (value.AsString() == name) {
+                return weight;
+            }
+        }
+    }
+    const double number = value.AsDouble();
+    if (!(number >= 1 && number <= 1000)) {
+        return FontWeight::Normal;
+    }
+    return FontWeight(std::clamp(std::lround(number / 100), 1L, 9L) * 100);
+}
+
+ui::text::TextDecoration TextDecorationOf(std::string const& line) {
+    using ui::text::TextDecoration;
+    auto decoration = TextDecoration::None;
+    if (line.find("underline") != std::string::npos) {
+        decoration = decoration | TextDecoration::Underline;
+    }
+    if (line.find("line-through") != std::string::npos) {
+        decoration = decoration | TextDecoration::LineThrough;
+    }
+    return decoration;
+}
+
+ui::text::TextTransform TextTransformOf(std::string const& transform) {
+    using ui::text::TextTransform;
+    return transform == "uppercase"    ? TextTransform::Uppercase
+           : transform == "lowercase"  ? TextTransform::Lowercase
+           : transform == "capitalize" ? TextTransform::Capitalize
+                                       : TextTransform::None;
+}
+
 void ApplyText(IInspectable& object, std::string const& key, JSValue const& value) {
     auto& text = dynamic_cast<ReactText&>(object);
-    const bool unset = value.Type() == JSValueType::Null;
+    if (text.Box.Apply(key, value)) {
+        return;
+    }
+    // Null takes a style back: the Text around it gives it again.
+    auto set = [&](auto& field, auto make) {
+        field.reset();
+        if (value.Type() != JSValueType::Null) {
+            field = make();
+        }
+    };
     if (key == "color") {
-        text.Color = unset ? std::nullopt : std::optional(ColorOf(value));
+        set(text.Color, [&] { return ColorOf(value); });
     } else if (key == "fontSize") {
-        text.FontSize =
-            unset ? std::nullopt : std::optional(std::clamp(NumberOf(value, 14), 1.0, 1024.0));
+        set(text.FontSize, [&] { return std::clamp(NumberOf(value, 14), 1.0, 1024.0); });
     } else if (key == "fontWeight") {
-        const std::string weight = value.AsString();
-        text.FontWeight =
-            unset ? std::nullopt
-                  : std::optional(weight == "bold" || (weight.size() == 3 && weight >= "600")
-                                      ? ui::text::FontWeight::Bold
-                                      : ui::text::FontWeight::Normal);
+        set(text.FontWeight, [&] { return FontWeightOf(value); });
+    } else if (key == "fontStyle") {
+        set(text.FontStyle, [&] {
+            return value.AsString() == "italic" ? ui::text::FontStyle::Italic
+                                                : ui::text::FontStyle::Normal;
+        });
+    } else if (key == "fontFamily") {
+        set(text.FontFamily, [&] { return value.AsString(); });
+    } else if (key == "lineHeight") {
+        set(text.LineHeight, [&] { return std::clamp(NumberOf(value, 0), 0.0, 1e4); });
+    } else if (key == "letterSpacing") {
+        set(text.LetterSpacing, [&] { return std::clamp(NumberOf(value, 0), -1e3, 1e3); });
+    } else if (key == "textDecorationLine") {
+        set(text.TextDecorationLine, [&] { return TextDecorationOf(value.AsString()); });
+    } else if (key == "textDecorationColor") {
+        set(text.TextDecorationColor, [&] { return ColorOf(value); });
+    } else if (key == "textTransform") {
+        set(text.TextTransform, [&] { return TextTransformOf(value.AsString()); });
     } else if (key == "textAlign") {
         const std::string align = value.AsString();
         text.TextAlign = align == "center"  ? ui::text::TextAlign::Center
@@ -166,11 +230,22 @@ std::vector<std::shared_ptr<IViewManager>> CoreViewManagers() {
     auto text = [](ReactContext const&) -> std::shared_ptr<IInspectable> {
         return std::make_shared<ReactText>();
     };
-    const Props textProps{{u"color", Type::Color},          {u"fontSize", Type::Number},
-                          {u"fontWeight", Type::String},    {u"textAlign", Type::String},
-                          {u"numberOfLines", Type::Number}, {u"ellipsizeMode", Type::String},
-                          {u"selectable", Type::Boolean},   {u"accessibilityLabel", Type::String},
-                          {u"onLayout", Type::Boolean}};
+    // A Text takes a View's properties too: its box, accessibility and pointer events.
+    Props textProps = viewProps;
+    textProps.insert(textProps.end(), {{u"color", Type::Color},
+                                       {u"fontSize", Type::Number},
+                                       {u"fontWeight", Type::String},
+                                       {u"fontStyle", Type::String},
+                                       {u"fontFamily", Type::String},
+                                       {u"lineHeight", Type::Number},
+                                       {u"letterSpacing", Type::Number},
+                                       {u"textDecorationLine", Type::String},
+                                       {u"textDecorationColor", Type::Color},
+                                       {u"textTransform", Type::String},
+                                       {u"textAlign", Type::String},
+                                       {u"numberOfLines", Type::Number},
+                                       {u"ellipsizeMode", Type::String},
+                                       {u"selectable", Type::Boolean}});
     using Create = std::shared_ptr<IInspectable> (*)(ReactContext const&);
     auto textInput = [&](hstring name, Create create) {
         Props props = viewProps;

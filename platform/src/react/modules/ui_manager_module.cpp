@@ -121,11 +121,28 @@ private:
         return root ? std::optional(root->WindowOrigin()) : std::nullopt;
     }
 
-    // x, y (in its parent), width, height, pageX, pageY (in its root view).
+    // A nested Text's place in the Text that shows it, laid out as the script's latest
+    // changes have it; none for any other view.
+    std::optional<ViewRegistry::SpanPlace> NestedText(int64_t tag) {
+        if (!views().NestedTextPlace(tag)) {
+            return std::nullopt;
+        }
+        views().UpdateLayout();
+        return views().NestedTextPlace(tag);
+    }
+
+    // x, y (in its parent), width, height, pageX, pageY (in its root view). A nested Text
+    // answers with its first character's stretch of line, x and y in the Text that shows it.
     JSValueArray Measure(int64_t tag) {
+        const auto rootOrigin = RootOrigin(tag);
+        if (auto span = NestedText(tag); span && rootOrigin) {
+            auto const& [x, y, width, height] = span->bounds;
+            const auto origin = span->paragraph->WindowOrigin();
+            return {
+                x, y, width, height, origin.X + x - rootOrigin->X, origin.Y + y - rootOrigin->Y};
+        }
         auto element = LaidOut(tag);
         auto const* view = views().Find(tag);
-        const auto rootOrigin = RootOrigin(tag);
         if (!element || !view || !view->frame || !rootOrigin) {
             return {0, 0, 0, 0, 0, 0};
         }
@@ -135,6 +152,11 @@ private:
     }
 
     JSValueArray MeasureInWindow(int64_t tag) {
+        if (auto span = NestedText(tag)) {
+            auto const& [x, y, width, height] = span->bounds;
+            const auto origin = span->paragraph->WindowOrigin();
+            return {origin.X + x, origin.Y + y, width, height};
+        }
         auto element = LaidOut(tag);
         if (!element) {
             return {0, 0, 0, 0};

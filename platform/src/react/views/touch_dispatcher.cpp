@@ -72,9 +72,11 @@ void TouchDispatcher::Touch(std::string const& type, ui::Point position) {
         return;
     }
     const ui::Point rootOrigin = root->WindowOrigin();
-    // Within the target, through whatever transforms it and its ancestors carry.
+    // Within the target, through whatever transforms it and its ancestors carry; a nested
+    // Text's within the Text that shows it.
     ui::Point location{position.X - rootOrigin.X, position.Y - rootOrigin.Y};
-    if (auto element = views_.ElementOf(target_)) {
+    auto span = views_.NestedTextPlace(target_);
+    if (auto element = span ? span->paragraph : views_.ElementOf(target_)) {
         location = ui::WindowToLocal(*element, position).value_or(location);
     }
     JSValueObject touch{{"identifier", 0},

@@ -2,6 +2,7 @@
 
 #include "platform/hresult.h"
 #include "platform/react/core/measured_view.h"
+#include "platform/react/core/react_text.h"
 #include "platform/react/core/view_children.h"
 #include "platform/react/js_value_tree_reader.h"
 #include "platform/react/react_root_view.h"
@@ -542,6 +543,9 @@ int64_t ViewRegistry::ViewAt(int64_t rootTag, ui::Point position) const {
         // view's content within its viewer).
         const auto local = ui::WindowToLocal(*element, position);
         const bool inside = local && ui::Holds(*element, *local);
+        if (auto text = std::dynamic_pointer_cast<core::ReactText>(element)) {
+            return inside ? SpanHit(view, text->NestedTextAt(*local)) : 0;
+        }
         auto framework = std::dynamic_pointer_cast<ui::FrameworkElement>(element);
         const bool clipped = framework && framework->ClipsToBounds() && !inside;
         if (pointerEvents != "box-only" && local && !clipped) {
@@ -565,6 +569,52 @@ int64_t ViewRegistry::ViewAt(int64_t rootTag, ui::Point position) const {
     };
     const int64_t found = hit(*root);
     return found == rootTag ? 0 : found;
+}
+
+int64_t ViewRegistry::SpanHit(ShadowView const& text, core::ReactText const* nested) const {
+    // The Text, then each nested Text down to the one whose span is there.
+    std::vector<ShadowView const*> path;
+    for (auto const* record = nested ? Find(TagOf(nested)) : nullptr; record && record != &text;
+         record = Find(record->parent)) {
+        path.push_back(record);
+    }
+    path.push_back(&text);
+    std::reverse(path.begin(), path.end());
+    int64_t found = 0;
+    for (auto const* record : path) {
+        const std::string pointerEvents = PointerEventsOf(*record);
+        if (pointerEvents == "none") {
+            break;
+        }
+        if (pointerEvents != "box-none") {
+            found = record->tag;
+        }
+        if (pointerEvents == "box-only") {
+            break;
+        }
+    }
+    return found;
+}
+
+std::optional<ViewRegistry::SpanPlace> ViewRegistry::NestedTextPlace(int64_t tag) const {
+    auto const* record = Find(tag);
+    auto nested = record ? try_as<core::ReactText>(record->view) : nullptr;
+    if (!nested) {
+        return std::nullopt;
+    }
+    // Up to the outermost Text: the one whose parent is no Text.
+    auto const* text = record;
+    for (auto const* parent = Find(text->parent); parent && try_as<core::ReactText>(parent->view);
+         parent = Find(parent->parent)) {
+        text = parent;
+    }
+    auto paragraph = text != record ? try_as<core::ReactText>(text->view) : nullptr;
+    if (!paragraph) {
+        return std::nullopt;
+    }
+    const auto size = paragraph->RenderSize();
+    return SpanPlace{paragraph, paragraph->NestedTextBounds(*nested).value_or(
+                                    ui::Rect{0, 0, size.Width, size.Height})};
 }
 
 } // namespace platform::react::detail

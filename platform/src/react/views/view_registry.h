@@ -33,6 +33,9 @@ class UIElement;
 namespace platform::react {
 class ReactRootView;
 }
+namespace platform::react::core {
+class ReactText;
+}
 
 namespace platform::react::detail {
 
@@ -100,8 +103,20 @@ public:
 
     // The deepest view of `rootTag` under a window position, as React Native's touch
     // handling sees it: views that do not take pointer events (pointerEvents) are passed
-    // through. 0 when none.
+    // through. Over a Text, the nested Text whose span lies under the position counts as
+    // its child there. 0 when none.
     int64_t ViewAt(int64_t rootTag, ui::Point windowPosition) const;
+
+    // Where a nested Text ("RCTVirtualText": a span of the paragraph of the Text around it,
+    // with no element of its own) shows: the element of the Text whose paragraph holds it,
+    // and the rectangle, in that element's coordinates, of the stretch of line that shows
+    // its first character (the whole element when it shows none).
+    struct SpanPlace {
+        std::shared_ptr<ui::UIElement> paragraph;
+        ui::Rect bounds;
+    };
+    // None for a view that is no nested Text.
+    std::optional<SpanPlace> NestedTextPlace(int64_t tag) const;
 
 private:
     ShadowView& Require(int64_t tag, char const* what);
@@ -112,6 +127,9 @@ private:
     size_t DepthOf(ShadowView const& view) const;
     size_t HeightOf(ShadowView const& view) const;
     bool IsAncestor(int64_t ancestor, int64_t tag) const;
+    // Which of a Text and the nested Texts down to `nested` (null: none) takes the pointer,
+    // as pointerEvents says; 0 when none does.
+    int64_t SpanHit(ShadowView const& text, core::ReactText const* nested) const;
     void CheckChild(ShadowView const& parent, int64_t child) const;
 
     ManagerLookup managers_;

@@ -38,6 +38,19 @@ void Blend(GlyphBitmap const& bitmap, int32_t x, int32_t y, imaging::PixelRect a
     }
 }
 
+// `area` lies inside the frame.
+void Fill(imaging::PixelRect area, ui::Color color, imaging::PixelBuffer& frame) {
+    for (int32_t row = area.Y; row < area.Bottom(); ++row) {
+        uint8_t* pixel = frame.Bytes.data() + size_t(row) * frame.Stride() + size_t(area.X) * 4;
+        for (int32_t column = area.X; column < area.Right(); ++column, pixel += 4) {
+            pixel[0] = Mix(color.B, pixel[0], color.A);
+            pixel[1] = Mix(color.G, pixel[1], color.A);
+            pixel[2] = Mix(color.R, pixel[2], color.A);
+            pixel[3] = Mix(255, pixel[3], color.A);
+        }
+    }
+}
+
 } // namespace
 
 void DrawText(TextLayout const& layout, ui::Point origin, imaging::PixelRect clip,
@@ -46,6 +59,25 @@ void DrawText(TextLayout const& layout, ui::Point origin, imaging::PixelRect cli
     if (clip.IsEmpty()) {
         return;
     }
+    // Underlines lie under the glyphs, line-throughs over them.
+    auto strokes = [&](TextDecoration kind) {
+        for (auto const& stroke : layout.Decorations()) {
+            TextSpan const& span = layout.Spans()[stroke.Span];
+            const ui::Color color = span.DecorationColor.value_or(span.Color);
+            if (stroke.Kind != kind || color.A == 0) {
+                continue;
+            }
+            const int32_t left = Snap(origin.X + stroke.X);
+            const int32_t top = Snap(origin.Y + stroke.Y);
+            const imaging::PixelRect area = imaging::Intersect(
+                clip, {left, top, Snap(origin.X + stroke.X + stroke.Width) - left,
+                       int32_t(stroke.Thickness)});
+            if (!area.IsEmpty()) {
+                Fill(area, color, frame);
+            }
+        }
+    };
+    strokes(TextDecoration::Underline);
     for (auto const& glyph : layout.Glyphs()) {
         TextSpan const& span = layout.Spans()[glyph.Span];
         if (span.Color.A == 0) {
@@ -60,6 +92,7 @@ void DrawText(TextLayout const& layout, ui::Point origin, imaging::PixelRect cli
             Blend(*bitmap, x, y, area, span.Color, frame);
         }
     }
+    strokes(TextDecoration::LineThrough);
 }
 
 } // namespace platform::ui::text

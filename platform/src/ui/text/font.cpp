@@ -13,6 +13,7 @@
 #include <map>
 #include <mutex>
 #include FT_FREETYPE_H
+#include <hb-ot.h>
 #include <hb.h>
 
 namespace platform::ui::text {
@@ -92,14 +93,14 @@ Font::Font(std::filesystem::path path, std::unique_ptr<Face> face)
 Font::~Font() = default;
 
 std::shared_ptr<Font const> Font::Default(FontWeight weight) {
-    return FromFile(kDefaultPaths[weight == FontWeight::Bold ? 1 : 0]);
+    return FromFile(kDefaultPaths[weight >= FontWeight::SemiBold ? 1 : 0]);
 }
 
-std::shared_ptr<Font const> Font::FromFile(std::filesystem::path const& path) {
+std::shared_ptr<Font const> Font::FromFile(std::filesystem::path const& path, uint32_t index) {
     static std::mutex mutex;
-    static std::map<std::filesystem::path, std::shared_ptr<Font const>> loaded;
+    static std::map<std::pair<std::filesystem::path, uint32_t>, std::shared_ptr<Font const>> loaded;
     std::lock_guard lock(mutex);
-    if (auto found = loaded.find(path); found != loaded.end()) {
+    if (auto found = loaded.find({path, index}); found != loaded.end()) {
         return found->second;
     }
 
@@ -109,17 +110,18 @@ std::shared_ptr<Font const> Font::FromFile(std::filesystem::path const& path) {
         throw FontError(hr::out_of_memory, "FreeType cannot start", path);
     }
     if (FT_New_Memory_Face(face->Library, reinterpret_cast<FT_Byte const*>(face->Bytes.data()),
-                           static_cast<FT_Long>(face->Bytes.size()), 0, &face->FreeType) != 0 ||
+                           static_cast<FT_Long>(face->Bytes.size()), FT_Long{index},
+                           &face->FreeType) != 0 ||
         !FT_IS_SCALABLE(face->FreeType)) {
         throw FontError(hr::invalid_parameter, "not a scalable font file", path);
     }
     hb_blob_t* blob = hb_blob_create(face->Bytes.data(), static_cast<unsigned>(face->Bytes.size()),
                                      HB_MEMORY_MODE_READONLY, nullptr, nullptr);
-    face->HarfBuzz = hb_face_create(blob, 0);
+    face->HarfBuzz = hb_face_create(blob, index);
     hb_blob_destroy(blob);
 
     std::shared_ptr<Font const> font(new Font(path, std::move(face)));
-    loaded.emplace(path, font);
+    loaded.emplace(std::pair{path, index}, font);
     return font;
 }
 
@@ -127,8 +129,17 @@ FontMetrics Font::Metrics(double size) const {
     ScaledFont scaled(face_->HarfBuzz, Size64(size));
     hb_font_extents_t extents{};
     hb_font_get_h_extents(scaled.Font, &extents);
-    return {std::round(extents.ascender / 64.0), std::round(-extents.descender / 64.0),
-            std::round(extents.line_gap / 64.0)};
+    // A face without these in its tables gets HarfBuzz's estimate from its other metrics.
+    auto position = [&](hb_ot_metrics_tag_t tag) {
+        hb_position_t value = 0;
+        hb_ot_metrics_get_position_with_fallback(scaled.Font, tag, &value);
+        return value / 64.0;
+    };
+    return {
+        std::round(extents.ascender / 64.0),        std::round(-extents.descender / 64.0),
+        std::round(extents.line_gap / 64.0),        -position(HB_OT_METRICS_TAG_UNDERLINE_OFFSET),
+        position(HB_OT_METRICS_TAG_UNDERLINE_SIZE), position(HB_OT_METRICS_TAG_STRIKEOUT_OFFSET),
+        position(HB_OT_METRICS_TAG_STRIKEOUT_SIZE)};
 }
 
 std::vector<ShapedGlyph> Font::Shape(std::string_view text, size_t begin, size_t end,

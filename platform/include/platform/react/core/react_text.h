@@ -3,7 +3,10 @@
 // and nested Text ("RCTVirtualText") are its view children, not elements: a nested Text
 // styles the spans inside it, and whatever it leaves unset comes from the Text around it. The
 // paragraph is measured and drawn from one text layout, so it draws exactly what it measured.
+// A Text draws its box (background and border) under the paragraph, which sits inside its
+// padding and border; a nested Text has no box of its own, only its spans.
 
+#include "platform/react/core/box_look.h"
 #include "platform/react/core/measured_view.h"
 #include "platform/react/core/view_children.h"
 #include "platform/ui/drawable.h"
@@ -14,6 +17,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform::react::core {
@@ -29,13 +33,27 @@ class ReactText final : public ui::FrameworkElement,
                         public ui::IDrawable,
                         public IMeasuredView {
 public:
+    // The style of its spans; what is unset comes from the Text around it, or is the
+    // span's default.
     std::optional<ui::Color> Color;
     std::optional<double> FontSize;
     std::optional<ui::text::FontWeight> FontWeight;
+    std::optional<ui::text::FontStyle> FontStyle;
+    std::optional<std::string> FontFamily;
+    std::optional<double> LineHeight;
+    std::optional<double> LetterSpacing;
+    std::optional<ui::text::TextDecoration> TextDecorationLine;
+    std::optional<ui::Color> TextDecorationColor;
+    std::optional<ui::text::TextTransform> TextTransform;
+    // The paragraph's own, as the outermost Text sets them.
     ui::text::TextAlign TextAlign = ui::text::TextAlign::Left;
     uint32_t NumberOfLines = 0;
+    BoxLook Box;
+    // Where the paragraph sits within the box: its padding and border, as laid out.
+    ui::Thickness ContentInsets;
 
     void SetViewChildren(std::vector<std::shared_ptr<IInspectable>> children) override;
+    void SetContentInsets(ui::Thickness insets) override { ContentInsets = insets; }
     hstring AccessibleName() const override;
 
     // The paragraph's spans, this Text's style over `inherited`.
@@ -47,11 +65,31 @@ public:
 
     void DrawInto(imaging::PixelBuffer& frame, imaging::PixelRect bounds,
                   imaging::PixelRect clip) const override;
+    bool CoversBounds() const override { return Box.CoversBounds(); }
+
+    // The deepest nested Text whose span lies under a point of this Text's own coordinates
+    // (as laid out at its render size); null where the text there is this Text's own, or
+    // where there is none (its padding, beside or between lines).
+    ReactText const* NestedTextAt(ui::Point point) const;
+    // Where a nested Text (at any depth) shows its first character, in this Text's own
+    // coordinates: its stretch of that line, as high as the line. None when it shows no
+    // text here.
+    std::optional<ui::Rect> NestedTextBounds(ReactText const& nested) const;
 
 protected:
     ui::Size MeasureOverride(ui::Size available) override;
 
 private:
+    // The paragraph's spans, and for each the nested Texts it lies in, outermost first.
+    struct Paragraph {
+        std::vector<ui::text::TextSpan> spans;
+        std::vector<std::vector<ReactText const*>> nesting;
+    };
+    void Collect(ui::text::TextSpan const& inherited, std::vector<ReactText const*>& nesting,
+                 Paragraph& into) const;
+    // The paragraph as drawn in a box `boxWidth` wide, and where its top left lies in the box.
+    std::pair<ui::text::TextLayout const*, ui::Point> Placed(double boxWidth) const;
+
     // The paragraph as laid out within `maxWidth`, from the last call while the spans,
     // alignment and line limit stay the same: shaping again each frame would cost more
     // than drawing.

@@ -1,7 +1,8 @@
 #pragma once
 // Draws a laid-out paragraph into an opaque frame: each glyph's anti-aliased coverage
 // blends the span's colour (and its alpha) over what is there. Glyph positions are
-// snapped to whole pixels.
+// snapped to whole pixels. Underlines are drawn under the glyphs and line-throughs over
+// them, as whole rows of pixels in their colour.
 
 #include "platform/imaging/pixel_buffer.h"
 #include "platform/imaging/pixel_rect.h"

@@ -11,19 +11,40 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
 namespace platform::ui::text {
 
-enum class FontWeight : uint8_t { Normal = 0, Bold = 1 };
+// How heavy a face is asked for, on the usual scale of a hundred to nine hundred.
+enum class FontWeight : uint16_t {
+    Thin = 100,
+    ExtraLight = 200,
+    Light = 300,
+    Normal = 400,
+    Medium = 500,
+    SemiBold = 600,
+    Bold = 700,
+    ExtraBold = 800,
+    Black = 900,
+};
+
+// Italic asks for a family's italic or oblique face, whichever it has.
+enum class FontStyle : uint8_t { Normal = 0, Italic = 1 };
 
 // The vertical extent of a line at one size, snapped to whole pixels so that lines sit on
-// the pixel grid.
+// the pixel grid, and where the face puts its underline and its line-through, in pixels
+// from the baseline (the underline downwards, the line-through upwards) with their
+// thickness.
 struct FontMetrics {
     double Ascent = 0;
     double Descent = 0;
     double LineGap = 0;
+    double UnderlinePosition = 0;
+    double UnderlineThickness = 0;
+    double StrikeoutPosition = 0;
+    double StrikeoutThickness = 0;
 
     double LineHeight() const { return Ascent + Descent + LineGap; }
 };
@@ -53,12 +74,23 @@ public:
     // Sizes outside (0, kMaxSize] are rejected: a glyph bitmap grows with the square of it.
     static constexpr double kMaxSize = 1024;
 
-    // DejaVu Sans or DejaVu Sans Bold, from the Debian font package.
+    // DejaVu Sans, or DejaVu Sans Bold from semi-bold on, from the Debian font package.
     static std::shared_ptr<Font const> Default(FontWeight weight);
-    // The face in `path`, loaded the first time it is asked for. A missing file fails with
-    // the file system's code (0x80070002 when the folder exists); a file that is no font
-    // with E_INVALIDARG; both messages name the file.
-    static std::shared_ptr<Font const> FromFile(std::filesystem::path const& path);
+    // The system's face (found by fontconfig) closest to a family, weight and style, as
+    // the family's faces allow: at least regular and bold, italic where it has one. The
+    // family is a name ("DejaVu Serif", or one fontconfig knows as its alias) or a generic
+    // one: "serif", "sans-serif", "monospace", "system-ui"; empty is DejaVu Sans. A family
+    // the system has no face of, or whose face cannot be loaded, gives DejaVu Sans's face
+    // for the weight and style instead; this fails only as Default does. Each question
+    // is answered once per process.
+    static std::shared_ptr<Font const> Match(std::string const& family, FontWeight weight,
+                                             FontStyle style);
+    // The face in `path` (the `index`th of a font collection), loaded the first time it is
+    // asked for. A missing file fails with the file system's code (0x80070002 when the
+    // folder exists); a file that is no font, or has no such face, with E_INVALIDARG; both
+    // messages name the file.
+    static std::shared_ptr<Font const> FromFile(std::filesystem::path const& path,
+                                                uint32_t index = 0);
 
     ~Font();
     Font(Font const&) = delete;
