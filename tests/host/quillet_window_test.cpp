@@ -492,4 +492,30 @@ TEST_F(QuilletWindowTest, APasswordTypedIntoTheWindowOpensAProtectedDocument) {
     std::filesystem::remove(locked);
 }
 
+// An app as React Native developers write one, driven through the window as a person
+// would: clicks on a text field, a switch and a button, and typing. The window ends up
+// showing exactly what the same steps show headless.
+TEST_F(QuilletWindowTest, AnAppWrittenForReactNativeAnswersClicksAndTypingInTheWindow) {
+    app.UseBundle("form");
+    const auto reference = HeadlessReference(
+        app, document,
+        // The name's line pushes what is below it down: found once it shows.
+        "wait-find Name\npress Name\ntype abcdefgh\nwait-find Name is abcde\n"
+        "find Done\nfind Subscribe\n"
+        "press Done\nwait-find Focused none\npress Subscribe\nwait-find Subscribed\n");
+    Start({}, {"QUILLET_LOG=debug"});
+    ASSERT_TRUE(WaitForLog("Running \"Quillet\"")) << Log();
+    Click(reference, "Name");
+    ASSERT_TRUE(WaitForLog("script onFocus")) << Log();
+    display->Xdotool({"type", "abcdefgh"});
+    EXPECT_TRUE(WaitForLog("script onChange {\"eventCount\":5,\"text\":\"abcde\"}")) << Log();
+    Click(reference, "Done");
+    EXPECT_TRUE(WaitForLog("script onBlur")) << Log();
+    Click(reference, "Subscribe");
+    EXPECT_TRUE(WaitForLog("script onChange {\"value\":true}")) << Log();
+
+    Picture shown = WaitForPicture([&](Picture const& p) { return p == reference.picture; });
+    EXPECT_TRUE(shown == reference.picture) << Log();
+}
+
 } // namespace

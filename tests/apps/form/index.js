@@ -5,6 +5,7 @@ import {
   AppRegistry,
   Button,
   Keyboard,
+  KeyboardAvoidingView,
   StyleSheet,
   Switch,
   Text,
@@ -18,7 +19,7 @@ function Form() {
   const [subscribed, setSubscribed] = useState(false);
   const [focused, setFocused] = useState('none');
   return (
-    <View style={styles.form}>
+    <KeyboardAvoidingView behavior="padding" style={styles.form}>
       <TextInput
         style={styles.field}
         accessibilityLabel="Name"
@@ -53,7 +54,7 @@ function Form() {
       </Text>
       <Text accessibilityLabel={`Focused ${focused}`}>{focused}</Text>
       <Button title="Done" onPress={() => Keyboard.dismiss()} />
-    </View>
+    </KeyboardAvoidingView>
   );
 }
 

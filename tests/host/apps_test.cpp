@@ -1,0 +1,99 @@
+// Apps as React Native developers write them (tests/apps), each bundled on its own and run
+// by the real quillet: a person's taps and typing go in through automation, and what the
+// app shows comes back through the accessible names its views carry, and its pixels.
+
+#include "AppFolder.h"
+#include "RunProgram.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using namespace host_test;
+using testing::HasSubstr;
+
+namespace {
+
+struct App {
+    const char* name;
+    // What follows the automation script on the command line.
+    std::vector<std::string> launch;
+    // What a person does; every wait-find must be met.
+    const char* script;
+    // Lines the run prints, beyond the names it found.
+    std::vector<std::string> prints = {};
+};
+
+TEST(AppsTest, AppsWrittenForReactNativeRunAndAnswerTheUser) {
+    AppFolder documents;
+    const auto pdf = (documents.Path() / "five.pdf").string();
+    ASSERT_EQ(RunProgram((BuiltAppFolder() / "sample-pdf").string(), {pdf, "5"}).status, 0);
+
+    const App apps[] = {
+        {"counter",
+         {},
+         "wait-find Count 0\n"
+         "press Increment\nwait-find Count 1\n"
+         "press Increment\nwait-find Count 2\n"
+         "press Reset\nwait-find Count 0\n"
+         "wait-find Ticked three times\n"},
+        {"form",
+         {},
+         // A length limit, a field that takes no typing, a multiline one, a Switch, and the
+         // keyboard dismissed.
+         "wait-find Name\npress Name\nwait-find Focused name\ntype abcdefgh\nwait-find Name is "
+         "abcde\n"
+         "press Fixed\ntype zz\n"
+         "press Notes\ntype one\nkey Enter\ntype two\nwait-find Notes are \"one\\ntwo\"\n"
+         "press Subscribe\nwait-find Subscribed\n"
+         "press Name\nwait-find Focused name\npress Done\nwait-find Focused none\n"
+         "find Name is abcde\n"},
+        {"list",
+         {},
+         "wait-find Row 0\nwait-find End reached 0 times\n"
+         "wheel -12000\nwait-find Row 150\n"},
+        {"device",
+         {},
+         "wait-find State active\nwait-find Window 1280x800\nwait-find Faded in\n"
+         "size 900 700\nwait-find Window 900x700\n"},
+        {"react",
+         {},
+         "wait-find Theme dark\nwait-find Caught broken child\nwait-find Loaded later\n"},
+        {"pdf",
+         {pdf},
+         "wait-find Showing page 1 of 5\nwait-find Page 5\n"
+         "press Page 3\nwait-find Showing page 3 of 5\n"},
+        {"styles",
+         {},
+         "wait-idle\n"
+         "pixel 140 40\npixel 40 40\n"
+         "pixel 5 85\npixel 75 155\n"
+         "pixel 320 14\npixel 302 22\n"
+         "pixel 60 240\n"
+         "pixel 250 250\npixel 270 270\n"
+         "pixel 420 40\n"
+         "pixel 450 140\npixel 450 160\n"
+         "pixel 403 230\npixel 430 203\npixel 430 230\n",
+         {// Moved, scaled about its centre, and turned: a diamond whose corners stay white.
+          "pixel 140 40 #ff0000", "pixel 40 40 #ffffff", "pixel 5 85 #00ff00",
+          "pixel 75 155 #00ff00", "pixel 320 14 #0000ff", "pixel 302 22 #ffffff",
+          // The higher zIndex is over the later sibling.
+          "pixel 60 240 #ff0000",
+          // overflow: hidden cuts the child at its parent's edge.
+          "pixel 250 250 #ffff00", "pixel 270 270 #ffffff",
+          // display: none draws nothing; aspectRatio gives a 100-wide box half its height.
+          "pixel 420 40 #ffffff", "pixel 450 140 #ff00ff", "pixel 450 160 #ffffff",
+          // A border on two sides, each its own colour.
+          "pixel 403 230 #ff0000", "pixel 430 203 #00ff00", "pixel 430 230 #ffffff"}},
+    };
+    for (auto const& app : apps) {
+        AppFolder folder;
+        folder.UseBundle(app.name);
+        const auto run = folder.Automate(app.launch, app.script);
+        EXPECT_EQ(run.status, 0) << app.name << ":\n" << run.err << run.out;
+        for (auto const& line : app.prints) {
+            EXPECT_THAT(run.out, HasSubstr(line + "\n")) << app.name;
+        }
+    }
+}
+
+} // namespace
