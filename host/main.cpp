@@ -81,8 +81,10 @@ int main(int argc, char** argv) {
         const std::string arg = argv[i];
         if (optionsEnded || !arg.starts_with("-")) {
             // A document's name may be in any encoding the file system holds.
-            arguments +=
-                (arguments.empty() ? u"" : u" ") + platform::storage::FromFileSystemName(arg);
+            if (!arguments.empty()) {
+                arguments += u" ";
+            }
+            arguments += platform::storage::FromFileSystemName(arg);
             continue;
         }
         if (arg == "--") {

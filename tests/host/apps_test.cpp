@@ -36,6 +36,11 @@ TEST(AppsTest, AppsWrittenForReactNativeRunAndAnswerTheUser) {
          "press Increment\nwait-find Count 2\n"
          "press Reset\nwait-find Count 0\n"
          "wait-find Ticked three times\n"},
+        // A development bundle: React's checks, the development overlay, and the
+        // development tools' connection, which fails as no network is reachable.
+        {"counter-dev",
+         {},
+         "wait-find Count 0\npress Increment\nwait-find Count 1\nwait-find Ticked three times\n"},
         {"form",
          {},
          // A length limit, a field that takes no typing, a multiline one, a Switch, and the
@@ -54,6 +59,7 @@ TEST(AppsTest, AppsWrittenForReactNativeRunAndAnswerTheUser) {
         {"device",
          {},
          "wait-find State active\nwait-find Window 1280x800\nwait-find Faded in\n"
+         "wait-find Socket failed, closed 1006\n"
          "size 900 700\nwait-find Window 900x700\n"},
         {"react",
          {},

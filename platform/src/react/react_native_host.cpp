@@ -44,10 +44,10 @@ public:
     void EmitJSEvent(hstring const& eventEmitterName, hstring const& eventName,
                      JSValueArgWriter const& args) override {
         if (host_ && host_->instance_) {
-            JSValueArray arguments{to_string(eventName)};
-            if (args) {
-                arguments.push_back(Written(args));
-            }
+            // Built whole rather than grown: GCC 12 at -O3 misreads a push_back after an
+            // initializer list as an overflow.
+            JSValueArray arguments = args ? JSValueArray{to_string(eventName), Written(args)}
+                                          : JSValueArray{to_string(eventName)};
             host_->instance_->CallJSFunction(to_string(eventEmitterName), "emit",
                                              std::move(arguments));
         }

@@ -1,10 +1,12 @@
-// The device's APIs: Dimensions following the window, AppState, and an Animated fade.
+// The device's APIs: Dimensions following the window, AppState, an Animated fade, and a
+// WebSocket, which the platform refuses as a network that cannot be reached.
 import React, {useEffect, useRef, useState} from 'react';
 import {Animated, AppRegistry, AppState, Dimensions, StyleSheet, Text, View} from 'react-native';
 
 function Device() {
   const [window, setWindow] = useState(Dimensions.get('window'));
   const [faded, setFaded] = useState(false);
+  const [socket, setSocket] = useState('connecting');
   const opacity = useRef(new Animated.Value(0)).current;
 
   useEffect(() => {
@@ -12,6 +14,9 @@ function Device() {
     Animated.timing(opacity, {toValue: 1, duration: 300, useNativeDriver: true}).start(() =>
       setFaded(true),
     );
+    const ws = new WebSocket('ws://localhost:9');
+    ws.onerror = () => setSocket('failed');
+    ws.onclose = (e) => setSocket((state) => `${state}, closed ${e.code}`);
     return () => subscription.remove();
   }, [opacity]);
 
@@ -23,6 +28,7 @@ function Device() {
       <Text accessibilityLabel={`State ${AppState.currentState}`}>{AppState.currentState}</Text>
       <Animated.View style={[styles.box, {opacity}]} accessibilityLabel="Box" />
       <Text accessibilityLabel={faded ? 'Faded in' : 'Fading'}>{faded ? 'done' : '…'}</Text>
+      <Text accessibilityLabel={`Socket ${socket}`}>{socket}</Text>
     </View>
   );
 }

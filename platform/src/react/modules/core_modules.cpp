@@ -7,6 +7,7 @@
 #include "platform/ui/window.h"
 
 #include <cstdlib>
+#include <stdexcept>
 #include <sys/utsname.h>
 
 namespace platform::react::detail {
@@ -82,6 +83,24 @@ public:
 private:
     std::weak_ptr<ui::FrameworkElement> content_;
     event_token token_{};
+};
+
+// "WebSocketModule". The platform has no network client yet: every connection fails as a
+// refused one does, which React Native's WebSocket turns into its "error" and "close"
+// events. Its development tools try one as a development bundle starts.
+class Connections final : public Object {
+public:
+    ReactContext context;
+
+    void Refuse(JSValue const& socket) const {
+        context.EmitJSEvent(
+            u"RCTDeviceEventEmitter", u"websocketFailed", [socket](IJSValueWriter& writer) {
+                JSValue(JSValueObject{{"id", socket},
+                                      {"message", "network connections are not available "
+                                                  "on this platform"}})
+                    .WriteTo(writer);
+            });
+    }
 };
 
 std::string OsVersion() {
@@ -232,6 +251,44 @@ std::vector<NativeModuleRegistry::Registration> CoreModules(CoreModuleServices s
         Ignored(builder, {u"onFastRefresh", u"setHotLoadingEnabled", u"setProfilingEnabled",
                           u"toggleElementInspector", u"addMenuItem", u"openDebugger",
                           u"setIsShakeToShowDevMenuEnabled", u"addListener", u"removeListeners"});
+        return std::make_shared<Plain>();
+    });
+    // The platform has no network client yet: every connection fails as a refused one does,
+    // which React Native's WebSocket turns into its "error" and "close" events. Its
+    // development tools try one as a development bundle starts.
+    modules.emplace_back(u"WebSocketModule", [](IReactModuleBuilder& builder) {
+        auto module = std::make_shared<Connections>();
+        builder.AddInitializer([weak = std::weak_ptr(module)](ReactContext const& context) {
+            if (auto self = weak.lock()) {
+                self->context = context;
+            }
+        });
+        builder.AddMethod(u"connect", MethodReturnType::Void,
+                          [weak = std::weak_ptr(module)](JSValueArray a, MethodResultCallback,
+                                                         MethodResultCallback) {
+                              if (auto self = weak.lock()) {
+                                  self->Refuse(a.size() > 3 ? a[3] : JSValue());
+                              }
+                          });
+        Ignored(builder,
+                {u"send", u"sendBinary", u"ping", u"close", u"addListener", u"removeListeners"});
+        return module;
+    });
+    // Images are not drawn on this platform yet: the loader knows no image's size and keeps
+    // none in a cache. React Native's Image and the development overlay load it all the same.
+    modules.emplace_back(u"ImageLoader", [](IReactModuleBuilder& builder) {
+        for (auto const* name :
+             {u"getSize", u"getSizeWithHeaders", u"prefetchImage", u"prefetchImageWithMetadata"}) {
+            builder.AddMethod(name, MethodReturnType::Promise,
+                              [](JSValueArray, MethodResultCallback, MethodResultCallback) {
+                                  throw std::runtime_error(
+                                      "images are not available on this platform yet");
+                              });
+        }
+        builder.AddMethod(u"queryCache", MethodReturnType::Promise,
+                          [](JSValueArray, MethodResultCallback done, MethodResultCallback) {
+                              done({JSValueObject{}});
+                          });
         return std::make_shared<Plain>();
     });
     return modules;
