@@ -4,6 +4,7 @@
 
 #include "platform/dispatcher.h"
 #include "platform/react/core/core_view_managers.h"
+#include "platform/react/core/react_text_input.h"
 #include "platform/react/core/react_view.h"
 #include "platform/react/json.h"
 #include "platform/react/react_root_view.h"
@@ -281,6 +282,40 @@ TEST_F(ViewRegistryTest, ThePointerFindsViewsThroughTheirTransformsAndClips) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(views.ViewAt(kRoot, c.at), c.found);
     }
+}
+
+// A layout runs the flexbox pass again only for what changed it: the script's changes to
+// the tree, a new size, and a text input's own content as a person types.
+TEST_F(ViewRegistryTest, TheTreeIsLaidOutAgainWhenItsContentOrSizeChanges) {
+    View(2, R"({"flex": 1})");
+    views.CreateView(3, "RCTMultilineTextInputView", kRoot, ParseJson(R"({"fontSize": 14})"));
+    View(5, R"({"height": 10})");
+    views.SetChildren(kRoot, {2});
+    views.SetChildren(2, {3, 5});
+    window->UpdateLayout();
+    const double oneLine = views.Find(5)->frame->Y;
+
+    auto input = std::dynamic_pointer_cast<core::ReactTextInput>(views.ElementOf(3));
+    ASSERT_TRUE(input->Focus(ui::FocusState::Programmatic));
+    window->TextInput("a");
+    window->KeyDown(ui::VirtualKey::Enter, ui::VirtualKeyModifiers::None);
+    window->TextInput("b");
+    window->UpdateLayout();
+    const double twoLines = views.Find(5)->frame->Y;
+    EXPECT_GT(twoLines, oneLine);
+
+    // Asked again with nothing changed, the views keep their frames.
+    window->InvalidateLayout();
+    window->UpdateLayout();
+    EXPECT_EQ(views.Find(5)->frame->Y, twoLines);
+
+    views.UpdateView(3, ParseJson(R"({"fontSize": 28})"));
+    window->UpdateLayout();
+    EXPECT_GT(views.Find(5)->frame->Y, twoLines);
+
+    window->SetClientSize({100, 100});
+    window->UpdateLayout();
+    EXPECT_EQ(views.Find(2)->frame, (ui::Rect{0, 0, 100, 100}));
 }
 
 // A Text's nested Texts are spans of its paragraph, not elements: the pointer finds the

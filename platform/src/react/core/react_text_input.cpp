@@ -262,6 +262,9 @@ void ReactTextInput::OnFocusChanged() {
 
 void ReactTextInput::Edited() {
     ++eventCount_;
+    if (contentChanged_) {
+        contentChanged_();
+    }
     InvalidateLayout();
     Send(u"topChange");
 }

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <utility>
 
 namespace platform::react::detail {
 
@@ -124,6 +125,7 @@ void ViewRegistry::RemoveRoot(int64_t rootTag) {
         tags_.erase(root.get());
     }
     roots_.erase(found);
+    laidOut_.erase(rootTag);
     Forget(rootTag);
 }
 
@@ -202,7 +204,15 @@ void ViewRegistry::CreateView(int64_t tag, std::string const& className, int64_t
     record.className = className;
     record.manager = std::move(manager);
     record.view = std::move(view);
+    record.style = ui::flex::FlexStyleFromJS(JSValue(JSValueObject{}));
     tags_[record.view.get()] = tag;
+    if (auto measured = try_as<core::IMeasuredView>(record.view)) {
+        measured->WhenContentChanges([self = std::weak_ptr(self_), rootTag] {
+            if (auto registry = self.lock()) {
+                (*registry)->Changed(rootTag);
+            }
+        });
+    }
     UpdateView(tag, props);
 }
 
@@ -221,6 +231,8 @@ void ViewRegistry::UpdateView(int64_t tag, JSValue const& props) {
             record.props[key] = value;
         }
     }
+    record.style = ui::flex::FlexStyleFromJS(JSValue(record.props));
+    record.restyled = true;
     if (const auto label = members.find("accessibilityLabel"); label != members.end()) {
         if (auto element = try_as<ui::UIElement>(record.view)) {
             element->AutomationName(label->second.Type() == JSValueType::String
@@ -236,11 +248,7 @@ void ViewRegistry::UpdateView(int64_t tag, JSValue const& props) {
     if (record.parent != 0 && (Hidden(record) != wasHidden || ZIndexOf(record) != zIndex)) {
         Attach(Require(record.parent, "view"));
     }
-    if (auto root = roots_.find(record.rootTag); root != roots_.end()) {
-        if (auto view = root->second.lock()) {
-            view->InvalidateLayout();
-        }
-    }
+    Changed(record.rootTag);
 }
 
 bool ViewRegistry::IsAncestor(int64_t ancestor, int64_t tag) const {
@@ -417,7 +425,12 @@ void ViewRegistry::Attach(ShadowView& parent) {
         }
         holder->SetViewChildren(std::move(views));
     }
-    if (auto root = roots_.find(parent.rootTag); root != roots_.end()) {
+    Changed(parent.rootTag);
+}
+
+void ViewRegistry::Changed(int64_t rootTag) {
+    laidOut_.erase(rootTag);
+    if (auto root = roots_.find(rootTag); root != roots_.end()) {
         if (auto view = root->second.lock()) {
             view->InvalidateLayout();
         }
@@ -444,6 +457,10 @@ void ViewRegistry::LayOut(int64_t rootTag, ui::Size size) {
     if (!root) {
         return;
     }
+    if (auto done = laidOut_.find(rootTag); done != laidOut_.end() && done->second == size) {
+        return;
+    }
+    laidOut_[rootTag] = size;
     ui::flex::FlexNode top;
     top.style.width = ui::flex::Length::Points(size.Width);
     top.style.height = ui::flex::Length::Points(size.Height);
@@ -456,7 +473,7 @@ void ViewRegistry::LayOut(int64_t rootTag, ui::Size size) {
                     continue;
                 }
                 ui::flex::FlexNode childNode;
-                childNode.style = ui::flex::FlexStyleFromJS(JSValue(record->props));
+                childNode.style = record->style;
                 if (auto measured = try_as<core::IMeasuredView>(record->view)) {
                     childNode.measure = [measured](double width, ui::flex::MeasureMode widthMode,
                                                    double height,
@@ -485,14 +502,18 @@ void ViewRegistry::LayOut(int64_t rootTag, ui::Size size) {
                 auto const& childNode = node.children[index++];
                 const ui::Rect frame{childNode.layout.left, childNode.layout.top,
                                      childNode.layout.width, childNode.layout.height};
-                if (auto element = try_as<ui::FrameworkElement>(record.view)) {
-                    element->FlexFrame(frame);
-                    DrawAsStyled(*element, record, {frame.Width, frame.Height});
+                // Most views of a large tree keep their frame from one layout to the next.
+                const bool moved = record.frame != frame;
+                if (moved || std::exchange(record.restyled, false)) {
+                    if (auto element = try_as<ui::FrameworkElement>(record.view)) {
+                        element->FlexFrame(frame);
+                        DrawAsStyled(*element, record, {frame.Width, frame.Height});
+                    }
+                    if (auto measured = try_as<core::IMeasuredView>(record.view)) {
+                        measured->SetContentInsets(ContentInsets(childNode.style, frame.Width));
+                    }
                 }
-                if (auto measured = try_as<core::IMeasuredView>(record.view)) {
-                    measured->SetContentInsets(ContentInsets(childNode.style, frame.Width));
-                }
-                if (record.frame != frame) {
+                if (moved) {
                     record.frame = frame;
                     changed.emplace_back(record.tag, frame);
                 }

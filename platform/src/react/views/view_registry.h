@@ -17,6 +17,7 @@
 #include "platform/object.h"
 #include "platform/react/js_value.h"
 #include "platform/react/view_manager.h"
+#include "platform/ui/flex/flex_style.h"
 #include "platform/ui/geometry.h"
 
 #include <cstdint>
@@ -50,8 +51,14 @@ struct ShadowView {
     std::vector<int64_t> children;
     // Every property set and not taken back, style keys included.
     JSValueObject props;
+    // The flexbox style those give, read again whenever they change: layouts, which run far
+    // more often, take it as it is.
+    ui::flex::FlexStyle style;
     // The last frame layout gave the view, relative to its parent.
     std::optional<ui::Rect> frame;
+    // Its props changed since layout last placed it: its element takes its frame and its
+    // look again even where the frame stays.
+    bool restyled = true;
 };
 
 class ViewRegistry {
@@ -131,12 +138,20 @@ private:
     // as pointerEvents says; 0 when none does.
     int64_t SpanHit(ShadowView const& text, core::ReactText const* nested) const;
     void CheckChild(ShadowView const& parent, int64_t child) const;
+    // Something in the root's tree changed: its next layout runs the flexbox pass again.
+    void Changed(int64_t rootTag);
 
     ManagerLookup managers_;
     EventSink events_;
     std::unordered_map<int64_t, ShadowView> views_;
     std::unordered_map<int64_t, std::weak_ptr<ReactRootView>> roots_;
     std::unordered_map<IInspectable const*, int64_t> tags_;
+    // The size each root was last laid out at, while nothing in its tree has changed since.
+    // The window lays out everything whenever any element asks (a frame set by the last
+    // layout, a scroll, a caret): a root found here as it was is not laid out again.
+    std::unordered_map<int64_t, ui::Size> laidOut_;
+    // What the views' own callbacks hold: they may outlive the registry.
+    std::shared_ptr<ViewRegistry*> self_ = std::make_shared<ViewRegistry*>(this);
 };
 
 } // namespace platform::react::detail

@@ -4,6 +4,7 @@
 #include "resolved_style.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace platform::ui::flex {
@@ -102,6 +103,9 @@ public:
     static void LayoutRoot(FlexNode& root, double width, double height);
 
 private:
+    static void LayoutNow(FlexNode& node, double availableWidth, double availableHeight,
+                          MeasureMode widthMode, MeasureMode heightMode, double ownerWidth,
+                          double ownerHeight, bool performLayout);
     // One container's layout in progress.
     struct Container {
         FlexNode& node;
@@ -149,6 +153,7 @@ void LayoutPass::MarkChildren(FlexNode& node) {
     for (FlexNode& child : node.children) {
         child.isRoot_ = false;
         child.hasFlexBasis_ = false;
+        child.measurementCount_ = 0;
         MarkChildren(child);
     }
 }
@@ -156,6 +161,7 @@ void LayoutPass::MarkChildren(FlexNode& node) {
 void LayoutPass::LayoutRoot(FlexNode& root, double width, double height) {
     root.isRoot_ = true;
     root.hasFlexBasis_ = false;
+    root.measurementCount_ = 0;
     MarkChildren(root);
     double w = width;
     double h = height;
@@ -187,6 +193,38 @@ void LayoutPass::LayoutRoot(FlexNode& root, double width, double height) {
 void LayoutPass::Layout(FlexNode& node, double availableWidth, double availableHeight,
                         MeasureMode widthMode, MeasureMode heightMode, double ownerWidth,
                         double ownerHeight, bool performLayout) {
+    if (performLayout) {
+        LayoutNow(node, availableWidth, availableHeight, widthMode, heightMode, ownerWidth,
+                  ownerHeight, true);
+        return;
+    }
+    auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+    for (uint8_t n = 0; n < node.measurementCount_; ++n) {
+        auto const& m = node.measurements_[n];
+        if (m.widthMode == widthMode && m.heightMode == heightMode &&
+            same(m.availableWidth, availableWidth) && same(m.availableHeight, availableHeight) &&
+            same(m.ownerWidth, ownerWidth) && same(m.ownerHeight, ownerHeight)) {
+            node.layout.width = m.width;
+            node.layout.height = m.height;
+            return;
+        }
+    }
+    LayoutNow(node, availableWidth, availableHeight, widthMode, heightMode, ownerWidth, ownerHeight,
+              false);
+    const FlexNode::Measurement measured{availableWidth,    availableHeight,   widthMode,
+                                         heightMode,        ownerWidth,        ownerHeight,
+                                         node.layout.width, node.layout.height};
+    if (node.measurementCount_ < node.measurements_.size()) {
+        node.measurements_[node.measurementCount_++] = measured;
+    } else {
+        node.measurements_[node.nextMeasurement_] = measured;
+        node.nextMeasurement_ = uint8_t((node.nextMeasurement_ + 1) % node.measurements_.size());
+    }
+}
+
+void LayoutPass::LayoutNow(FlexNode& node, double availableWidth, double availableHeight,
+                           MeasureMode widthMode, MeasureMode heightMode, double ownerWidth,
+                           double ownerHeight, bool performLayout) {
     double const width = availableWidth - MarginForAxis(node, Axis::Row, ownerWidth);
     double const height = availableHeight - MarginForAxis(node, Axis::Column, ownerWidth);
     if (node.measure) {

@@ -7,6 +7,8 @@
 #include "platform/ui/flex/flex_node.h"
 #include "platform/ui/geometry.h"
 
+#include <functional>
+
 namespace platform::react::core {
 
 struct IMeasuredView : virtual IInspectable {
@@ -15,6 +17,9 @@ struct IMeasuredView : virtual IInspectable {
                                               double height, ui::flex::MeasureMode heightMode) = 0;
     // The padding and border around the content, as laid out.
     virtual void SetContentInsets(ui::Thickness) {}
+    // Whom to tell when the content changes by itself (a person's typing) rather than by
+    // the script: what lays it out measures it again then.
+    virtual void WhenContentChanges(std::function<void()>) {}
 };
 
 } // namespace platform::react::core

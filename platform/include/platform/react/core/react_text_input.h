@@ -52,6 +52,9 @@ public:
     // The caret's byte offset in Text().
     size_t CaretOffset() const { return caret_; }
     int64_t EventCount() const { return eventCount_; }
+    void WhenContentChanges(std::function<void()> changed) override {
+        contentChanged_ = std::move(changed);
+    }
 
     // The script's text, with the caret at its end. Ignored when the person has edited
     // since the edit numbered `seenEdits` (the script has not heard of the latest
@@ -93,6 +96,7 @@ private:
     std::string text_;
     size_t caret_ = 0;
     int64_t eventCount_ = 0;
+    std::function<void()> contentChanged_;
 };
 
 } // namespace platform::react::core

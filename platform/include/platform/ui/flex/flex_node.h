@@ -5,7 +5,9 @@
 
 #include "platform/ui/flex/flex_style.h"
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -52,6 +54,22 @@ private:
     bool hasFlexBasis_ = false;
     size_t lineIndex_ = 0;
     bool isRoot_ = false;
+    // The sizes this pass has measured the node at, by what it was given. A parent measures
+    // a child more than once (for its basis, for its line, for its cross size), often with
+    // the same givens; without this every level of a deep tree doubled the work below it.
+    struct Measurement {
+        double availableWidth;
+        double availableHeight;
+        MeasureMode widthMode;
+        MeasureMode heightMode;
+        double ownerWidth;
+        double ownerHeight;
+        double width;
+        double height;
+    };
+    std::array<Measurement, 4> measurements_{};
+    uint8_t measurementCount_ = 0;
+    uint8_t nextMeasurement_ = 0;
 };
 
 } // namespace platform::ui::flex
