@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <poll.h>
 #include <regex>
 #include <spawn.h>
@@ -29,31 +31,38 @@ fs::path BinFolder() {
     return fs::read_symlink("/proc/self/exe").parent_path();
 }
 
-// A copy of the application folder whose script is the benchmark's bundle.
-fs::path const& AppFolder() {
-    static const fs::path folder = [] {
-        auto folder = fs::temp_directory_path() / ("quillet-bench-" + std::to_string(getpid()));
+// A copy of the application folder whose script is `bundle` (the benchmark's own unless
+// said otherwise).
+fs::path AppFolder(fs::path const& bundle = QUILLET_BENCH_BUNDLE) {
+    static std::map<fs::path, fs::path> folders;
+    if (auto found = folders.find(bundle); found != folders.end()) {
+        return found->second;
+    }
+    return folders[bundle] = [&] {
+        auto folder = fs::temp_directory_path() /
+                      ("quillet-bench-" + std::to_string(getpid()) + "-" + bundle.stem().string());
         fs::create_directories(folder);
         for (auto const& entry : fs::directory_iterator(BinFolder())) {
             const auto name = entry.path().filename().string();
-            if (name == "quillet" || name.ends_with(".dll") || name.ends_with(".xaml") ||
+            if (name == "quillet" || name == "script-supervisor" || name == "scriptHost.js" ||
+                name.ends_with(".so") || name.ends_with(".dll") || name.ends_with(".xaml") ||
                 name == "activation.manifest") {
                 fs::copy(entry.path(), folder / name, fs::copy_options::overwrite_existing);
             }
         }
         fs::copy(BinFolder() / "Vellum", folder / "Vellum",
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        fs::copy_file(QUILLET_BENCH_BUNDLE, folder / "index.windows.bundle",
+        fs::copy_file(bundle, folder / "index.windows.bundle",
                       fs::copy_options::overwrite_existing);
         return folder;
     }();
-    return folder;
 }
 
 // One running process with its standard output and error read line by line.
 class Process {
 public:
     explicit Process(std::vector<std::string> arguments) {
+        signal(SIGPIPE, SIG_IGN);
         int in[2], out[2];
         pipe2(in, O_CLOEXEC);
         pipe2(out, O_CLOEXEC);
@@ -80,6 +89,7 @@ public:
         Wait();
     }
 
+    // A process that has ended takes nothing more: the write fails (SIGPIPE is ignored).
     void Say(std::string const& text) { (void)!write(input_, text.data(), text.size()); }
 
     // Reads until a line matches; the match's first group, or "" at the end of output.
@@ -138,15 +148,19 @@ uint64_t PeakResidentOf(pid_t pid) {
     return 0;
 }
 
-std::vector<pid_t> ChildrenOf(pid_t pid) {
-    std::vector<pid_t> children;
+// Its children, theirs, and so on: the script's supervisor and the Node it starts.
+std::vector<pid_t> DescendantsOf(pid_t pid) {
+    std::vector<pid_t> descendants;
     for (auto const& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task")) {
         std::ifstream list(task.path() / "children");
         for (pid_t child; list >> child;) {
-            children.push_back(child);
+            descendants.push_back(child);
+            for (pid_t further : DescendantsOf(child)) {
+                descendants.push_back(further);
+            }
         }
     }
-    return children;
+    return descendants;
 }
 
 fs::path const& FiftyTwoPages() {
@@ -213,7 +227,7 @@ void BM_PeakMemoryWithLongDocument(benchmark::State& state) {
         process.Say("wait-event loadComplete\nwait-idle\nfind PDF Page 1\n");
         process.WaitFor(std::regex("^found PDF Page 1"));
         uint64_t peak = PeakResidentOf(process.Pid());
-        for (pid_t child : ChildrenOf(process.Pid())) {
+        for (pid_t child : DescendantsOf(process.Pid())) {
             peak += PeakResidentOf(child);
         }
         process.Say("quit\n");
@@ -271,5 +285,51 @@ BENCHMARK(BM_ApplicationFrameAgainstPagesAlone)
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+void BM_FlatListWheelFrames(benchmark::State& state) {
+    // The app's list: 10,000 rows of 40 pixels under a header 32 high, at 1280 x 800.
+    const auto quillet = (AppFolder(QUILLET_BENCH_LIST_BUNDLE) / "quillet").string();
+    constexpr int kNotches = 100;
+    double p95 = 0;
+    double median = 0;
+    double longest = 0;
+    int blankRows = 0;
+    for (auto _ : state) {
+        Process process({quillet, "--automation", "-"});
+        // A notch each 50 ms (a brisk turn of the wheel), 48 pixels each.
+        process.Say("size 1280 800\nwait-find Row 0\nwheel-frames " + std::to_string(kNotches) +
+                    " -120 50\n");
+        const std::string said = process.WaitFor(std::regex("^wheel-frames median_ms"));
+        std::smatch figures;
+        const std::regex numbers(R"(([0-9.e+-]+) p95_ms ([0-9.e+-]+) max_ms ([0-9.e+-]+))");
+        if (std::regex_search(said, figures, numbers)) {
+            median = std::stod(figures[1]);
+            p95 = std::stod(figures[2]);
+            longest = std::stod(figures[3]);
+        }
+        // Once the list has caught up, every row the viewport shows is there.
+        const int offset = kNotches * 48;
+        const int first = offset / 40;
+        const int last = (offset + 800 - 32) / 40;
+        process.Say("wait-idle\n");
+        for (int row = first; row <= last; ++row) {
+            process.Say("find Row " + std::to_string(row) + "\n");
+            // A row missing ends the script: it and the rows after it count as blank.
+            if (!process.WaitFor(std::regex("^found Row |no element")).starts_with("found")) {
+                blankRows += last - row + 1;
+                break;
+            }
+        }
+        process.Say("quit\n");
+        state.SetIterationTime(p95 / 1000);
+    }
+    state.counters["median_ms"] = median;
+    state.counters["p95_ms"] = p95;
+    state.counters["max_ms"] = longest;
+    state.counters["blank_rows"] = blankRows;
+    state.counters["limit_ms"] = 16;
+    state.counters["met"] = p95 > 0 && p95 <= 16 && blankRows == 0;
+}
+BENCHMARK(BM_FlatListWheelFrames)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -214,6 +214,8 @@ void Session::Execute(std::string_view line) {
         Pixel(args);
     } else if (verb == "frame-time") {
         FrameTime(args);
+    } else if (verb == "wheel-frames") {
+        WheelFrames(args);
     } else if (verb == "quit") {
         quit_ = true;
     } else {
@@ -442,6 +444,58 @@ void Session::FrameTime(std::string_view args) {
     }
     std::sort(milliseconds.begin(), milliseconds.end());
     out_ << "frame-time median_ms " << milliseconds[milliseconds.size() / 2] << '\n' << std::flush;
+}
+
+void Session::WheelFrames(std::string_view args) {
+    const auto [countText, rest] = SplitWord(args);
+    const auto [deltaText, intervalText] = SplitWord(rest);
+    int count = 0;
+    int32_t delta = 0;
+    int interval = 0;
+    auto whole = [](std::string_view text, auto& value) {
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        return !text.empty() && ec == std::errc() && end == text.data() + text.size();
+    };
+    if (!whole(countText, count) || !whole(deltaText, delta) || !whole(intervalText, interval) ||
+        count < 1 || count > 100000 || interval < 1 || interval > 10000) {
+        throw ScriptError("usage: wheel-frames N DELTA INTERVAL_MS (N from 1 to 100000)");
+    }
+    RunUntilIdle();
+    window_.UpdateLayout();
+    auto& dispatcher = platform::Dispatcher::RequireCurrent();
+    const auto size = window_.ClientSize();
+    imaging::PixelBuffer frame;
+    std::vector<double> milliseconds;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < count && !Interrupted(); ++i) {
+        // The notch is due at its time whatever the UI thread is doing then: work that
+        // holds the thread past it (a batch from the script) counts against its frame.
+        const auto due = start + std::chrono::milliseconds(interval) * i;
+        dispatcher.RunUntil([&] { return std::chrono::steady_clock::now() >= due; },
+                            std::chrono::duration_cast<std::chrono::milliseconds>(
+                                due - std::chrono::steady_clock::now()) +
+                                std::chrono::milliseconds(1));
+        window_.PointerWheelChanged({size.Width / 2, size.Height / 2}, delta,
+                                    ui::VirtualKeyModifiers::None);
+        // A window draws once what is queued has run.
+        dispatcher.RunUntilIdle();
+        window_.UpdateLayout();
+        compositor_.Render(window_, frame);
+        milliseconds.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - due)
+                .count());
+    }
+    if (milliseconds.empty()) {
+        return;
+    }
+    std::sort(milliseconds.begin(), milliseconds.end());
+    const auto at = [&](double fraction) {
+        return milliseconds[std::min(milliseconds.size() - 1,
+                                     size_t(fraction * double(milliseconds.size())))];
+    };
+    out_ << "wheel-frames median_ms " << at(0.5) << " p95_ms " << at(0.95) << " max_ms "
+         << milliseconds.back() << '\n'
+         << std::flush;
 }
 
 void Session::RunUntilIdle() {

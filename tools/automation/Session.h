@@ -50,6 +50,10 @@ inline constexpr const char* commandHelp =
     "  screenshot FILE.png   draw the window as a person would see it into a PNG file\n"
     "  pixel X Y             print the colour a person would see at (X, Y) as #rrggbb\n"
     "  frame-time N          draw the window N times; print the median time of a frame\n"
+    "  wheel-frames N DELTA INTERVAL_MS\n"
+    "                        N wheel turns at the window's centre, one each INTERVAL_MS; print\n"
+    "                        the times from each turn to the frame after it (median, 95th\n"
+    "                        percentile, longest)\n"
     "  quit                  stop here\n";
 
 class Session {
@@ -113,6 +117,7 @@ private:
     std::shared_ptr<platform::ui::UIElement> Named(platform::hstring const& name) const;
     void Screenshot(std::string_view file);
     void FrameTime(std::string_view args);
+    void WheelFrames(std::string_view args);
     void Pixel(std::string_view args);
     platform::ui::Point ParsePoint(std::string_view args, const char* usage) const;
 
