@@ -68,6 +68,13 @@ TEST(AppsTest, AppsWrittenForReactNativeRunAndAnswerTheUser) {
          {pdf},
          "wait-find Showing page 1 of 5\nwait-find Page 5\n"
          "press Page 3\nwait-find Showing page 3 of 5\n"},
+        {"reading-list",
+         {},
+         "wait-find 4 to read\npress New title\ntype Middlemarch\npress Add\nwait-find 5 to "
+         "read\n"
+         "press Read Middlemarch\nwait-find 4 to read\n"
+         // What is read hides with its switch.
+         "wait-find 7 shown\npress Hide read\nwait-find 4 shown\n"},
         {"styles",
          {},
          "wait-idle\n"
