@@ -29,10 +29,18 @@ struct RecordingContext : react::IReactContext {
         args(writer);
         const JSValue payload = writer.TakeValue();
         auto const& members = payload.AsObject();
+        if (const auto selection = members.find("selection"); selection != members.end()) {
+            auto const& range = selection->second.AsObject();
+            selections.push_back(std::to_string(range.at("start").AsInt64()) + "-" +
+                                 std::to_string(range.at("end").AsInt64()));
+            return;
+        }
         events.push_back(to_string(eventName) + " " + members.at("text").AsString() + " #" +
                          std::to_string(members.at("eventCount").AsInt64()));
     }
     std::vector<std::string> events;
+    // Each "topSelectionChange" as "start-end", in characters.
+    std::vector<std::string> selections;
 };
 
 // A window with the input on top (30 high) and an image below it.
@@ -304,6 +312,52 @@ TEST_F(TextInputTest, DrawsThePlaceholderBulletsForSecretsAndACaretWhileFocused)
     ASSERT_TRUE(input->Focus(FocusState::Programmatic));
     const auto focused = Drawn(*input);
     EXPECT_GT(InkedPixels(focused), InkedPixels(secret)) << "the caret shows with focus";
+}
+
+// The script hears of every move of the caret the person makes, in characters; a selection
+// the script gives places the caret, also in text it sets.
+TEST_F(TextInputTest, TheScriptHearsWhereTheCaretIsAndPlacesIt) {
+    input->SetText("héllo", input->EventCount());
+    ASSERT_TRUE(input->Focus(FocusState::Programmatic));
+    context->selections.clear();
+    window->KeyDown(VirtualKey::Home, VirtualKeyModifiers::None);
+    window->KeyDown(VirtualKey::Right, VirtualKeyModifiers::None);
+    window->KeyDown(VirtualKey::Right, VirtualKeyModifiers::None);
+    window->TextInput("x");
+    window->KeyDown(VirtualKey::End, VirtualKeyModifiers::None);
+    window->KeyDown(VirtualKey::End, VirtualKeyModifiers::None);
+    EXPECT_EQ(context->selections, (std::vector<std::string>{"0-0", "1-1", "2-2", "3-3", "6-6"}));
+
+    input->RequestedCaret = 2;
+    input->SetText("abcd", input->EventCount());
+    window->TextInput("-");
+    EXPECT_EQ(input->Text(), "ab-cd");
+}
+
+// Left, centred or right within the box while the text fits it.
+TEST_F(TextInputTest, TextAlignPlacesTheTextAcrossTheBox) {
+    input->SetText("abc", input->EventCount());
+    auto firstInkedColumn = [&] {
+        const auto frame = Drawn(*input);
+        for (int32_t x = 0; x < 200; ++x) {
+            for (int32_t y = 0; y < 30; ++y) {
+                if (frame.Bytes[(size_t(y) * 200 + size_t(x)) * 4] < 240) {
+                    return x;
+                }
+            }
+        }
+        return -1;
+    };
+    using ui::text::TextAlign;
+    input->Align = TextAlign::Left;
+    const int32_t left = firstInkedColumn();
+    input->Align = TextAlign::Center;
+    const int32_t centre = firstInkedColumn();
+    input->Align = TextAlign::Right;
+    const int32_t right = firstInkedColumn();
+    EXPECT_LT(left, 5);
+    EXPECT_NEAR(centre - left, (right - left) / 2, 1);
+    EXPECT_GT(right, 150);
 }
 
 } // namespace

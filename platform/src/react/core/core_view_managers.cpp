@@ -56,6 +56,13 @@ ui::text::TextDecoration TextDecorationOf(std::string const& line) {
     return decoration;
 }
 
+ui::text::TextAlign TextAlignOf(JSValue const& value) {
+    const std::string align = value.Type() == JSValueType::String ? value.AsString() : "";
+    return align == "center"  ? ui::text::TextAlign::Center
+           : align == "right" ? ui::text::TextAlign::Right
+                              : ui::text::TextAlign::Left;
+}
+
 ui::text::TextTransform TextTransformOf(std::string const& transform) {
     using ui::text::TextTransform;
     return transform == "uppercase"    ? TextTransform::Uppercase
@@ -100,10 +107,7 @@ void ApplyText(IInspectable& object, std::string const& key, JSValue const& valu
     } else if (key == "textTransform") {
         set(text.TextTransform, [&] { return TextTransformOf(value.AsString()); });
     } else if (key == "textAlign") {
-        const std::string align = value.AsString();
-        text.TextAlign = align == "center"  ? ui::text::TextAlign::Center
-                         : align == "right" ? ui::text::TextAlign::Right
-                                            : ui::text::TextAlign::Left;
+        text.TextAlign = TextAlignOf(value);
     } else if (key == "numberOfLines") {
         text.NumberOfLines = uint32_t(std::clamp(NumberOf(value, 0), 0.0, 1e6));
     }
@@ -140,6 +144,17 @@ void ApplyTextInput(IInspectable& object, std::string const& key, JSValue const&
         input.PlaceholderColor = unset ? ReactTextInput::DefaultPlaceholderColor : ColorOf(value);
     } else if (key == "fontSize") {
         input.FontSize = std::clamp(NumberOf(value, 14), 1.0, 1024.0);
+    } else if (key == "textAlign") {
+        input.Align = TextAlignOf(value);
+    } else if (key == "selection") {
+        // {start, end}: the caret goes to its end (a range is not drawn as selected).
+        auto const& range = value.AsObject();
+        const auto end = range.find("end");
+        input.RequestedCaret.reset();
+        if (end != range.end()) {
+            input.RequestedCaret = size_t(std::clamp(NumberOf(end->second, 0), 0.0, 1e9));
+            input.SetCaret(*input.RequestedCaret, input.SeenEdits);
+        }
     }
 }
 
@@ -259,6 +274,7 @@ std::vector<std::shared_ptr<IViewManager>> CoreViewManagers() {
                                    {u"autoFocus", Type::Boolean},
                                    {u"submitBehavior", Type::String},
                                    {u"selection", Type::Map},
+                                   {u"textAlign", Type::String},
                                    {u"color", Type::Color},
                                    {u"fontSize", Type::Number}});
         return std::make_shared<CoreViewManager>(

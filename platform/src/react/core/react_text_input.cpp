@@ -53,7 +53,7 @@ void ReactTextInput::SetText(std::string text, int64_t seenEdits) {
         return;
     }
     text_ = std::move(text);
-    caret_ = text_.size();
+    caret_ = RequestedCaret ? OffsetOf(*RequestedCaret) : text_.size();
     InvalidateLayout();
 }
 
@@ -61,11 +61,23 @@ void ReactTextInput::SetCaret(size_t characters, int64_t seenEdits) {
     if (seenEdits < eventCount_) {
         return;
     }
+    caret_ = OffsetOf(characters);
+}
+
+size_t ReactTextInput::OffsetOf(size_t characters) const {
     size_t at = 0;
     for (size_t n = 0; n < characters && at < text_.size(); ++n) {
         at = NextCharacter(text_, at);
     }
-    caret_ = at;
+    return at;
+}
+
+size_t ReactTextInput::CaretCharacters() const {
+    size_t characters = 0;
+    for (size_t at = 0; at < caret_; at = NextCharacter(text_, at)) {
+        ++characters;
+    }
+    return characters;
 }
 
 std::string ReactTextInput::Shown() const {
@@ -95,7 +107,7 @@ TextLayout ReactTextInput::LayoutOf(std::string const& text, ui::Color color, do
     span.Text = text;
     span.FontSize = FontSize;
     span.Color = color;
-    return TextLayout({std::move(span)}, multiline_ ? width : TextLayout::kUnbounded);
+    return TextLayout({std::move(span)}, multiline_ ? width : TextLayout::kUnbounded, Align);
 }
 
 ui::Size ReactTextInput::MeasureContent(double width) const {
@@ -137,7 +149,9 @@ void ReactTextInput::DrawInto(imaging::PixelBuffer& frame, imaging::PixelRect bo
     // One line sits in the middle of the content box, and slides left as far as it takes
     // to keep the caret in sight; several start at the top, and slide up so.
     const double lineHeight = std::max(layout.Size().Height, caret.Height);
-    double x = left;
+    // Aligned within the box while the text fits it; a longer line follows the caret.
+    const double spare = width - std::ceil(layout.Size().Width) - 1;
+    double x = left + (spare > 0 ? std::round(ui::text::AlignmentOffset(Align, spare, 0)) : 0);
     double y = top;
     if (multiline_) {
         y -= std::max(0.0, std::ceil(caret.Y + caret.Height) - height);
@@ -165,6 +179,7 @@ void ReactTextInput::DrawInto(imaging::PixelBuffer& frame, imaging::PixelRect bo
 
 void ReactTextInput::OnKeyDown(ui::KeyRoutedEventArgs& args) {
     using ui::VirtualKey;
+    const size_t caret = caret_;
     switch (args.Key) {
     case VirtualKey::Back:
         if (caret_ > 0 && Editable) {
@@ -211,6 +226,9 @@ void ReactTextInput::OnKeyDown(ui::KeyRoutedEventArgs& args) {
         return;
     }
     args.Handled = true;
+    if (caret_ != caret) {
+        SendSelection();
+    }
 }
 
 void ReactTextInput::OnCharacterReceived(ui::TextInputEventArgs& args) {
@@ -249,6 +267,7 @@ void ReactTextInput::Insert(std::string typed) {
     text_.insert(caret_, typed);
     caret_ += typed.size();
     Edited();
+    SendSelection();
 }
 
 void ReactTextInput::OnFocusChanged() {
@@ -267,6 +286,19 @@ void ReactTextInput::Edited() {
     }
     InvalidateLayout();
     Send(u"topChange");
+}
+
+void ReactTextInput::SendSelection() {
+    if (!context_) {
+        return;
+    }
+    const auto at = int64_t(CaretCharacters());
+    context_.DispatchEvent(
+        get_strong<IInspectable>(), u"topSelectionChange", [at](react::IJSValueWriter& writer) {
+            react::JSValue(react::JSValueObject{
+                               {"selection", react::JSValueObject{{"start", at}, {"end", at}}}})
+                .WriteTo(writer);
+        });
 }
 
 void ReactTextInput::Send(hstring const& eventName) {

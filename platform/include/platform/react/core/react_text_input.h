@@ -15,6 +15,7 @@
 #include "platform/react/react_context.h"
 #include "platform/ui/control.h"
 #include "platform/ui/drawable.h"
+#include "platform/ui/text/text_align.h"
 #include "platform/ui/text/text_layout.h"
 
 #include <cstdint>
@@ -46,6 +47,10 @@ public:
     int64_t SeenEdits = 0;
     // Where the text sits within the box: its padding and border, as laid out.
     ui::Thickness ContentInsets;
+    ui::text::TextAlign Align = ui::text::TextAlign::Left;
+    // Where the script wants the caret, in characters from the start (the end of the
+    // selection it gives), also when it sets the text; none: at the end of new text.
+    std::optional<size_t> RequestedCaret;
 
     bool Multiline() const { return multiline_; }
     std::string const& Text() const { return text_; }
@@ -90,6 +95,10 @@ private:
     void Insert(std::string typed);
     void Edited();
     void Send(hstring const& eventName);
+    // Tells the script where the caret is: "topSelectionChange", an empty selection.
+    void SendSelection();
+    size_t CaretCharacters() const;
+    size_t OffsetOf(size_t characters) const;
 
     react::ReactContext context_;
     bool multiline_;
