@@ -55,6 +55,15 @@ void LogXErrors() {
 } // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::OpenDisplay() {
+    // Without a display to name there is none to open; SDL would try each kind it knows,
+    // and some complain on standard error as they fail.
+    auto set = [](char const* name) {
+        char const* value = std::getenv(name);
+        return value && *value;
+    };
+    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
+        return nullptr;
+    }
     // SIGINT and SIGTERM already end the application through its loop.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // Frames are drawn in memory and copied to the window as they are. An accelerated
