@@ -26,10 +26,10 @@ public:
         namespace fs = std::filesystem;
         for (auto const& entry : fs::directory_iterator(BuiltAppFolder())) {
             const auto name = entry.path().filename().string();
-            if (name == "quillet" || name.ends_with(".dll") || name.ends_with(".xaml") ||
-                name.ends_with(".bundle") || name.ends_with(".bundle.map") ||
-                name == "activation.manifest" || name == "sample.pdf" ||
-                name == "script-supervisor" || name == "scriptHost.js") {
+            if (name == "quillet" || name.ends_with(".so") || name.ends_with(".dll") ||
+                name.ends_with(".xaml") || name.ends_with(".bundle") ||
+                name.ends_with(".bundle.map") || name == "activation.manifest" ||
+                name == "sample.pdf" || name == "script-supervisor" || name == "scriptHost.js") {
                 fs::copy(entry.path(), folder_ / name);
             }
         }

@@ -172,6 +172,20 @@ TEST_F(QuilletProgramTest, ClassNamesNeverReachOutsideTheApplicationFolder) {
     EXPECT_THAT(run.err, HasSubstr("cannot activate Vellum.ReactPackageProvider"));
 }
 
+// The folder's programs load the libraries beside them: a copy runs on its own, and one
+// without the platform's library fails rather than reach back into the build tree.
+TEST_F(QuilletProgramTest, TheFolderRunsFromWhereverItIsCopied) {
+    const auto loaded = RunProgram(app.Program(), {}, {}, {"LD_TRACE_LOADED_OBJECTS=1"});
+    EXPECT_THAT(loaded.out,
+                HasSubstr("libplatform.so => " + (app.Path() / "libplatform.so").string()));
+    EXPECT_EQ(Run({}).status, 0);
+
+    app.Remove("libplatform.so");
+    const auto run = Run({});
+    EXPECT_NE(run.status, 0);
+    EXPECT_THAT(run.err, HasSubstr("libplatform.so"));
+}
+
 TEST_F(QuilletProgramTest, HelpSaysWhatItDoes) {
     const auto run = RunProgram(app.Program(), {"--help"});
     EXPECT_EQ(run.status, 0);
