@@ -108,10 +108,14 @@ TEST_P(ForgottenTask, FailureIsWrittenToTheLogUnderItsName) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ForgottenTask,
     testing::Values(
-        ForgottenFailure{"FailsLater", false, [] { throw hresult_error(hr::abort, u"stopped"); },
+        ForgottenFailure{"FailsLater", false, [] { throw hresult_error(hr::fail, u"stopped"); },
                          "warn: the test's task failed: stopped\n"},
-        ForgottenFailure{"HadFailed", true, [] { throw hresult_error(hr::abort, u"stopped"); },
+        ForgottenFailure{"HadFailed", true, [] { throw hresult_error(hr::fail, u"stopped"); },
                          "warn: the test's task failed: stopped\n"},
+        // Work the application's end cut short did not fail.
+        ForgottenFailure{
+            "LeftUndoneAtTheEnd", false,
+            [] { throw hresult_error(hr::abort, u"The application is shutting down."); }, ""},
         ForgottenFailure{"StandardException", false, [] { throw std::runtime_error("broken"); },
                          "warn: the test's task failed: broken\n"},
         ForgottenFailure{"AnythingElse", false, [] { throw 42; },

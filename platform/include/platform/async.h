@@ -206,6 +206,13 @@ template <class T>
 Detached AwaitAndLog(IAsyncOperation<T> operation, std::string what) {
     try {
         co_await operation;
+    } catch (hresult_error const& error) {
+        // Work the application's end left undone did not fail: nobody waits for it.
+        if (error.code() == hr::abort) {
+            log::Debug(what + " was left undone: " + error.what());
+        } else {
+            log::Warn(what + " failed: " + error.what());
+        }
     } catch (std::exception const& error) {
         log::Warn(what + " failed: " + error.what());
     } catch (...) {
@@ -216,7 +223,8 @@ Detached AwaitAndLog(IAsyncOperation<T> operation, std::string what) {
 } // namespace detail
 
 // Lets a task run on with nobody awaiting it. A failure that escapes it is written to
-// the log as a warning, "<what> failed: <why>", where nobody would hear of it otherwise.
+// the log as a warning, "<what> failed: <why>", where nobody would hear of it otherwise;
+// work the application's end cut short (E_ABORT) is only a debug line.
 template <class T>
 void FireAndForget(IAsyncOperation<T> operation, std::string what) {
     if (operation) {
