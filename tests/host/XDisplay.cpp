@@ -3,6 +3,7 @@
 #include "RunProgram.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -168,6 +169,22 @@ void XDisplay::Close(std::string const& window) const {
     close.xclient.data.l[1] = CurrentTime;
     XSendEvent(display, close.xclient.window, False, NoEventMask, &close);
     XCloseDisplay(display);
+}
+
+std::pair<int, int> XDisplay::MinimumSize(std::string const& window) const {
+    ::Display* display = XOpenDisplay(name_.c_str());
+    if (!display) {
+        throw std::runtime_error("cannot open display " + name_);
+    }
+    XSizeHints hints{};
+    long supplied = 0;
+    std::pair<int, int> size{0, 0};
+    if (XGetWMNormalHints(display, std::stoul(window), &hints, &supplied) &&
+        (hints.flags & PMinSize)) {
+        size = {hints.min_width, hints.min_height};
+    }
+    XCloseDisplay(display);
+    return size;
 }
 
 } // namespace host_test

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <sys/types.h>
+#include <utility>
 #include <vector>
 
 namespace host_test {
@@ -54,6 +55,8 @@ public:
     Picture Screenshot(std::string const& window) const;
     // Asks the window to close, as a window manager's close button does.
     void Close(std::string const& window) const;
+    // The smallest size the window asks a window manager to keep it at (0 by 0: none).
+    std::pair<int, int> MinimumSize(std::string const& window) const;
 
 private:
     pid_t server_ = -1;

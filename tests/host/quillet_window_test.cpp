@@ -398,6 +398,12 @@ TEST_F(QuilletWindowTest, ShowsTheDocumentFollowsInputAndEndsWhenClosed) {
     }
 }
 
+// The application's smallest size reaches the window manager as the window's own.
+TEST_F(QuilletWindowTest, TheWindowAsksToBeNoSmallerThanTheApplicationsMinimum) {
+    StartPlain();
+    EXPECT_EQ(display->MinimumSize(window), (std::pair<int, int>{650, 650}));
+}
+
 TEST_F(QuilletWindowTest, UsesNoProcessorWhileNothingChanges) {
     StartPlain();
     // Settled: the first page shows and two screenshots in a row agree.

@@ -8,6 +8,7 @@
 #include <X11/Xlib.h>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <dlfcn.h>
 #include <string>
@@ -98,6 +99,16 @@ int SdlWindow::Run(Dispatcher& dispatcher, Window& window,
                                int(size.Width), int(size.Height), SDL_WINDOW_RESIZABLE);
     if (!window_) {
         Fail("cannot open a window");
+    }
+    // The application's smallest size, within the screen, so that its layout keeps room.
+    const Size minimum = ApplicationView::GetForCurrentView().PreferredMinSize();
+    const Size screen = ApplicationView::ScreenSize();
+    if (minimum.Width > 0 || minimum.Height > 0) {
+        auto side = [](double wanted, double room) {
+            return std::max(1, int(std::ceil(std::min(wanted, room))));
+        };
+        SDL_SetWindowMinimumSize(window_, side(minimum.Width, screen.Width),
+                                 side(minimum.Height, screen.Height));
     }
     // The window manager has the last word on the size.
     int width = 0;
