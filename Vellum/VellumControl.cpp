@@ -106,9 +106,10 @@ void VellumControl::UpdateProperties(IJSValueReader& propertyMap) {
             ApplyBackground(*update.backgroundColor);
         }
         FireAndForget(ApplyUpdate(std::move(update)), "vellum: a property update");
-    } catch (...) {
+    } catch (std::exception const& error) {
         // A property update reports nothing to the script and never fails; a failure
         // of the platform here leaves the fields as far as they were applied.
+        log::Warn(std::string("vellum: a property update failed: ") + error.what());
     }
 }
 
@@ -182,8 +183,9 @@ void VellumControl::DispatchCommand(hstring const& commandId, IJSValueReader& co
         }
         FireAndForget(SetPage(static_cast<int32_t>(static_cast<uint32_t>(args[0].AsInt32()) - 1u)),
                       "vellum: the setPage command");
-    } catch (...) {
+    } catch (std::exception const& error) {
         // Commands report nothing to the script.
+        log::Warn("vellum: the " + to_string(commandId) + " command failed: " + error.what());
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "ActivateByClassName.h"
 #include "ReactPackageProvider.h"
+#include "platform/log.h"
 #include "platform/property_value.h"
 #include "platform/ui/application_view.h"
 #include "platform/ui/frame.h"
@@ -33,8 +34,7 @@ const ui::markup::TypeName mainPageType{u"Quillet.MainPage", ui::markup::TypeKin
 
 // There is no partial start: whatever failed, the process ends here.
 [[noreturn]] void EndProcess(std::string const& what) noexcept {
-    std::fprintf(stderr, "quillet: start-up failed: %s\n", what.c_str());
-    std::fflush(stderr);
+    platform::log::Error("start-up failed: " + what);
     std::fflush(stdout);
     std::_Exit(EXIT_FAILURE);
 }

@@ -1,5 +1,6 @@
 #include "platform/log.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -42,17 +43,28 @@ bool Enabled(Level level) {
     return level >= Threshold();
 }
 
-void Write(Level level, std::string_view text) {
-    if (!Enabled(level)) {
-        return;
-    }
+namespace {
+
+void WriteLine(std::string_view label, std::string_view text) {
     std::string line;
-    line.reserve(text.size() + 8);
-    line.append(NameOf(level)).append(": ").append(text).push_back('\n');
+    line.reserve(label.size() + text.size() + 3);
+    line.append(label).append(": ").append(text).push_back('\n');
     static std::mutex mutex;
     const std::lock_guard lock(mutex);
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fflush(stderr);
+}
+
+} // namespace
+
+void Write(Level level, std::string_view text) {
+    if (Enabled(level)) {
+        WriteLine(NameOf(level), text);
+    }
+}
+
+void Error(std::string_view text) {
+    WriteLine(program_invocation_short_name, text);
 }
 
 } // namespace platform::log

@@ -25,4 +25,8 @@ inline void Warn(std::string_view text) {
     Write(Level::Warn, text);
 }
 
+// Writes "<program>: <text>" as one line, whatever QUILLET_LOG says: what ends the
+// application or stops what a person asked for, in the program's own voice.
+void Error(std::string_view text);
+
 } // namespace platform::log

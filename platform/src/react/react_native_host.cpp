@@ -240,9 +240,7 @@ void ReactNativeHost::StartScript() {
         }
         instance_ = std::make_unique<detail::ReactInstance>(*this, std::move(options));
     } catch (hresult_error const& e) {
-        std::fprintf(stderr, "%s: %s\n", program_invocation_short_name,
-                     to_string(e.message()).c_str());
-        std::fflush(stderr);
+        log::Error(to_string(e.message()));
         if (!settings_->UseDeveloperSupport()) {
             ui::Application::Exit(1);
         }
@@ -293,8 +291,7 @@ void ReactNativeHost::ScriptFailed(detail::ScriptFailure const& failure, detail:
         // What the script printed before it failed comes first.
         instance_->StopScript();
     }
-    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, text.c_str());
-    std::fflush(stderr);
+    log::Error(text);
     if (!goesOn) {
         ui::Application::Exit(1);
         return;

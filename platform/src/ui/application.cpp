@@ -4,14 +4,13 @@
 #include "platform/app/launch_options.h"
 #include "platform/app/package.h"
 #include "platform/dispatcher.h"
+#include "platform/log.h"
 #include "platform/ui/application_view.h"
 #include "platform/ui/window.h"
 #include "sdl_window.h"
 
 #include <atomic>
-#include <cerrno>
 #include <csignal>
-#include <cstdio>
 #include <fstream>
 #include <mutex>
 #include <optional>
@@ -39,8 +38,7 @@ Running& State() {
 std::atomic<bool> started{false};
 
 void Report(std::string const& text) {
-    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, text.c_str());
-    std::fflush(stderr);
+    log::Error(text);
 }
 
 // Runs the UI thread's queue until Exit; waiting costs nothing, since Exit wakes it.
