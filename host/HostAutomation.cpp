@@ -65,9 +65,10 @@ private:
 } // namespace
 
 int RunAutomation(std::string const& scriptPath, std::chrono::milliseconds eventTimeout) {
-    auto script = automation::Session::OpenScript(scriptPath);
+    std::string why;
+    auto script = automation::Session::OpenScript(scriptPath, why);
     if (!script) {
-        std::cerr << "quillet: cannot open script '" << scriptPath << "'\n";
+        std::cerr << "quillet: cannot open script '" << scriptPath << "': " << why << "\n";
         return 2;
     }
     auto host = as<App>(ui::Application::Current())->Base()->Host();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <regex>
 #include <sstream>
+#include <sys/stat.h>
 
 using namespace host_test;
 using testing::HasSubstr;
@@ -184,6 +185,23 @@ TEST_F(QuilletProgramTest, TheFolderRunsFromWhereverItIsCopied) {
     const auto run = Run({});
     EXPECT_NE(run.status, 0);
     EXPECT_THAT(run.err, HasSubstr("libplatform.so"));
+}
+
+// Only a regular file is a script: anything else is refused at once, never read for ever.
+TEST_F(QuilletProgramTest, AnAutomationScriptThatIsNoFileIsRefused) {
+    const auto fifo = app.Path() / "script.fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::pair<std::string, std::string> cases[] = {
+        {app.Path().string(), "it is a folder"},
+        {"/dev/zero", "it is not a regular file"},
+        {fifo.string(), "it is not a regular file"},
+        {(app.Path() / "missing").string(), "No such file"},
+    };
+    for (auto const& [path, why] : cases) {
+        const auto run = RunProgram(app.Program(), {"--automation", path});
+        EXPECT_EQ(run.status, 2) << path;
+        EXPECT_THAT(run.err, HasSubstr("cannot open script '" + path + "': " + why));
+    }
 }
 
 TEST_F(QuilletProgramTest, HelpSaysWhatItDoes) {

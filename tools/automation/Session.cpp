@@ -64,13 +64,24 @@ Session::Session(std::ostream& out, std::chrono::milliseconds eventTimeout, ui::
                  ViewTarget& target)
     : window_(window), target_(target), out_(out), eventTimeout_(eventTimeout) {}
 
-std::unique_ptr<std::istream> Session::OpenScript(std::string const& path) {
+std::unique_ptr<std::istream> Session::OpenScript(std::string const& path, std::string& why) {
     if (path == "-") {
         // Standard input stays the process's: the stream only reads through it.
         return std::make_unique<std::istream>(std::cin.rdbuf());
     }
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (error) {
+        why = error.message();
+        return nullptr;
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        why = std::filesystem::is_directory(status) ? "it is a folder" : "it is not a regular file";
+        return nullptr;
+    }
     auto file = std::make_unique<std::ifstream>(path);
     if (!*file) {
+        why = "it cannot be read";
         return nullptr;
     }
     return file;

@@ -71,9 +71,10 @@ public:
     // the run with 1; otherwise the result is 0.
     int Run(std::unique_ptr<std::istream> script, std::ostream& errors, std::string_view program);
 
-    // The script at `path`, or standard input for "-"; null when the file cannot be
-    // opened.
-    static std::unique_ptr<std::istream> OpenScript(std::string const& path);
+    // The script at `path`, or standard input for "-". Null when it cannot be read as a
+    // script, with the reason in `why`: only a regular file is (a folder, a device or a
+    // FIFO would fail or never end).
+    static std::unique_ptr<std::istream> OpenScript(std::string const& path, std::string& why);
 
     // A view sent an event to the script: its payload's "message" (or the payload as
     // JSON) is printed and kept.

@@ -50,9 +50,10 @@ int main(int argc, char** argv) {
         scriptGiven = true;
     }
 
-    auto script = automation::Session::OpenScript(scriptPath);
+    std::string why;
+    auto script = automation::Session::OpenScript(scriptPath, why);
     if (!script) {
-        std::cerr << "vellum-driver: cannot open script '" << scriptPath << "'\n";
+        std::cerr << "vellum-driver: cannot open script '" << scriptPath << "': " << why << "\n";
         return 2;
     }
 
