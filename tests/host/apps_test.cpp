@@ -55,7 +55,9 @@ TEST(AppsTest, AppsWrittenForReactNativeRunAndAnswerTheUser) {
         {"list",
          {},
          "wait-find Row 0\nwait-find End reached 0 times\n"
-         "wheel -12000\nwait-find Row 150\n"},
+         "wheel -12000\nwait-find Row 150\n"
+         // To the end: the last row shows and the list says its end was reached once.
+         "wheel -1200000\nwait-find Row 9999\nwait-find End reached 1 times\n"},
         {"device",
          {},
          "wait-find State active\nwait-find Window 1280x800\nwait-find Faded in\n"

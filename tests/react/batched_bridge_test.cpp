@@ -94,7 +94,11 @@ protected:
                                                                         : FailureKind::Fatal});
                                   },
                                   [this](int status) { endStatus = status; },
-                                  [this] { ++batches; }});
+                                  [this] { phases.push_back("applying"); },
+                                  [this] {
+                                      phases.push_back("applied");
+                                      ++batches;
+                                  }});
     }
 
     // The script says `line`; the UI thread runs what follows from it.
@@ -115,6 +119,8 @@ protected:
     std::vector<Failure> failures;
     std::optional<int> endStatus;
     int batches = 0;
+    // "applying" and "applied", as the bridge says them.
+    std::vector<std::string> phases;
     std::unique_ptr<BatchedBridge> bridge;
 };
 
@@ -179,12 +185,19 @@ TEST_F(BatchedBridgeTest, AFloodOfCallsLeavesTheUIThreadTurnsForItsOtherWork) {
         arguments += (i ? ",[\"" : "[\"") + std::to_string(i) + "\"]";
     }
     script.line(R"(["ready",[)" + names + "]," + methods + "]," + arguments + "],0]]");
-    ui.Post([&] { echo->calls.push_back("other work"); });
+    std::vector<std::string> phasesForOtherWork;
+    ui.Post([&] {
+        echo->calls.push_back("other work");
+        phasesForOtherWork = phases;
+    });
     ui.RunUntilIdle();
     ASSERT_EQ(echo->calls.size(), 601u);
-    // The first turn applied its share, then the other work had its turn.
+    // The first turn applied its share, then the other work had its turn, while the
+    // message was still being applied.
     EXPECT_EQ(echo->calls[256], "other work");
     EXPECT_EQ(echo->calls.back(), "599");
+    EXPECT_THAT(phasesForOtherWork, ElementsAre("applying"));
+    EXPECT_THAT(phases, ElementsAre("applying", "applied"));
 }
 
 TEST_F(BatchedBridgeTest, AScriptThatMisbehavesFailsWithWhatItDid) {

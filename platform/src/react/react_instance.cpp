@@ -58,11 +58,15 @@ ReactInstance::ReactInstance(ReactNativeHost& host, Options options) : host_(hos
     auto failed = [failed = options.failed](ScriptFailure const& failure, bool scriptEnds) {
         failed(failure, scriptEnds ? FailureKind::ScriptEnds : FailureKind::Fatal);
     };
-    // As a batch of the script's changes is applied, its views are laid out, before anything
-    // else can see them half made.
-    auto applied = [this] { views_->UpdateLayout(); };
+    // A batch of the script's changes is laid out once it is all applied: work that runs
+    // between its turns (a frame, input) never sees its views half made.
+    auto applying = [this] { views_->HoldLayout(true); };
+    auto applied = [this] {
+        views_->HoldLayout(false);
+        views_->UpdateLayout();
+    };
     bridge_ = std::make_unique<BatchedBridge>(
-        *modules_, transport, BatchedBridge::Events{failed, options.ended, applied});
+        *modules_, transport, BatchedBridge::Events{failed, options.ended, applying, applied});
     log::Info("react: the script runs " + options.bundle.string() + " with " +
               std::to_string(host.ViewManagerNames().size()) + " view manager(s)");
 }

@@ -137,6 +137,9 @@ void BatchedBridge::Drain() {
                 return;
             }
             nextCall_ = 0;
+            if (events_.applying && !current_->calls.empty()) {
+                events_.applying();
+            }
         }
         if (!Apply(budget)) {
             break;

@@ -36,6 +36,9 @@ public:
         std::function<void(ScriptFailure const& failure, bool scriptEnds)> failed;
         // The script's process ended by itself (exit status, or 128 + its signal).
         std::function<void(int status)> ended;
+        // The first call of a message from the script is about to be applied: its calls
+        // may be spread over several turns of the UI thread.
+        std::function<void()> applying;
         // Every call of one message from the script has been applied.
         std::function<void()> applied;
     };

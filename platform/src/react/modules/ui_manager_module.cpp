@@ -106,13 +106,8 @@ private:
 
     // The view's element, laid out as the script's latest changes have it.
     std::shared_ptr<ui::UIElement> LaidOut(int64_t tag) {
-        auto element = views().ElementOf(tag);
-        if (element) {
-            if (auto window = element->OwnerWindow(); window && window->LayoutPending()) {
-                window->UpdateLayout();
-            }
-        }
-        return element;
+        views().LayOutNow();
+        return views().ElementOf(tag);
     }
 
     std::optional<ui::Point> RootOrigin(int64_t tag) {
@@ -127,7 +122,7 @@ private:
         if (!views().NestedTextPlace(tag)) {
             return std::nullopt;
         }
-        views().UpdateLayout();
+        views().LayOutNow();
         return views().NestedTextPlace(tag);
     }
 

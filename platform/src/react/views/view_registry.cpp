@@ -460,6 +460,9 @@ void ViewRegistry::LayOut(int64_t rootTag, ui::Size size) {
     if (auto done = laidOut_.find(rootTag); done != laidOut_.end() && done->second == size) {
         return;
     }
+    if (held_ && !measuring_) {
+        return;
+    }
     laidOut_[rootTag] = size;
     ui::flex::FlexNode top;
     top.style.width = ui::flex::Length::Points(size.Width);
@@ -539,10 +542,21 @@ void ViewRegistry::UpdateLayout() {
     for (auto const& [tag, root] : roots_) {
         auto view = root.lock();
         auto window = view ? view->OwnerWindow() : nullptr;
-        if (window && window->LayoutPending()) {
+        // A root changed while layout was held has not been laid out since.
+        if (window && (window->LayoutPending() || !laidOut_.contains(tag))) {
             window->UpdateLayout();
         }
     }
+}
+
+void ViewRegistry::HoldLayout(bool held) {
+    held_ = held;
+}
+
+void ViewRegistry::LayOutNow() {
+    const bool measuring = std::exchange(measuring_, true);
+    UpdateLayout();
+    measuring_ = measuring;
 }
 
 int64_t ViewRegistry::ViewAt(int64_t rootTag, ui::Point position) const {

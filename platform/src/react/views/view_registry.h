@@ -105,6 +105,11 @@ public:
     void LayOut(int64_t rootTag, ui::Size size);
     // Runs the layout the roots' windows have pending now, rather than on a later turn.
     void UpdateLayout();
+    // While held, a layout the window asks for leaves the views as they were laid out last;
+    // UpdateLayout lays out what changed meanwhile once it is let go. LayOutNow lays out
+    // the latest changes even while held, for a measurement that needs them.
+    void HoldLayout(bool held);
+    void LayOutNow();
     // The element that shows a view, or null for one that has none (a span of text).
     std::shared_ptr<ui::UIElement> ElementOf(int64_t tag) const;
 
@@ -150,6 +155,8 @@ private:
     // The window lays out everything whenever any element asks (a frame set by the last
     // layout, a scroll, a caret): a root found here as it was is not laid out again.
     std::unordered_map<int64_t, ui::Size> laidOut_;
+    bool held_ = false;
+    bool measuring_ = false;
     // What the views' own callbacks hold: they may outlive the registry.
     std::shared_ptr<ViewRegistry*> self_ = std::make_shared<ViewRegistry*>(this);
 };
