@@ -243,6 +243,7 @@ public:
         return errorText_;
     }
     void Signal(int signal) { kill(pid_, signal); }
+    bool EndsWithin(std::chrono::seconds limit) const;
     int Wait() {
         int status = 0;
         waitpid(pid_, &status, 0);
@@ -276,6 +277,10 @@ bool EndsWithin(pid_t pid, std::chrono::seconds limit) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return false;
+}
+
+bool RunningQuillet::EndsWithin(std::chrono::seconds limit) const {
+    return ::EndsWithin(pid_, limit);
 }
 
 // During development a script error shows in the window, and the application waits for the
@@ -313,6 +318,21 @@ TEST_F(ScriptRuntimeTest, NoScriptOutlivesTheHost) {
         EXPECT_TRUE(EndsWithin(script, std::chrono::seconds(5))) << "the script";
         EXPECT_TRUE(EndsWithin(child, std::chrono::seconds(5))) << "what the script started";
     }
+}
+
+// SIGTERM ends quillet, and its script with it, even while its UI thread is kept busy
+// (drawing frame after frame here, which never yields to the loop).
+TEST_F(ScriptRuntimeTest, SigtermEndsItWhileTheUIThreadIsBusy) {
+    RunningQuillet quillet(app);
+    const auto [script, child] = quillet.ScriptPids();
+    quillet.Say("frame-time 100000\n");
+    // Busy once it has drawn a while: a signal that came sooner would show nothing.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    quillet.Signal(SIGTERM);
+    ASSERT_TRUE(quillet.EndsWithin(std::chrono::seconds(5)));
+    EXPECT_EQ(quillet.Wait(), 128 + SIGTERM);
+    EXPECT_TRUE(EndsWithin(script, std::chrono::seconds(5))) << "the script";
+    EXPECT_TRUE(EndsWithin(child, std::chrono::seconds(5))) << "what the script started";
 }
 
 } // namespace

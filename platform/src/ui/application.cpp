@@ -10,7 +10,11 @@
 #include "sdl_window.h"
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <mutex>
 #include <optional>
@@ -36,6 +40,9 @@ Running& State() {
 }
 
 std::atomic<bool> started{false};
+
+// How long a signal to end waits for the UI thread to end the application by itself.
+constexpr std::chrono::milliseconds kSignalGrace{100};
 
 void Report(std::string const& text) {
     log::Error(text);
@@ -137,7 +144,16 @@ int Application::Start(ApplicationInitializationCallback callback) {
         throw hresult_error(hr::illegal_method_call, u"The application has started already.");
     }
     // SIGINT and SIGTERM end the application through its loop, like closing its
-    // window: every thread started from here on leaves them to the thread that waits.
+    // window: every thread started from here on leaves them to the thread that waits. A UI
+    // thread that does not come round to ending within kSignalGrace (held by work that
+    // never yields) is not waited for: the process ends there and then, and the script's
+    // processes with it (they die with their parent).
+    struct UiEnd {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool ended = false;
+    };
+    auto uiEnd = std::make_shared<UiEnd>();
     sigset_t signals;
     sigemptyset(&signals);
     sigaddset(&signals, SIGINT);
@@ -145,16 +161,28 @@ int Application::Start(ApplicationInitializationCallback callback) {
     sigaddset(&signals, SIGUSR1);
     sigset_t previous;
     pthread_sigmask(SIG_BLOCK, &signals, &previous);
-    std::thread waiter([signals] {
+    std::thread waiter([signals, uiEnd] {
         int signal = 0;
         while (sigwait(&signals, &signal) == 0 && signal != SIGUSR1) {
             Exit(128 + signal);
+            std::unique_lock lock(uiEnd->mutex);
+            if (!uiEnd->changed.wait_for(lock, kSignalGrace, [&] { return uiEnd->ended; })) {
+                // Not every stream: the automation's reader holds standard input's lock.
+                std::fflush(stdout);
+                std::fflush(stderr);
+                std::_Exit(128 + signal);
+            }
         }
     });
 
     int status = 1;
     std::thread ui([&] { status = RunUiThread(callback); });
     ui.join();
+    {
+        std::lock_guard lock(uiEnd->mutex);
+        uiEnd->ended = true;
+    }
+    uiEnd->changed.notify_all();
     pthread_kill(waiter.native_handle(), SIGUSR1);
     waiter.join();
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
