@@ -91,6 +91,28 @@ bool NeedsReload(PropertyUpdate const& u, LoadedState const& state) {
     return false;
 }
 
+void PropertyUpdate::Merge(PropertyUpdate const& later) {
+    auto take = [](auto& mine, auto const& theirs) {
+        if (theirs) {
+            mine = theirs;
+        }
+    };
+    take(path, later.path);
+    take(password, later.password);
+    take(page, later.page);
+    take(scale, later.scale);
+    take(minScale, later.minScale);
+    take(maxScale, later.maxScale);
+    take(horizontal, later.horizontal);
+    take(enablePaging, later.enablePaging);
+    take(enableRTL, later.enableRTL);
+    take(singlePage, later.singlePage);
+    take(fitWidth, later.fitWidth);
+    take(fitPolicy, later.fitPolicy);
+    take(spacing, later.spacing);
+    take(backgroundColor, later.backgroundColor);
+}
+
 ReloadSettings ReloadSettings::From(PropertyUpdate const& u) {
     ReloadSettings s;
     s.path = u.path.value_or("");

@@ -31,6 +31,9 @@ struct PropertyUpdate {
     // that is not a positive finite number is ignored too, and a negative spacing
     // counts as 0.
     static PropertyUpdate Read(platform::react::JSValueObject const& map);
+
+    // Takes every value `later` carries over this one's.
+    void Merge(PropertyUpdate const& later);
 };
 
 // What a reload compares against.
@@ -44,7 +47,8 @@ struct LoadedState {
 
 bool NeedsReload(PropertyUpdate const& update, LoadedState const& state);
 
-// Every setting a reload takes: from the update, else its reload default.
+// Every setting a reload takes: from the update given (the script's settings in force),
+// else its reload default.
 struct ReloadSettings {
     std::string path;
     std::string password;

@@ -126,6 +126,7 @@ IAsyncAction VellumControl::ApplyUpdate(PropertyUpdate update) {
     // Updates run one at a time in the order they came, each against the state the one
     // before it left, while renders go on beside them.
     auto hold = co_await stateLock.LockUpgradeable();
+    inForce_.Merge(update);
     const LoadedState loaded{path, password, enableRTL, enablePaging, pages.size()};
     if (!NeedsReload(update, loaded)) {
         minScale = update.minScale.value_or(minScale);
@@ -154,10 +155,17 @@ IAsyncAction VellumControl::ApplyUpdate(PropertyUpdate update) {
     renders_.EndPreviewPass();
     auto upgrading = stateLock.Upgrade(hold);
     auto exclusive = co_await upgrading;
-    const auto settings = ReloadSettings::From(update);
+    const auto settings = ReloadSettings::From(inForce_);
+    // The page is where the reader is, not a setting: the same document loaded again (a
+    // password, paging or direction) keeps the reader's place, another opens at its first
+    // page, unless the update names one.
+    if (update.page) {
+        currentPage = *update.page;
+    } else if (settings.path != path) {
+        currentPage = 0;
+    }
     path = settings.path;
     password = settings.password;
-    currentPage = settings.currentPage;
     scale = settings.scale;
     minScale = settings.minScale;
     maxScale = settings.maxScale;

@@ -114,6 +114,9 @@ private:
     bool horizontal = false;
     bool enableRTL = false;
     bool enablePaging = false;
+    // Every setting the script has given, each as it last gave it. React sends only what
+    // changed, so a reload takes from here what its update does not carry.
+    PropertyUpdate inForce_;
     std::optional<double> pendingHorizontalOffset;
     std::optional<double> pendingVerticalOffset;
     std::vector<PDFPageInfo> pages;

@@ -26,14 +26,50 @@ TEST_F(DocumentLoadingTest, FirstPageSizeIsTruncatedInTheCompletion) {
     EXPECT_EQ(Messages().back(), "loadComplete|2|612|792|");
 }
 
-TEST_F(DocumentLoadingTest, ReloadTakesDefaultsAndFitsTheFirstPage) {
-    Update({{"scale", 2.5}, {"minScale", 0.7}, {"spacing", 4}});
+// A reload takes the settings the script has given, in this update or before it, and the
+// reload defaults for the ones it never gave; it fits the first page.
+TEST_F(DocumentLoadingTest, ReloadTakesTheSettingsInForceElseDefaultsAndFitsTheFirstPage) {
     Load(Letters("a.pdf", 3));
     EXPECT_EQ(inspect.MinScale(), 1.0);
     EXPECT_EQ(inspect.MaxScale(), 3.0);
     EXPECT_EQ(inspect.Spacing(), 10);
     // Fit page (policy 2) in 800 × 600: the height quotient 600 / 812 is the smaller.
     EXPECT_DOUBLE_EQ(inspect.Scale(), 600.0 / (792 + 20));
+
+    Update({{"minScale", 0.7}, {"spacing", 4}});
+    Load(Letters("b.pdf", 3));
+    EXPECT_EQ(inspect.MinScale(), 0.7);
+    EXPECT_EQ(inspect.MaxScale(), 3.0);
+    EXPECT_EQ(inspect.Spacing(), 4);
+    EXPECT_DOUBLE_EQ(inspect.Scale(), 600.0 / (792 + 8));
+}
+
+// React sends only what changed: an update that reloads keeps whatever it does not carry,
+// the document and the reader's place among it.
+TEST_F(DocumentLoadingTest, AnUpdateThatReloadsKeepsWhatItDoesNotCarry) {
+    Load(files.Document("locked.pdf", {{}, {}, {}}, "secret"), {{"fitPolicy", 0}});
+    EXPECT_EQ(Messages().back(), "error|Password required or incorrect password.");
+    Update({{"password", "secret"}});
+    ui.RunUntilIdle();
+    EXPECT_EQ(Messages().back(), "loadComplete|3|612|792|");
+    EXPECT_EQ(inspect.Pages().size(), 3u);
+    // Still fitted to the width (policy 0): 800 less two spacings across 612.
+    EXPECT_DOUBLE_EQ(inspect.Scale(), 800.0 / (612 + 20));
+
+    Update({{"page", 2}});
+    ui.RunUntilIdle();
+    events->events.clear();
+    Update({{"enablePaging", true}});
+    ui.RunUntilIdle();
+    EXPECT_EQ(Messages(), (Strings{"pageChanged|2|3", "loadComplete|3|612|792|"}));
+    EXPECT_EQ(ShownPages(), Strings{"PDF Page 2"});
+    EXPECT_DOUBLE_EQ(inspect.Scale(), 800.0 / (612 + 20));
+
+    // Another document opens at its first page.
+    events->events.clear();
+    Load(Letters("other.pdf", 4));
+    EXPECT_EQ(Messages(), (Strings{"pageChanged|1|4", "loadComplete|4|612|792|"}));
+    EXPECT_EQ(ShownPages(), Strings{"PDF Page 1"});
 }
 
 TEST_F(DocumentLoadingTest, FailuresSendTheirTextsAndKeepThePreviousDocument) {
@@ -56,7 +92,7 @@ TEST_F(DocumentLoadingTest, FailuresSendTheirTextsAndKeepThePreviousDocument) {
          "error|The system cannot find the path specified."},
         {{{"path", "relative/file.pdf"}},
          "error|'relative/file.pdf' is not a valid document path."},
-        {{{"password", "only a password"}}, "error|No document path was given."},
+        {{{"path", ""}, {"password", "only a password"}}, "error|No document path was given."},
         {{{"path", "ms-appx:///../outside.pdf"}},
          "error|The URI 'ms-appx:///../outside.pdf' names no file inside the application package."},
     };
