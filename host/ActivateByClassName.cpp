@@ -52,6 +52,18 @@ constinit std::array<FactoryCacheEntry, 17> cachedClasses{{
      &ObtainActivationFactory},
 }};
 
+// Why a library gave nothing, without its name again: the code's own text where the
+// message is only the name.
+hstring WhyNot(hresult_error const& error, hstring const& libraryName) {
+    std::u16string_view message = error.message();
+    const std::u16string named = std::u16string(libraryName) + u": ";
+    if (message.starts_with(named)) {
+        message.remove_prefix(named.size());
+    }
+    return message.empty() || message == libraryName ? hresult_error(error.code()).message()
+                                                     : hstring(message);
+}
+
 } // namespace
 
 std::shared_ptr<IActivationFactory> ObtainActivationFactory(hstring const& className) {
@@ -59,6 +71,8 @@ std::shared_ptr<IActivationFactory> ObtainActivationFactory(hstring const& class
         return SystemActivationFactory(className);
     } catch (hresult_error const& first) {
         const auto firstInfo = GetErrorInfo();
+        // Each library tried, and why it gave nothing: a person can act on that.
+        hstring tried;
         std::u16string_view prefix = className;
         for (auto dot = prefix.rfind(u'.'); dot != prefix.npos; dot = prefix.rfind(u'.')) {
             prefix = prefix.substr(0, dot);
@@ -73,13 +87,18 @@ std::shared_ptr<IActivationFactory> ObtainActivationFactory(hstring const& class
             } catch (hresult_error const& e) {
                 log::Debug("activation: " + to_string(libraryName) + " gives no " +
                            to_string(className) + ": " + to_string(e.message()));
+                tried +=
+                    (tried.empty() ? u"" : u"; ") + libraryName + u": " + WhyNot(e, libraryName);
             }
             if (library) {
                 activation::FreeLibrary(std::move(library));
             }
         }
         SetErrorInfo(firstInfo);
-        throw first;
+        if (tried.empty()) {
+            throw first;
+        }
+        throw hresult_error(first.code(), first.message() + u"; tried " + tried);
     }
 }
 

@@ -114,9 +114,11 @@ TEST_F(QuilletProgramTest, AProviderThatCannotBeActivatedEndsStartUp) {
         const char* reason;
     };
     const Case cases[] = {
-        {"missing", [](AppFolder const& a) { a.Remove("RNFS.dll"); }, "RNFS.dll"},
+        // Each names the library it tried and why it gave nothing.
+        {"missing", [](AppFolder const& a) { a.Remove("RNFS.dll"); },
+         "tried RNFS.dll: The specified module could not be found."},
         {"not a shared object", [](AppFolder const& a) { a.Write("RNFS.dll", "not a library"); },
-         "not an ELF file"},
+         "tried RNFS.dll: not an ELF file"},
         {"no entry point",
          [](AppFolder const& a) {
              std::filesystem::remove(a.Path() / "RNFS.dll");
@@ -149,6 +151,11 @@ TEST_F(QuilletProgramTest, ABrokenMainPageFailsTheNavigation) {
          "  <Grid/>\n"
          "</Page>\n",
          "no root view is connected as 2"},
+        {"<Page xmlns=\"http://schemas.microsoft.com/winfx/2006/xaml/presentation\"\n"
+         "      xmlns:x=\"http://schemas.microsoft.com/winfx/2006/xaml\">\n"
+         "  <Grid x:ConnectionId=\"2\"/>\n"
+         "</Page>\n",
+         "MainPage.xaml line 3: connection 2 (Grid) is refused: No such interface supported"},
     };
     for (auto const& [markup, says] : cases) {
         if (markup.empty()) {

@@ -85,6 +85,9 @@ E ParseEnum(std::string const& source, std::string const& text,
 struct Connection {
     int32_t id;
     std::shared_ptr<IInspectable> element;
+    // The markup's file and line, and the element's name there.
+    std::string where;
+    std::string elementName;
 };
 
 constexpr std::string_view presentationNamespace =
@@ -146,10 +149,14 @@ public:
 
 private:
     [[noreturn]] void Fail(pugi::xml_node node, std::string const& what) const {
+        detail::Fail(Where(node), what);
+    }
+
+    std::string Where(pugi::xml_node node) const {
         const auto offset = static_cast<size_t>(std::max<ptrdiff_t>(node.offset_debug(), 0));
         const auto line =
             1 + std::count(xml_->begin(), xml_->begin() + std::min(offset, xml_->size()), '\n');
-        detail::Fail(source_ + " line " + std::to_string(line), what);
+        return source_ + " line " + std::to_string(line);
     }
 
     static std::string LocalName(pugi::xml_node node) {
@@ -336,7 +343,8 @@ private:
                 if (ec != std::errc() || end != value.data() + value.size()) {
                     Fail(node, "'" + value + "' is not a connection id");
                 }
-                connections.push_back({id, element.get_strong<IInspectable>()});
+                connections.push_back(
+                    {id, element.get_strong<IInspectable>(), Where(node), node.name()});
             } else if (auto member = MemberOf(type, name)) {
                 auto memberType = member->Type();
                 if (!memberType || member->IsReadOnly()) {
@@ -404,7 +412,13 @@ void LoadMarkup(std::shared_ptr<UserControl> const& component, std::string const
         Fail(source, "the markup connects elements but its component takes no connections");
     }
     for (auto const& connection : builder.connections) {
-        connector->Connect(connection.id, connection.element);
+        try {
+            connector->Connect(connection.id, connection.element);
+        } catch (hresult_error const& e) {
+            Fail(connection.where, "connection " + std::to_string(connection.id) + " (" +
+                                       connection.elementName +
+                                       ") is refused: " + to_string(e.message()));
+        }
     }
 }
 
