@@ -510,7 +510,13 @@ TEST_F(QuilletWindowTest, AnAppWrittenForReactNativeAnswersClicksAndTypingInTheW
         "find Done\nfind Subscribe\n"
         "press Done\nwait-find Focused none\npress Subscribe\nwait-find Subscribed\n");
     Start({}, {"QUILLET_LOG=debug"});
+    // Drawn in the window, the name field's border where the reference found it: a click
+    // finds the field.
     ASSERT_TRUE(WaitForLog("Running \"Quillet\"")) << Log();
+    const auto [x, y, width, height] = reference.found.at("Name");
+    const Picture drawn =
+        WaitForPicture([&](Picture const& p) { return p.At(x, y + height / 2)[0] < 0xC0; });
+    ASSERT_LT(drawn.At(x, y + height / 2)[0], 0xC0) << Log();
     Click(reference, "Name");
     ASSERT_TRUE(WaitForLog("script onFocus")) << Log();
     display->Xdotool({"type", "abcdefgh"});
