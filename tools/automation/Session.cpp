@@ -40,6 +40,13 @@ std::pair<std::string_view, std::string_view> SplitWord(std::string_view text) {
     return {text.substr(0, space), Trim(text.substr(space))};
 }
 
+// Whether `text` is a whole number, all of it; the number in `value`.
+template <class Integer>
+bool ParseWhole(std::string_view text, Integer& value) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return !text.empty() && ec == std::errc() && end == text.data() + text.size();
+}
+
 float ParseLength(std::string_view word, const char* what) {
     float value = 0;
     auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
@@ -290,17 +297,8 @@ void Session::Pointer(std::string_view verb, std::string_view args) {
 }
 
 void Session::Press(std::string_view name) {
-    if (name.empty()) {
-        throw ScriptError("usage: press NAME");
-    }
-    window_.UpdateLayout();
-    const auto element = Named(to_hstring(name));
-    if (!element) {
-        throw ScriptError("no element is named '" + std::string(name) + "'");
-    }
-    const auto origin = element->WindowOrigin();
-    const auto size = element->RenderSize();
-    Click("tap", {origin.X + size.Width / 2, origin.Y + size.Height / 2});
+    const ui::Rect box = BoundsOf(name, "usage: press NAME");
+    Click("tap", {box.X + box.Width / 2, box.Y + box.Height / 2});
 }
 
 void Session::Click(std::string_view verb, ui::Point p) {
@@ -320,9 +318,7 @@ void Session::Click(std::string_view verb, ui::Point p) {
 void Session::Wheel(std::string_view args) {
     const auto [delta, rest] = SplitWord(args);
     int32_t value = 0;
-    auto [end, ec] = std::from_chars(delta.data(), delta.data() + delta.size(), value);
-    if (delta.empty() || ec != std::errc() || end != delta.data() + delta.size() ||
-        (!rest.empty() && rest != "ctrl")) {
+    if (!ParseWhole(delta, value) || (!rest.empty() && rest != "ctrl")) {
         throw ScriptError("usage: wheel DELTA [ctrl] (DELTA a whole number; 120 is one notch)");
     }
     const auto size = window_.ClientSize();
@@ -370,9 +366,9 @@ std::shared_ptr<ui::UIElement> Session::Named(hstring const& name) const {
     return nullptr;
 }
 
-void Session::Find(std::string_view name) {
+ui::Rect Session::BoundsOf(std::string_view name, char const* usage) {
     if (name.empty()) {
-        throw ScriptError("usage: find NAME");
+        throw ScriptError(usage);
     }
     // Where a person would see it: with the layout that is pending done.
     window_.UpdateLayout();
@@ -382,8 +378,13 @@ void Session::Find(std::string_view name) {
     }
     const auto origin = element->WindowOrigin();
     const auto size = element->RenderSize();
-    out_ << "found " << name << " at " << origin.X << ' ' << origin.Y << ' ' << size.Width << ' '
-         << size.Height << '\n'
+    return {origin.X, origin.Y, size.Width, size.Height};
+}
+
+void Session::Find(std::string_view name) {
+    const ui::Rect box = BoundsOf(name, "usage: find NAME");
+    out_ << "found " << name << " at " << box.X << ' ' << box.Y << ' ' << box.Width << ' '
+         << box.Height << '\n'
          << std::flush;
 }
 
@@ -436,8 +437,7 @@ void Session::Pixel(std::string_view args) {
 
 void Session::FrameTime(std::string_view args) {
     int count = 0;
-    auto [end, ec] = std::from_chars(args.data(), args.data() + args.size(), count);
-    if (ec != std::errc() || end != args.data() + args.size() || count < 1 || count > 100000) {
+    if (!ParseWhole(args, count) || count < 1 || count > 100000) {
         throw ScriptError("usage: frame-time N (N from 1 to 100000)");
     }
     RunUntilIdle();
@@ -463,12 +463,9 @@ void Session::WheelFrames(std::string_view args) {
     int count = 0;
     int32_t delta = 0;
     int interval = 0;
-    auto whole = [](std::string_view text, auto& value) {
-        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-        return !text.empty() && ec == std::errc() && end == text.data() + text.size();
-    };
-    if (!whole(countText, count) || !whole(deltaText, delta) || !whole(intervalText, interval) ||
-        count < 1 || count > 100000 || interval < 1 || interval > 10000) {
+    if (!ParseWhole(countText, count) || !ParseWhole(deltaText, delta) ||
+        !ParseWhole(intervalText, interval) || count < 1 || count > 100000 || interval < 1 ||
+        interval > 10000) {
         throw ScriptError("usage: wheel-frames N DELTA INTERVAL_MS (N from 1 to 100000)");
     }
     RunUntilIdle();

@@ -116,6 +116,9 @@ private:
     void WaitFind(std::string_view name);
     // The first element of the window's tree with that accessible name, or null.
     std::shared_ptr<platform::ui::UIElement> Named(platform::hstring const& name) const;
+    // The window bounds of the element named `name` (`usage` when none is given), with the
+    // layout that is pending done.
+    platform::ui::Rect BoundsOf(std::string_view name, char const* usage);
     void Screenshot(std::string_view file);
     void FrameTime(std::string_view args);
     void WheelFrames(std::string_view args);
