@@ -5,6 +5,7 @@
 #include "platform/react/js_value_tree_writer.h"
 #include "platform/ui/application_view.h"
 #include "platform/ui/window.h"
+#include "void_method.h"
 
 #include <cstdlib>
 #include <stdexcept>
@@ -31,8 +32,7 @@ ReactModuleProvider Constants(JSValue constants) {
 
 void Ignored(IReactModuleBuilder& builder, std::initializer_list<char16_t const*> names) {
     for (auto const* name : names) {
-        builder.AddMethod(name, MethodReturnType::Void,
-                          [](JSValueArray, MethodResultCallback, MethodResultCallback) {});
+        AddVoidMethod(builder, name, [](JSValueArray const&) {});
     }
 }
 

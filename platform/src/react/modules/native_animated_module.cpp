@@ -3,6 +3,7 @@
 #include "platform/dispatcher.h"
 #include "platform/hresult.h"
 #include "platform/log.h"
+#include "void_method.h"
 
 #include <chrono>
 #include <cmath>
@@ -120,11 +121,11 @@ public:
 
     void Register(IReactModuleBuilder& builder) {
         builder.AddInitializer([this](ReactContext const& context) { context_ = context; });
-        Void(builder, u"startOperationBatch", [](JSValueArray const&) {});
-        Void(builder, u"finishOperationBatch", [](JSValueArray const&) {});
-        Void(builder, u"createAnimatedNode",
-             [this](JSValueArray const& a) { Create(a.at(0).AsInt64(), a.at(1)); });
-        Void(builder, u"updateAnimatedNodeConfig", [this](JSValueArray const& a) {
+        AddVoidMethod(builder, u"startOperationBatch", [](JSValueArray const&) {});
+        AddVoidMethod(builder, u"finishOperationBatch", [](JSValueArray const&) {});
+        AddVoidMethod(builder, u"createAnimatedNode",
+                      [this](JSValueArray const& a) { Create(a.at(0).AsInt64(), a.at(1)); });
+        AddVoidMethod(builder, u"updateAnimatedNodeConfig", [this](JSValueArray const& a) {
             if (auto* node = Find(a.at(0).AsInt64())) {
                 node->config = a.at(1);
                 Changed();
@@ -134,56 +135,57 @@ public:
                           [this](JSValueArray a, MethodResultCallback done, MethodResultCallback) {
                               done({Value(a.at(0).AsInt64())});
                           });
-        Void(builder, u"startListeningToAnimatedNodeValue",
-             [this](JSValueArray const& a) { listened_[a.at(0).AsInt64()] = std::nan(""); });
-        Void(builder, u"stopListeningToAnimatedNodeValue",
-             [this](JSValueArray const& a) { listened_.erase(a.at(0).AsInt64()); });
-        Void(builder, u"connectAnimatedNodes", [this](JSValueArray const& a) {
+        AddVoidMethod(builder, u"startListeningToAnimatedNodeValue", [this](JSValueArray const& a) {
+            listened_[a.at(0).AsInt64()] = std::nan("");
+        });
+        AddVoidMethod(builder, u"stopListeningToAnimatedNodeValue",
+                      [this](JSValueArray const& a) { listened_.erase(a.at(0).AsInt64()); });
+        AddVoidMethod(builder, u"connectAnimatedNodes", [this](JSValueArray const& a) {
             Require(a.at(1).AsInt64()).inputs.push_back(a.at(0).AsInt64());
             Changed();
         });
-        Void(builder, u"disconnectAnimatedNodes", [this](JSValueArray const& a) {
+        AddVoidMethod(builder, u"disconnectAnimatedNodes", [this](JSValueArray const& a) {
             std::erase(Require(a.at(1).AsInt64()).inputs, a.at(0).AsInt64());
         });
         builder.AddMethod(u"startAnimatingNode", MethodReturnType::Callback,
                           [this](JSValueArray a, MethodResultCallback done, MethodResultCallback) {
                               Start(a.at(0).AsInt64(), a.at(1).AsInt64(), a.at(2), std::move(done));
                           });
-        Void(builder, u"stopAnimation",
-             [this](JSValueArray const& a) { Stop(a.at(0).AsInt64(), false); });
-        Void(builder, u"setAnimatedNodeValue", [this](JSValueArray const& a) {
+        AddVoidMethod(builder, u"stopAnimation",
+                      [this](JSValueArray const& a) { Stop(a.at(0).AsInt64(), false); });
+        AddVoidMethod(builder, u"setAnimatedNodeValue", [this](JSValueArray const& a) {
             Require(a.at(0).AsInt64()).value = a.at(1).AsDouble();
             Changed();
         });
-        Void(builder, u"setAnimatedNodeOffset", [this](JSValueArray const& a) {
+        AddVoidMethod(builder, u"setAnimatedNodeOffset", [this](JSValueArray const& a) {
             Require(a.at(0).AsInt64()).offset = a.at(1).AsDouble();
             Changed();
         });
-        Void(builder, u"flattenAnimatedNodeOffset", [this](JSValueArray const& a) {
+        AddVoidMethod(builder, u"flattenAnimatedNodeOffset", [this](JSValueArray const& a) {
             auto& node = Require(a.at(0).AsInt64());
             node.value += node.offset;
             node.offset = 0;
         });
-        Void(builder, u"extractAnimatedNodeOffset", [this](JSValueArray const& a) {
+        AddVoidMethod(builder, u"extractAnimatedNodeOffset", [this](JSValueArray const& a) {
             auto& node = Require(a.at(0).AsInt64());
             node.offset += node.value;
             node.value = 0;
         });
-        Void(builder, u"connectAnimatedNodeToView", [this](JSValueArray const& a) {
+        AddVoidMethod(builder, u"connectAnimatedNodeToView", [this](JSValueArray const& a) {
             connected_[a.at(0).AsInt64()] = a.at(1).AsInt64();
             applied_.erase(a.at(0).AsInt64());
             Changed();
         });
-        Void(builder, u"disconnectAnimatedNodeFromView",
-             [this](JSValueArray const& a) { connected_.erase(a.at(0).AsInt64()); });
-        Void(builder, u"restoreDefaultValues",
-             [this](JSValueArray const& a) { RestoreDefaults(a.at(0).AsInt64()); });
-        Void(builder, u"dropAnimatedNode", [this](JSValueArray const& a) {
+        AddVoidMethod(builder, u"disconnectAnimatedNodeFromView",
+                      [this](JSValueArray const& a) { connected_.erase(a.at(0).AsInt64()); });
+        AddVoidMethod(builder, u"restoreDefaultValues",
+                      [this](JSValueArray const& a) { RestoreDefaults(a.at(0).AsInt64()); });
+        AddVoidMethod(builder, u"dropAnimatedNode", [this](JSValueArray const& a) {
             nodes_.erase(a.at(0).AsInt64());
             connected_.erase(a.at(0).AsInt64());
             applied_.erase(a.at(0).AsInt64());
         });
-        Void(builder, u"addAnimatedEventToView", [this](JSValueArray const& a) {
+        AddVoidMethod(builder, u"addAnimatedEventToView", [this](JSValueArray const& a) {
             EventMapping mapping;
             mapping.view = a.at(0).AsInt64();
             mapping.event = TopLevelName(a.at(1).AsString());
@@ -193,15 +195,15 @@ public:
             mapping.value = Member(a.at(2), "animatedValueTag").AsInt64();
             events_.push_back(std::move(mapping));
         });
-        Void(builder, u"removeAnimatedEventFromView", [this](JSValueArray const& a) {
+        AddVoidMethod(builder, u"removeAnimatedEventFromView", [this](JSValueArray const& a) {
             const auto event = TopLevelName(a.at(1).AsString());
             std::erase_if(events_, [&](EventMapping const& m) {
                 return m.view == a.at(0).AsInt64() && m.event == event &&
                        m.value == a.at(2).AsInt64();
             });
         });
-        Void(builder, u"addListener", [](JSValueArray const&) {});
-        Void(builder, u"removeListeners", [](JSValueArray const&) {});
+        AddVoidMethod(builder, u"addListener", [](JSValueArray const&) {});
+        AddVoidMethod(builder, u"removeListeners", [](JSValueArray const&) {});
     }
 
     // A view's event moves the values mapped to it.
@@ -249,14 +251,6 @@ private:
         std::vector<std::string> path;
         int64_t value = 0;
     };
-
-    static void Void(IReactModuleBuilder& builder, hstring const& name,
-                     std::function<void(JSValueArray const&)> method) {
-        builder.AddMethod(
-            name, MethodReturnType::Void,
-            [method = std::move(method)](JSValueArray arguments, MethodResultCallback,
-                                         MethodResultCallback) { method(arguments); });
-    }
 
     static std::string TopLevelName(std::string const& prop) {
         return prop.starts_with("on") ? "top" + prop.substr(2) : prop;

@@ -6,6 +6,7 @@
 #include "platform/react/react_root_view.h"
 #include "platform/ui/control.h"
 #include "platform/ui/window.h"
+#include "void_method.h"
 
 namespace platform::react::detail {
 
@@ -26,22 +27,22 @@ public:
             writer.WritePropertyName(u"LazyViewManagersEnabled");
             writer.WriteBoolean(true);
         });
-        Void(builder, u"createView", [this](JSValueArray const& a) {
+        AddVoidMethod(builder, u"createView", [this](JSValueArray const& a) {
             views().CreateView(a.at(0).AsInt64(), a.at(1).AsString(), a.at(2).AsInt64(),
                                a.size() > 3 ? a[3] : JSValue());
         });
-        Void(builder, u"updateView", [this](JSValueArray const& a) {
+        AddVoidMethod(builder, u"updateView", [this](JSValueArray const& a) {
             views().UpdateView(a.at(0).AsInt64(), a.size() > 2 ? a[2] : JSValue());
         });
-        Void(builder, u"setChildren", [this](JSValueArray const& a) {
+        AddVoidMethod(builder, u"setChildren", [this](JSValueArray const& a) {
             views().SetChildren(a.at(0).AsInt64(), a.at(1).AsArray());
         });
-        Void(builder, u"manageChildren", [this](JSValueArray const& a) {
+        AddVoidMethod(builder, u"manageChildren", [this](JSValueArray const& a) {
             views().ManageChildren(a.at(0).AsInt64(), a.at(1).AsArray(), a.at(2).AsArray(),
                                    a.at(3).AsArray(), a.at(4).AsArray(), a.at(5).AsArray());
         });
-        Void(builder, u"removeRootView",
-             [this](JSValueArray const& a) { views().RemoveRoot(a.at(0).AsInt64()); });
+        AddVoidMethod(builder, u"removeRootView",
+                      [this](JSValueArray const& a) { views().RemoveRoot(a.at(0).AsInt64()); });
         builder.AddMethod(u"measure", MethodReturnType::Callback,
                           [this](JSValueArray a, MethodResultCallback done, MethodResultCallback) {
                               done(Measure(a.at(0).AsInt64()));
@@ -69,22 +70,25 @@ public:
                           [this](JSValueArray a, MethodResultCallback done, MethodResultCallback) {
                               FindSubviewIn(a.at(0).AsInt64(), a.at(1).AsArray(), done);
                           });
-        Void(builder, u"dispatchViewManagerCommand", [this](JSValueArray const& a) {
+        AddVoidMethod(builder, u"dispatchViewManagerCommand", [this](JSValueArray const& a) {
             Command(a.at(0).AsInt64(), a.at(1), a.size() > 2 ? a[2] : JSValue(JSValueArray{}));
         });
-        Void(builder, u"setJSResponder", [this](JSValueArray const& a) {
+        AddVoidMethod(builder, u"setJSResponder", [this](JSValueArray const& a) {
             services_.responder = {a.at(0).AsInt64(), a.size() > 1 && a[1].AsBoolean()};
         });
-        Void(builder, u"clearJSResponder",
-             [this](JSValueArray const&) { services_.responder = {}; });
+        AddVoidMethod(builder, u"clearJSResponder",
+                      [this](JSValueArray const&) { services_.responder = {}; });
         // Layout changes take effect at once; the script is told its animation is over.
         builder.AddMethod(
             u"configureNextLayoutAnimation", MethodReturnType::TwoCallbacks,
             [](JSValueArray, MethodResultCallback done, MethodResultCallback) { done({}); });
-        Void(builder, u"setLayoutAnimationEnabledExperimental", [](JSValueArray const&) {});
-        Void(builder, u"sendAccessibilityEvent", [](JSValueArray const&) {});
-        Void(builder, u"focus", [this](JSValueArray const& a) { Focus(a.at(0).AsInt64(), true); });
-        Void(builder, u"blur", [this](JSValueArray const& a) { Focus(a.at(0).AsInt64(), false); });
+        AddVoidMethod(builder, u"setLayoutAnimationEnabledExperimental",
+                      [](JSValueArray const&) {});
+        AddVoidMethod(builder, u"sendAccessibilityEvent", [](JSValueArray const&) {});
+        AddVoidMethod(builder, u"focus",
+                      [this](JSValueArray const& a) { Focus(a.at(0).AsInt64(), true); });
+        AddVoidMethod(builder, u"blur",
+                      [this](JSValueArray const& a) { Focus(a.at(0).AsInt64(), false); });
         builder.AddSyncMethod(u"getConstantsForViewManager", [this](JSValueArray a) -> JSValue {
             auto manager = services_.managers(a.at(0).AsString());
             return manager ? ViewConfigOf(*manager) : JSValue();
@@ -95,14 +99,6 @@ public:
 
 private:
     ViewRegistry& views() { return services_.views; }
-
-    static void Void(IReactModuleBuilder& builder, hstring const& name,
-                     std::function<void(JSValueArray const&)> method) {
-        builder.AddMethod(
-            name, MethodReturnType::Void,
-            [method = std::move(method)](JSValueArray arguments, MethodResultCallback,
-                                         MethodResultCallback) { method(arguments); });
-    }
 
     // The view's element, laid out as the script's latest changes have it.
     std::shared_ptr<ui::UIElement> LaidOut(int64_t tag) {
