@@ -72,9 +72,9 @@ size_t ReactTextInput::OffsetOf(size_t characters) const {
     return at;
 }
 
-size_t ReactTextInput::CaretCharacters() const {
+size_t ReactTextInput::CharactersBefore(size_t offset) const {
     size_t characters = 0;
-    for (size_t at = 0; at < caret_; at = NextCharacter(text_, at)) {
+    for (size_t at = 0; at < offset; at = NextCharacter(text_, at)) {
         ++characters;
     }
     return characters;
@@ -85,7 +85,7 @@ std::string ReactTextInput::Shown() const {
         return text_;
     }
     std::string shown;
-    for (size_t at = 0; at < text_.size(); at = NextCharacter(text_, at)) {
+    for (size_t n = CharactersBefore(text_.size()); n > 0; --n) {
         shown += bullet;
     }
     return shown;
@@ -95,11 +95,7 @@ size_t ReactTextInput::ShownOffset(size_t offset) const {
     if (!SecureTextEntry) {
         return offset;
     }
-    size_t characters = 0;
-    for (size_t at = 0; at < offset; at = NextCharacter(text_, at)) {
-        ++characters;
-    }
-    return characters * bullet.size();
+    return CharactersBefore(offset) * bullet.size();
 }
 
 TextLayout ReactTextInput::LayoutOf(std::string const& text, ui::Color color, double width) const {
@@ -251,12 +247,9 @@ void ReactTextInput::OnCharacterReceived(ui::TextInputEventArgs& args) {
 
 void ReactTextInput::Insert(std::string typed) {
     if (MaxLength) {
-        size_t characters = 0;
-        for (size_t at = 0; at < text_.size(); at = NextCharacter(text_, at)) {
-            ++characters;
-        }
         size_t fits = 0;
-        for (size_t n = characters; fits < typed.size() && n < *MaxLength; ++n) {
+        for (size_t n = CharactersBefore(text_.size()); fits < typed.size() && n < *MaxLength;
+             ++n) {
             fits = NextCharacter(typed, fits);
         }
         typed.resize(fits);
@@ -292,7 +285,7 @@ void ReactTextInput::SendSelection() {
     if (!context_) {
         return;
     }
-    const auto at = int64_t(CaretCharacters());
+    const auto at = int64_t(CharactersBefore(caret_));
     context_.DispatchEvent(
         get_strong<IInspectable>(), u"topSelectionChange", [at](react::IJSValueWriter& writer) {
             react::JSValue(react::JSValueObject{

@@ -97,7 +97,9 @@ private:
     void Send(hstring const& eventName);
     // Tells the script where the caret is: "topSelectionChange", an empty selection.
     void SendSelection();
-    size_t CaretCharacters() const;
+    // The characters of the text before the byte `offset`, and the byte offset after the
+    // first `characters` of them.
+    size_t CharactersBefore(size_t offset) const;
     size_t OffsetOf(size_t characters) const;
 
     react::ReactContext context_;
