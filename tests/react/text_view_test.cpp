@@ -2,10 +2,10 @@
 // spans and what nested Texts inherit, its own box around the paragraph, and where
 // UIManager says a nested Text lies.
 
+#include "CoreManagerLookup.h"
 #include "modules/native_module_registry.h"
 #include "modules/ui_manager_module.h"
 #include "platform/dispatcher.h"
-#include "platform/react/core/core_view_managers.h"
 #include "platform/react/core/react_text.h"
 #include "platform/react/json.h"
 #include "platform/react/react_root_view.h"
@@ -75,15 +75,7 @@ protected:
     }
 
     Dispatcher ui;
-    std::vector<std::shared_ptr<IViewManager>> managers = core::CoreViewManagers();
-    ViewRegistry::ManagerLookup lookup = [this](std::string const& name) {
-        for (auto const& manager : managers) {
-            if (to_string(manager->Name()) == name) {
-                return manager;
-            }
-        }
-        return std::shared_ptr<IViewManager>();
-    };
+    ViewRegistry::ManagerLookup lookup = CoreManagerLookup();
     ViewRegistry views{lookup, [](int64_t, std::string const&, JSValue) {}};
     JSResponder responder;
     NativeModuleRegistry modules{

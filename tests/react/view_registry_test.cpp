@@ -2,8 +2,8 @@
 // tree and the native views under it, what it refuses, the layout it gives the views and
 // which view answers the pointer.
 
+#include "CoreManagerLookup.h"
 #include "platform/dispatcher.h"
-#include "platform/react/core/core_view_managers.h"
 #include "platform/react/core/react_text_input.h"
 #include "platform/react/core/react_view.h"
 #include "platform/react/json.h"
@@ -51,16 +51,8 @@ protected:
     }
 
     Dispatcher ui;
-    std::vector<std::shared_ptr<IViewManager>> managers = core::CoreViewManagers();
     std::vector<std::tuple<int64_t, std::string, std::string>> events;
-    ViewRegistry views{[this](std::string const& name) -> std::shared_ptr<IViewManager> {
-                           for (auto const& manager : managers) {
-                               if (to_string(manager->Name()) == name) {
-                                   return manager;
-                               }
-                           }
-                           return nullptr;
-                       },
+    ViewRegistry views{CoreManagerLookup(),
                        [this](int64_t tag, std::string const& name, JSValue payload) {
                            events.emplace_back(tag, name, ToJson(payload));
                        }};

@@ -43,6 +43,20 @@ struct RecordingContext : react::IReactContext {
     std::vector<std::string> selections;
 };
 
+// A step: typed text, or a key.
+struct Step {
+    std::string typed;
+    VirtualKey key = VirtualKey::None;
+};
+
+// Events without their count ("name text"): the count goes on from case to case.
+std::vector<std::string> WithoutCounts(std::vector<std::string> events) {
+    for (auto& event : events) {
+        event = event.substr(0, event.find(" #"));
+    }
+    return events;
+}
+
 // A window with the input on top (30 high) and an image below it.
 class TextInputTest : public testing::Test {
 protected:
@@ -63,12 +77,17 @@ protected:
     std::shared_ptr<Image> below = std::make_shared<Image>();
     std::shared_ptr<StackPanel> stack = std::make_shared<StackPanel>();
     std::shared_ptr<Window> window = std::make_shared<Window>();
-};
 
-// A step: typed text, or a key.
-struct Step {
-    std::string typed;
-    VirtualKey key = VirtualKey::None;
+    // Types and presses keys into whatever has the focus, as a keyboard would.
+    void Perform(std::vector<Step> const& steps) {
+        for (auto const& step : steps) {
+            if (step.key != VirtualKey::None) {
+                window->KeyDown(step.key, VirtualKeyModifiers::None);
+            } else {
+                window->TextInput(step.typed);
+            }
+        }
+    }
 };
 
 struct EditCase {
@@ -141,25 +160,10 @@ TEST_F(TextInputTest, KeysAndTypedTextEditAtTheCaret) {
         input->Editable = c.editable;
         ASSERT_TRUE(input->Focus(FocusState::Programmatic));
         context->events.clear();
-        for (auto const& step : c.steps) {
-            if (step.key != VirtualKey::None) {
-                window->KeyDown(step.key, VirtualKeyModifiers::None);
-            } else {
-                window->TextInput(step.typed);
-            }
-        }
+        Perform(c.steps);
         EXPECT_EQ(input->Text(), c.text);
         EXPECT_EQ(input->CaretOffset(), c.caret);
-        // The count goes on from case to case: compare the names and texts only.
-        std::vector<std::string> events = context->events;
-        for (auto& event : events) {
-            event = event.substr(0, event.find(" #"));
-        }
-        std::vector<std::string> wanted = c.events;
-        for (auto& event : wanted) {
-            event = event.substr(0, event.find(" #"));
-        }
-        EXPECT_EQ(events, wanted);
+        EXPECT_EQ(WithoutCounts(context->events), WithoutCounts(c.events));
     }
 }
 
@@ -231,19 +235,9 @@ TEST_F(TextInputTest, EnterDoesWhatTheSubmitBehaviorSays) {
         ui.RunUntilIdle();
         ASSERT_TRUE(field->Focus(FocusState::Programmatic));
         context->events.clear();
-        for (auto const& step : c.steps) {
-            if (step.key != VirtualKey::None) {
-                window->KeyDown(step.key, VirtualKeyModifiers::None);
-            } else {
-                window->TextInput(step.typed);
-            }
-        }
+        Perform(c.steps);
         EXPECT_EQ(field->Text(), c.text);
-        std::vector<std::string> events = context->events;
-        for (auto& event : events) {
-            event = event.substr(0, event.find(" #"));
-        }
-        EXPECT_EQ(events, c.events);
+        EXPECT_EQ(WithoutCounts(context->events), c.events);
         EXPECT_EQ(field->FocusState() != FocusState::Unfocused, c.focused);
     }
 }
