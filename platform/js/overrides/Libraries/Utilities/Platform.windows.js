@@ -49,9 +49,13 @@ const Platform = {
   get isDisableAnimations(): boolean {
     return this.constants.isDisableAnimations ?? this.isTesting;
   },
-  select<T>(spec: PlatformSelectSpec<T>): T {
+  select<T>(choices: PlatformSelectSpec<T>): T {
     // $FlowFixMe[incompatible-return]
-    return 'windows' in spec ? spec.windows : 'native' in spec ? spec.native : spec.default;
+    return 'windows' in choices
+      ? choices.windows
+      : 'native' in choices
+        ? choices.native
+        : choices.default;
   },
 };
 
