@@ -7,6 +7,8 @@
 #include "platform/log.h"
 
 #include <array>
+#include <mutex>
+#include <set>
 
 namespace Quillet {
 
@@ -64,6 +66,18 @@ hstring WhyNot(hresult_error const& error, hstring const& libraryName) {
                                                      : hstring(message);
 }
 
+// A package whose manifest or listed library is broken still starts when the libraries
+// named after the namespaces serve, but a person must hear why the package's own way
+// failed: once, not once for every class.
+void WarnOfBrokenPackage(hstring const& why) {
+    static std::mutex mutex;
+    static std::set<hstring> warned;
+    std::lock_guard lock(mutex);
+    if (warned.insert(why).second) {
+        log::Warn("activation: the application package is broken: " + to_string(why));
+    }
+}
+
 } // namespace
 
 std::shared_ptr<IActivationFactory> ObtainActivationFactory(hstring const& className) {
@@ -71,6 +85,9 @@ std::shared_ptr<IActivationFactory> ObtainActivationFactory(hstring const& class
         return SystemActivationFactory(className);
     } catch (hresult_error const& first) {
         const auto firstInfo = GetErrorInfo();
+        if (first.code() != hr::class_not_registered) {
+            WarnOfBrokenPackage(first.message());
+        }
         // Each library tried, and why it gave nothing: a person can act on that.
         hstring tried;
         std::u16string_view prefix = className;

@@ -4,7 +4,11 @@
 #include "platform/react/react_package_provider.h"
 #include "platform/ui/markup/xaml_metadata_provider.h"
 
+#include <fstream>
+#include <functional>
+#include <sys/stat.h>
 #include <thread>
+#include <vector>
 
 using namespace platform;
 using namespace platform::activation;
@@ -104,6 +108,48 @@ TEST_F(GetActivationFactoryTest, RejectsAManifestLineThatIsNotAClassAndALibrary)
         EXPECT_EQ(failure.message,
                   u"activation.manifest line 2: expected a class name and a library file");
     }
+}
+
+// A manifest that is not a file of the package is refused at once with the reason, and
+// never read: a FIFO would block the reader, a huge sparse file cost its size in memory.
+TEST_F(GetActivationFactoryTest, RefusesAManifestThatIsNotAFileOfThePackage) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        std::function<void(fs::path const&)> make;
+        hresult code;
+        std::u16string message;
+    };
+    const fs::path outside = fs::temp_directory_path() / "activation-manifest-outside";
+    std::ofstream(outside) << "Vellum.ReactPackageProvider Vellum.dll\n";
+    const std::vector<Case> cases{
+        {"a directory", [](fs::path const& path) { fs::create_directory(path); }, hr::invalid_data,
+         u"activation.manifest is not a regular file"},
+        {"a FIFO", [](fs::path const& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); },
+         hr::invalid_data, u"activation.manifest is not a regular file"},
+        {"a 2 GB sparse file",
+         [](fs::path const& path) {
+             std::ofstream(path).close();
+             fs::resize_file(path, uint64_t(2) << 30);
+         },
+         hr::invalid_data,
+         u"activation.manifest is larger than 1048576 bytes, more than such a file can be"},
+        {"a link to a file outside the folder",
+         [&](fs::path const& path) { fs::create_symlink(outside, path); }, hr::access_denied,
+         u"activation.manifest leads outside the application folder"},
+    };
+    for (auto const& each : cases) {
+        ScopedPackageFolder package;
+        package.CopyVellum();
+        each.make(package.Path() / "activation.manifest");
+
+        const auto failure =
+            FailureOf([] { GetActivationFactory(u"Vellum.ReactPackageProvider"); });
+        EXPECT_EQ(failure.code, each.code) << each.what;
+        EXPECT_EQ(failure.message, each.message) << each.what;
+        EXPECT_FALSE(IsLoaded(package.Path() / "Vellum.dll")) << each.what;
+    }
+    fs::remove(outside);
 }
 
 TEST_F(GetActivationFactoryTest, LoadsNothingForAListedLibraryOutsideThePackageFolder) {

@@ -3,6 +3,9 @@
 #include "AppFolder.h"
 #include "RunProgram.h"
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <regex>
@@ -168,6 +171,64 @@ TEST_F(QuilletProgramTest, ABrokenMainPageFailsTheNavigation) {
         EXPECT_THAT(run.err, HasSubstr(says));
         EXPECT_THAT(run.err, Not(HasSubstr("navigated to"))) << says;
     }
+}
+
+// Markup that is not a file of the folder, or not markup a person wrote, is refused with
+// its reason before it is read or built: a FIFO would block start-up for ever, a huge
+// file exhaust memory and deep nesting the stack.
+TEST_F(QuilletProgramTest, AMainPageThatIsNotMarkupAPersonWroteIsRefused) {
+    namespace fs = std::filesystem;
+    const fs::path page = app.Path() / "MainPage.xaml";
+    const fs::path outside = app.Path().string() + "-outside.xaml";
+    fs::copy_file(page, outside);
+    const auto nested = [](std::string const& tag, int depth) {
+        std::string markup =
+            "<Page xmlns=\"http://schemas.microsoft.com/winfx/2006/xaml/presentation\">\n";
+        for (int i = 0; i < depth; ++i) {
+            markup += "<" + tag + ">";
+        }
+        for (int i = 0; i < depth; ++i) {
+            markup += "</" + tag + ">";
+        }
+        return markup + "\n</Page>\n";
+    };
+    const std::pair<std::function<void()>, std::string> cases[] = {
+        {[&] { ASSERT_EQ(mkfifo(page.c_str(), 0600), 0); },
+         "ms-appx:///MainPage.xaml: MainPage.xaml is not a regular file"},
+        {[&] { fs::create_symlink(outside, page); },
+         "ms-appx:///MainPage.xaml: MainPage.xaml leads outside the application folder"},
+        {[&] { app.Write("MainPage.xaml", nested("a", 500000)); },
+         "MainPage.xaml line 2: elements are nested more than 256 deep"},
+        {[&] { app.Write("MainPage.xaml", nested("StackPanel", 300)); },
+         "MainPage.xaml line 2: elements are nested more than 256 deep"},
+        {[&] {
+             std::ofstream(page).close();
+             fs::resize_file(page, uint64_t(2) << 30);
+         },
+         "MainPage.xaml is larger than 4194304 bytes"},
+    };
+    for (auto const& [breakIt, says] : cases) {
+        fs::remove(page);
+        breakIt();
+        const auto run = Run({});
+        EXPECT_EQ(run.status, 1) << says;
+        EXPECT_THAT(run.err, HasSubstr(says));
+        EXPECT_THAT(run.err, Not(HasSubstr("navigated to"))) << says;
+    }
+    fs::remove(outside);
+}
+
+// A broken manifest does not stop an application whose libraries are named after their
+// namespaces, but a person hears of it, once.
+TEST_F(QuilletProgramTest, ABrokenManifestIsReportedOnce) {
+    app.Write("activation.manifest", "Vellum.ReactPackageProvider\n");
+    const auto run = Run({});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const auto warnings = LinesMatching(
+        run.err, std::regex("^warn: activation: the application package is broken: "
+                            "activation.manifest line 1: expected a class name and a library "
+                            "file$"));
+    EXPECT_EQ(warnings.size(), 1u) << run.err;
 }
 
 TEST_F(QuilletProgramTest, ClassNamesNeverReachOutsideTheApplicationFolder) {

@@ -1,4 +1,4 @@
-#include "document_core.h"
+#include "pdf/document_core.h"
 #include "pdf_fixtures.h"
 
 #include <chrono>

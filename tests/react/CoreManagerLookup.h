@@ -2,7 +2,7 @@
 // The platform's own view managers, found by name as a script's views name them.
 
 #include "platform/react/core/core_view_managers.h"
-#include "views/view_registry.h"
+#include "react/views/view_registry.h"
 
 namespace platform::react::detail {
 

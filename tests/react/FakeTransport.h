@@ -2,7 +2,7 @@
 // A transport that plays the script: it keeps what the bridge sends, and the test hands the
 // bridge the script's lines (as the transport's thread would) through Script().
 
-#include "bridge/script_transport.h"
+#include "react/bridge/script_transport.h"
 
 #include <memory>
 #include <string>

@@ -4,11 +4,11 @@
 // into the script, and what it makes of a script that misbehaves.
 
 #include "FakeTransport.h"
-#include "bridge/batched_bridge.h"
-#include "modules/native_module_registry.h"
 #include "platform/dispatcher.h"
 #include "platform/hresult.h"
 #include "platform/react/json.h"
+#include "react/bridge/batched_bridge.h"
+#include "react/modules/native_module_registry.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -2,14 +2,14 @@
 // view's props on frames, without the script; animations end with their callback, and a
 // view's events can move values.
 
-#include "modules/native_animated_module.h"
-#include "modules/native_module_registry.h"
 #include "platform/dispatcher.h"
 #include "platform/react/core/core_view_managers.h"
 #include "platform/react/json.h"
 #include "platform/react/react_root_view.h"
 #include "platform/ui/window.h"
-#include "views/view_registry.h"
+#include "react/modules/native_animated_module.h"
+#include "react/modules/native_module_registry.h"
+#include "react/views/view_registry.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

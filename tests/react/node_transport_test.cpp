@@ -2,7 +2,7 @@
 // their length, a script that stops reading never blocks the sender, the script inherits
 // none of the host's descriptors, and nothing the script starts outlives the transport.
 
-#include "bridge/node_transport.h"
+#include "react/bridge/node_transport.h"
 
 #include <chrono>
 #include <condition_variable>

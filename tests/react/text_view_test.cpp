@@ -3,15 +3,15 @@
 // UIManager says a nested Text lies.
 
 #include "CoreManagerLookup.h"
-#include "modules/native_module_registry.h"
-#include "modules/ui_manager_module.h"
 #include "platform/dispatcher.h"
 #include "platform/react/core/react_text.h"
 #include "platform/react/json.h"
 #include "platform/react/react_root_view.h"
 #include "platform/ui/text/text_layout.h"
 #include "platform/ui/window.h"
-#include "views/view_registry.h"
+#include "react/modules/native_module_registry.h"
+#include "react/modules/ui_manager_module.h"
+#include "react/views/view_registry.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "platform/react/react_root_view.h"
 #include "platform/ui/text/text_layout.h"
 #include "platform/ui/window.h"
-#include "views/view_registry.h"
+#include "react/views/view_registry.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

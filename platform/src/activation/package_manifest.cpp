@@ -1,14 +1,22 @@
 #include "package_manifest.h"
 
 #include "activation_failure.h"
+#include "app/package_file.h"
 #include "platform/activation/get_activation_factory.h"
 #include "platform/app/package.h"
-#include "regular_file.h"
 
 #include <sstream>
 #include <string>
 
 namespace platform::activation::detail {
+
+namespace {
+
+// A manifest lists a line per class; a file far larger is not one, and reading it whole
+// would cost its size in memory.
+constexpr uint64_t kLargestManifest = 1 << 20;
+
+} // namespace
 
 std::optional<hstring> ManifestLibraryOf(hstring const& activatableClassId) {
     const auto path = app::PackageFolder() / packageManifestFileName;
@@ -16,7 +24,8 @@ std::optional<hstring> ManifestLibraryOf(hstring const& activatableClassId) {
     if (!std::filesystem::exists(std::filesystem::symlink_status(path, error))) {
         return std::nullopt;
     }
-    std::istringstream manifest(RegularFile(path, hr::file_not_found).ReadAll());
+    std::istringstream manifest(
+        app::detail::ReadPackageFile(path, kLargestManifest, hr::file_not_found));
     std::string line;
     for (int number = 1; std::getline(manifest, line); ++number) {
         std::istringstream fields(line);

@@ -57,7 +57,7 @@ std::shared_ptr<PackagedLibrary> PackagedLibrary::Load(hstring const& fileName) 
         detail::Fail(hr::access_denied, fileName + u" leads outside the application folder");
     }
     {
-        const detail::RegularFile file(path, hr::mod_not_found);
+        const app::detail::RegularFile file(path, hr::mod_not_found);
         if (const auto defect = detail::SharedObjectDefect(file); !defect.empty()) {
             detail::Fail(hr::bad_exe_format, fileName + u": " + to_hstring(defect));
         }

@@ -1,13 +1,13 @@
 #include "platform_classes.h"
 
-#include "../react/xaml_meta_data_provider.h"
-#include "../ui/markup/controls_xaml_meta_data_provider.h"
 #include "platform/activation/agile_object.h"
 #include "platform/react/react_application.h"
 #include "platform/react/react_native_host.h"
 #include "platform/react/react_root_view.h"
 #include "platform/ui/controls/tree_view_node.h"
 #include "platform/ui/controls/xaml_controls_resources.h"
+#include "react/xaml_meta_data_provider.h"
+#include "ui/markup/controls_xaml_meta_data_provider.h"
 
 namespace platform::activation::detail {
 

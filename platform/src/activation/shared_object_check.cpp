@@ -21,7 +21,7 @@ bool Within(uint64_t offset, uint64_t length, uint64_t size) {
 
 } // namespace
 
-std::string SharedObjectDefect(RegularFile const& file) {
+std::string SharedObjectDefect(app::detail::RegularFile const& file) {
     Elf64_Ehdr header{};
     if (!file.ReadAt(0, &header, sizeof header) || header.e_ident[EI_MAG0] != ELFMAG0 ||
         header.e_ident[EI_MAG1] != ELFMAG1 || header.e_ident[EI_MAG2] != ELFMAG2 ||

@@ -1,6 +1,5 @@
 #include "xaml_meta_data_provider.h"
 
-#include "../ui/markup/platform_xaml_type.h"
 #include "platform/react/react_native_host.h"
 #include "platform/react/react_root_view.h"
 #include "platform/ui/frame.h"
@@ -11,6 +10,7 @@
 #include "platform/ui/scroll_viewer.h"
 #include "platform/ui/stack_panel.h"
 #include "platform/ui/user_control.h"
+#include "ui/markup/platform_xaml_type.h"
 
 namespace platform::react {
 

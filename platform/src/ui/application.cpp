@@ -1,5 +1,6 @@
 #include "platform/ui/application.h"
 
+#include "app/package_file.h"
 #include "markup_loader.h"
 #include "platform/app/launch_options.h"
 #include "platform/app/package.h"
@@ -15,11 +16,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <mutex>
 #include <optional>
 #include <pthread.h>
-#include <sstream>
 #include <thread>
 
 namespace platform::ui {
@@ -244,14 +243,16 @@ void Application::LoadComponent(std::shared_ptr<IInspectable> const& component,
                             u"'" + resourceLocator +
                                 u"' names no file of the application package.");
     }
-    std::ifstream file(*path, std::ios::binary);
-    if (!file) {
-        throw hresult_error(hr::file_not_found,
-                            to_hstring(to_string(resourceLocator) + ": the file is missing"));
+    std::string text;
+    try {
+        text = app::detail::ReadPackageFile(*path, detail::kLargestMarkup, hr::file_not_found);
+    } catch (hresult_error const& e) {
+        throw hresult_error(
+            e.code(),
+            resourceLocator + u": " +
+                (e.code() == hr::file_not_found ? hstring(u"the file is missing") : e.message()));
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    detail::LoadMarkup(root, text.str(), to_string(resourceLocator));
+    detail::LoadMarkup(root, text, to_string(resourceLocator));
 }
 
 } // namespace platform::ui

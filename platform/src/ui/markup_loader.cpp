@@ -1,6 +1,5 @@
 #include "markup_loader.h"
 
-#include "../react/xaml_meta_data_provider.h"
 #include "markup/controls_xaml_meta_data_provider.h"
 #include "platform/property_value.h"
 #include "platform/ui/application.h"
@@ -9,6 +8,7 @@
 #include "platform/ui/page.h"
 #include "platform/ui/scroll_viewer.h"
 #include "platform/ui/stack_panel.h"
+#include "react/xaml_meta_data_provider.h"
 
 #include <algorithm>
 #include <charconv>
@@ -24,6 +24,12 @@ namespace {
 
 [[noreturn]] void Fail(std::string const& source, std::string const& what) {
     throw hresult_error(hr::xaml_parse_failed, to_hstring(source + ": " + what));
+}
+
+// The line of `text` that holds the byte at `offset`, counted from 1.
+std::string LineOf(std::string const& text, ptrdiff_t offset) {
+    const auto end = std::min(static_cast<size_t>(std::max<ptrdiff_t>(offset, 0)), text.size());
+    return std::to_string(1 + std::count(text.begin(), text.begin() + end, '\n'));
 }
 
 double ParseNumber(std::string const& source, std::string_view text) {
@@ -153,10 +159,7 @@ private:
     }
 
     std::string Where(pugi::xml_node node) const {
-        const auto offset = static_cast<size_t>(std::max<ptrdiff_t>(node.offset_debug(), 0));
-        const auto line =
-            1 + std::count(xml_->begin(), xml_->begin() + std::min(offset, xml_->size()), '\n');
-        return source_ + " line " + std::to_string(line);
+        return source_ + " line " + LineOf(*xml_, node.offset_debug());
     }
 
     static std::string LocalName(pugi::xml_node node) {
@@ -388,6 +391,17 @@ private:
     std::shared_ptr<markup::IXamlMetadataProvider> types_;
 };
 
+// Finds whether any element lies deeper than markup may nest, without recursion.
+struct DeepestElementCheck : pugi::xml_tree_walker {
+    pugi::xml_node tooDeep;
+    bool for_each(pugi::xml_node& node) override {
+        if (depth() >= kDeepestMarkup) {
+            tooDeep = node;
+        }
+        return !tooDeep;
+    }
+};
+
 } // namespace
 
 void LoadMarkup(std::shared_ptr<UserControl> const& component, std::string const& xml,
@@ -396,11 +410,14 @@ void LoadMarkup(std::shared_ptr<UserControl> const& component, std::string const
     auto document = std::make_shared<pugi::xml_document>();
     const auto parsed = document->load_buffer(text->data(), text->size());
     if (!parsed) {
-        const auto offset =
-            std::min(static_cast<size_t>(std::max<ptrdiff_t>(parsed.offset, 0)), text->size());
-        const auto line = 1 + std::count(text->begin(), text->begin() + offset, '\n');
-        Fail(source + " line " + std::to_string(line),
+        Fail(source + " line " + LineOf(*text, parsed.offset),
              std::string("not well-formed XML: ") + parsed.description());
+    }
+    DeepestElementCheck depth;
+    document->traverse(depth);
+    if (depth.tooDeep) {
+        Fail(source + " line " + LineOf(*text, depth.tooDeep.offset_debug()),
+             "elements are nested more than " + std::to_string(kDeepestMarkup) + " deep");
     }
     Builder builder(source, text, document);
     builder.ApplyRoot(document->document_element(), *component);

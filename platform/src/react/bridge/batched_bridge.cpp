@@ -1,9 +1,9 @@
 #include "batched_bridge.h"
 
-#include "../modules/native_module_registry.h"
 #include "platform/hresult.h"
 #include "platform/log.h"
 #include "platform/react/json.h"
+#include "react/modules/native_module_registry.h"
 
 namespace platform::react::detail {
 

@@ -6,8 +6,8 @@
 // platform has to do for it; where the desktop has nothing to offer (a status bar, a screen
 // reader), it says so truthfully.
 
-#include "../bridge/bridge_message.h"
 #include "native_module_registry.h"
+#include "react/bridge/bridge_message.h"
 
 #include <functional>
 #include <string>

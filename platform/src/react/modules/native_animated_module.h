@@ -7,8 +7,8 @@
 // A view's events can drive values too (Animated.event with the native driver). The clock
 // runs only while an animation does.
 
-#include "../views/view_registry.h"
 #include "platform/react/react_package_builder.h"
+#include "react/views/view_registry.h"
 
 #include <functional>
 #include <memory>

@@ -5,10 +5,10 @@
 // reads) and runs the calls the script makes, mapping the script's callback numbers to the
 // result callbacks a method is given.
 
-#include "../bridge/bridge_message.h"
 #include "platform/object.h"
 #include "platform/react/react_module_builder.h"
 #include "platform/react/react_package_builder.h"
+#include "react/bridge/bridge_message.h"
 
 #include <functional>
 #include <memory>

@@ -1,11 +1,11 @@
 #include "ui_manager_module.h"
 
-#include "../views/view_config.h"
 #include "platform/hresult.h"
 #include "platform/react/js_value_tree_reader.h"
 #include "platform/react/react_root_view.h"
 #include "platform/ui/control.h"
 #include "platform/ui/window.h"
+#include "react/views/view_config.h"
 #include "void_method.h"
 
 namespace platform::react::detail {

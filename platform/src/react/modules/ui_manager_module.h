@@ -4,8 +4,8 @@
 // configurations of every registered view manager, handed out one class at a time,
 // synchronously, as the renderer first meets each class.
 
-#include "../views/view_registry.h"
 #include "platform/react/react_package_builder.h"
+#include "react/views/view_registry.h"
 
 #include <functional>
 #include <string>

@@ -1,9 +1,9 @@
 #include "touch_dispatcher.h"
 
-#include "../modules/ui_manager_module.h"
 #include "platform/react/react_root_view.h"
 #include "platform/ui/element_points.h"
 #include "platform/ui/window.h"
+#include "react/modules/ui_manager_module.h"
 #include "view_registry.h"
 
 #include <chrono>

@@ -1,13 +1,24 @@
-#include "regular_file.h"
+#include "package_file.h"
 
-#include "activation_failure.h"
+#include "platform/app/package.h"
+#include "platform/error_info.h"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace platform::activation::detail {
+namespace platform::app::detail {
+
+namespace {
+
+[[noreturn]] void Fail(hresult code, hstring message) {
+    hresult_error error(code, std::move(message));
+    OriginateError(code, error.message());
+    throw error;
+}
+
+} // namespace
 
 RegularFile::RegularFile(std::filesystem::path const& path, hresult missing) {
     // Non-blocking, so that opening a FIFO returns at once instead of waiting for a writer.
@@ -56,4 +67,24 @@ std::string RegularFile::ReadAll() const {
     return text;
 }
 
-} // namespace platform::activation::detail
+std::string ReadPackageFile(std::filesystem::path const& path, uint64_t limit, hresult missing) {
+    const std::string name = path.filename().string();
+    std::error_code error;
+    const auto folder = std::filesystem::weakly_canonical(PackageFolder(), error);
+    const auto real = std::filesystem::weakly_canonical(path, error);
+    if (error || !std::filesystem::exists(real, error)) {
+        Fail(missing, to_hstring(name));
+    }
+    const auto inside = real.lexically_relative(folder);
+    if (inside.empty() || *inside.begin() == "..") {
+        Fail(hr::access_denied, to_hstring(name + " leads outside the application folder"));
+    }
+    const RegularFile file(real, missing);
+    if (file.Size() > limit) {
+        Fail(hr::invalid_data, to_hstring(name + " is larger than " + std::to_string(limit) +
+                                          " bytes, more than such a file can be"));
+    }
+    return file.ReadAll();
+}
+
+} // namespace platform::app::detail
