@@ -53,11 +53,6 @@ std::shared_ptr<IReactPackageProvider> ActivateProvider(std::u16string_view clas
     }
 }
 
-void NavigateToMainPage(std::shared_ptr<IInspectable> parameter) {
-    auto frame = as<ui::Frame>(ui::Window::Current()->Content());
-    frame->Navigate(mainPageType, std::move(parameter));
-}
-
 } // namespace
 
 App::App() noexcept {
@@ -83,13 +78,19 @@ App::App() noexcept {
     }
 }
 
+void App::NavigateToMainPage(std::optional<hstring> arguments) {
+    launchArguments_ = arguments.value_or(hstring());
+    auto frame = as<ui::Frame>(ui::Window::Current()->Content());
+    frame->Navigate(mainPageType, arguments ? box_value(*arguments) : nullptr);
+}
+
 void App::OnComposed(std::shared_ptr<IInspectable> const& self) {
     base->Compose(self);
 }
 
 void App::OnLaunched(app::LaunchActivatedEventArgs const& args) {
     base->OnLaunched(args);
-    NavigateToMainPage(box_value(args.Arguments()));
+    NavigateToMainPage(args.Arguments());
     if (auto window = ui::Window::Current()) {
         window->Title(WindowTitleFor(args.Arguments()));
     }
@@ -114,11 +115,20 @@ void App::OnActivated(app::ActivatedEventArgs const& args) {
     const bool hadContent = window && window->Content();
     base->OnActivated(args);
     if (!hadContent && ui::Window::Current()) {
-        NavigateToMainPage(nullptr);
+        NavigateToMainPage(std::nullopt);
     }
 }
 
 void App::OnFileActivated(app::ActivatedEventArgs const& args) {
+    // A document opened with the application from the desktop starts it as one named on
+    // its command line would; any other file activation is handled generically.
+    auto const* opened = dynamic_cast<app::FileActivatedEventArgs const*>(&args);
+    auto window = ui::Window::Current();
+    if (opened && !opened->FilePaths().empty() && window && !window->Content()) {
+        OnLaunched(app::LaunchActivatedEventArgs(opened->FilePaths().front(),
+                                                 args.PreviousExecutionState()));
+        return;
+    }
     base->OnFileActivated(args);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/ui/markup/xaml_metadata_provider.h"
 
 #include <memory>
+#include <optional>
 
 namespace Quillet {
 
@@ -26,6 +27,8 @@ public:
 
     void OnComposed(std::shared_ptr<platform::IInspectable> const& self) override;
     std::shared_ptr<platform::react::ReactApplication> const& Base() const { return base; }
+    // The argument string MainPage was last shown with; empty when it was shown without.
+    platform::hstring const& LaunchArguments() const { return launchArguments_; }
 
     void OnLaunched(platform::app::LaunchActivatedEventArgs const& args) override;
     void OnActivated(platform::app::ActivatedEventArgs const& args) override;
@@ -46,12 +49,15 @@ public:
 
 private:
     XamlMetaDataProvider& Provider();
+    // Shows MainPage with the launch's argument string, or with no parameter.
+    void NavigateToMainPage(std::optional<platform::hstring> arguments);
     // The window's title for a launch with these arguments: after the document shown.
     static platform::hstring WindowTitleFor(platform::hstring const& arguments);
 
     std::shared_ptr<platform::react::ReactApplication> base;
     // Made on the first type question.
     std::shared_ptr<XamlMetaDataProvider> provider;
+    platform::hstring launchArguments_;
 };
 
 } // namespace Quillet

@@ -1,10 +1,16 @@
 #include "ModuleRegistry.h"
 
+#include "LaunchModule.h"
+
+#include <array>
+
 namespace Quillet {
 
 std::span<ModuleRegistration const> ModuleRegistry() {
-    // The program declares no native modules.
-    return {};
+    static constexpr std::array<ModuleRegistration, 1> modules{{
+        {u"QuilletLaunch", &LaunchModule},
+    }};
+    return modules;
 }
 
 } // namespace Quillet

@@ -1,7 +1,7 @@
 #pragma once
-// The program's own package: registers each native module of its module registry. The
-// program declares none yet, so the package adds nothing; modules added later are
-// registered without further change.
+// The program's own package: registers each native module of its module registry
+// (QuilletLaunch), so that a module added to the registry is registered without
+// further change.
 
 #include "LiveObject.h"
 #include "platform/react/react_package_provider.h"

@@ -17,6 +17,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -33,7 +34,8 @@ constexpr const char* usage =
     "                      bundle when it changes, open the runtime's inspector, report\n"
     "                      script errors without ending the application\n"
     "  --activate KIND     start as an activation of KIND (protocol, file, search, ...)\n"
-    "                      instead of a launch\n"
+    "                      instead of a launch; a file activation opens the ARGUMENTs,\n"
+    "                      each a file, as the desktop's \"Open with\" does\n"
     "  --automation SCRIPT run an automation script (a file, or '-' for standard input)\n"
     "                      against the application; each event a view sends to the script\n"
     "                      is printed as 'event <message>'\n"
@@ -76,6 +78,7 @@ int main(int argc, char** argv) {
     std::optional<std::string> automationScript;
     std::chrono::milliseconds timeout(10000);
     platform::hstring arguments;
+    std::vector<std::string> positional;
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -85,6 +88,7 @@ int main(int argc, char** argv) {
                 arguments += u" ";
             }
             arguments += platform::storage::FromFileSystemName(arg);
+            positional.push_back(arg);
             continue;
         }
         if (arg == "--") {
@@ -118,6 +122,15 @@ int main(int argc, char** argv) {
         }
     }
     options.arguments = std::move(arguments);
+    if (options.kind == platform::app::ActivationKind::File) {
+        // The system hands a file activation its files by absolute path.
+        for (auto const& file : positional) {
+            std::error_code unresolved;
+            const auto path = std::filesystem::absolute(file, unresolved);
+            options.files.push_back(
+                platform::storage::FromFileSystemName(unresolved ? file : path.native()));
+        }
+    }
     std::error_code noFolder;
     options.workingDirectory =
         platform::storage::FromFileSystemName(std::filesystem::current_path(noFolder).native());

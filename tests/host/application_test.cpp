@@ -12,6 +12,9 @@
 #include "platform/ui/window.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <string>
+#include <vector>
 
 using namespace platform;
 
@@ -52,16 +55,92 @@ TEST(ApplicationTest, LaunchNavigatesEveryTimeAndALaterActivationNever) {
     EXPECT_EQ(StartApp(std::move(options)), 7);
 }
 
-TEST(ApplicationTest, AnActivationIntoAnEmptyWindowNavigatesWithoutAParameter) {
-    app::LaunchOptions options;
-    options.kind = app::ActivationKind::File;
-    options.mainLoop = [] {
-        auto frame = WindowFrame();
-        EXPECT_EQ(frame->NavigationCount(), 1u);
-        EXPECT_FALSE(frame->Parameter());
-        return 0;
+// A file activation with its file shows the document as a launch naming it would; any
+// other activation into an empty window shows MainPage without a parameter.
+TEST(ApplicationTest, AnActivationIntoAnEmptyWindowNavigatesWithItsFileOrNoParameter) {
+    struct Case {
+        app::ActivationKind kind;
+        std::vector<hstring> files;
+        std::optional<hstring> parameter;
     };
-    EXPECT_EQ(StartApp(std::move(options)), 0);
+    const Case cases[] = {
+        {app::ActivationKind::File, {u"/docs/a b.pdf", u"/docs/c.pdf"}, u"/docs/a b.pdf"},
+        {app::ActivationKind::File, {}, std::nullopt},
+        {app::ActivationKind::Protocol, {}, std::nullopt},
+        {app::ActivationKind::Search, {}, std::nullopt},
+        {app::ActivationKind::CachedFileUpdater, {}, std::nullopt},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        app::LaunchOptions options;
+        options.kind = c.kind;
+        options.files = c.files;
+        options.mainLoop = [&] {
+            auto frame = WindowFrame();
+            EXPECT_EQ(frame->NavigationCount(), 1u);
+            if (c.parameter) {
+                EXPECT_EQ(unbox_value<hstring>(frame->Parameter()), *c.parameter);
+                EXPECT_EQ(ui::Window::Current()->Title(), u"a b.pdf \u2014 Quillet");
+            } else {
+                EXPECT_FALSE(frame->Parameter());
+            }
+            return 0;
+        };
+        EXPECT_EQ(StartApp(std::move(options)), 0);
+    }
+}
+
+// Each kind of activation reaches its own handler where it has one; a kind's handler
+// left to the platform hands it on to the generic one.
+TEST(ApplicationTest, EachActivationReachesTheHandlerOfItsKind) {
+    class Recording final : public ui::Application, public ui::IComposableOuter {
+    public:
+        explicit Recording(std::vector<std::string>& heard) : heard_(heard) {}
+        void OnComposed(std::shared_ptr<IInspectable> const& self) override {
+            RegisterCurrent(self);
+        }
+        void OnLaunched(app::LaunchActivatedEventArgs const& args) override {
+            heard_.push_back("launched " + to_string(args.Arguments()));
+        }
+        void OnActivated(app::ActivatedEventArgs const& args) override {
+            heard_.push_back("activated " + std::to_string(static_cast<int>(args.Kind())));
+        }
+        void OnFileActivated(app::ActivatedEventArgs const& args) override {
+            auto const& file = dynamic_cast<app::FileActivatedEventArgs const&>(args);
+            heard_.push_back("file " + to_string(file.FilePaths().at(0)));
+            Application::OnFileActivated(args);
+        }
+        void OnSearchActivated(app::ActivatedEventArgs const& args) override {
+            heard_.push_back("search");
+            Application::OnSearchActivated(args);
+        }
+        void OnBackgroundActivated(app::ActivatedEventArgs const&) override {
+            heard_.push_back("background");
+        }
+
+    private:
+        std::vector<std::string>& heard_;
+    };
+    using Kind = app::ActivationKind;
+    const std::pair<Kind, std::vector<std::string>> cases[] = {
+        {Kind::Launch, {"launched a.pdf"}},        {Kind::File, {"file /a.pdf", "activated 3"}},
+        {Kind::Search, {"search", "activated 1"}}, {Kind::Protocol, {"activated 4"}},
+        {Kind::ShareTarget, {"activated 2"}},      {Kind::FileOpenPicker, {"activated 5"}},
+        {Kind::FileSavePicker, {"activated 6"}},   {Kind::CachedFileUpdater, {"activated 7"}},
+        {Kind::BackgroundTask, {"background"}},
+    };
+    for (auto const& [kind, expected] : cases) {
+        std::vector<std::string> heard;
+        app::LaunchOptions options;
+        options.kind = kind;
+        options.arguments = u"a.pdf";
+        options.files = {u"/a.pdf"};
+        options.mainLoop = [] { return 0; };
+        app::SetLaunchOptions(std::move(options));
+        activation::InitializeApartment();
+        EXPECT_EQ(ui::Application::Start([&](auto&&) { ui::make<Recording>(heard); }), 0);
+        EXPECT_EQ(heard, expected) << static_cast<int>(kind);
+    }
 }
 
 TEST(ApplicationTest, TheProgramServesItsClassesAndMayBeUnloadedOnlyWhenNothingIsAlive) {

@@ -68,15 +68,43 @@ std::optional<int> ExitStatusIfRequested() {
     return std::nullopt;
 }
 
-void Launch(IApplicationOverrides& application) {
-    auto const& options = app::GetLaunchOptions();
-    if (options.kind == app::ActivationKind::Launch) {
-        application.OnLaunched(app::LaunchActivatedEventArgs(
-            options.arguments, app::ApplicationExecutionState::NotRunning));
-    } else {
-        application.OnActivated(
-            app::ActivatedEventArgs(options.kind, app::ApplicationExecutionState::NotRunning));
+// Hands the process's launch or activation to the application's handler of its kind.
+void Activate(IApplicationOverrides& application, app::LaunchOptions const& options) {
+    using app::ActivationKind;
+    constexpr auto notRunning = app::ApplicationExecutionState::NotRunning;
+    const app::ActivatedEventArgs args(options.kind, notRunning);
+    switch (options.kind) {
+    case ActivationKind::Launch:
+        return application.OnLaunched(app::LaunchActivatedEventArgs(options.arguments, notRunning));
+    case ActivationKind::File:
+        return application.OnFileActivated(app::FileActivatedEventArgs(options.files, notRunning));
+    case ActivationKind::Search:
+        return application.OnSearchActivated(args);
+    case ActivationKind::ShareTarget:
+        return application.OnShareTargetActivated(args);
+    case ActivationKind::FileOpenPicker:
+        return application.OnFileOpenPickerActivated(args);
+    case ActivationKind::FileSavePicker:
+        return application.OnFileSavePickerActivated(args);
+    case ActivationKind::CachedFileUpdater:
+        return application.OnCachedFileUpdaterActivated(args);
+    case ActivationKind::BackgroundTask:
+        return application.OnBackgroundActivated(args);
+    case ActivationKind::Protocol:
+        break;
     }
+    application.OnActivated(args);
+}
+
+// The generic handler of the application object, which a kind's own handler falls back to.
+void ActivateGenerically(app::ActivatedEventArgs const& args) {
+    if (auto application = try_as<IApplicationOverrides>(Application::Current())) {
+        application->OnActivated(args);
+    }
+}
+
+void Launch(IApplicationOverrides& application) {
+    Activate(application, app::GetLaunchOptions());
     // The view's preferences take effect when the launch handling is done.
     Window::Current()->SetClientSize(ApplicationView::GetForCurrentView().WindowSizeOnScreen());
 }
@@ -185,6 +213,13 @@ int Application::Start(ApplicationInitializationCallback callback) {
     pthread_kill(waiter.native_handle(), SIGUSR1);
     waiter.join();
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    // The process is left as Start found it: another application may start.
+    {
+        std::lock_guard lock(State().mutex);
+        State().exitRequested = false;
+        State().exitStatus = 0;
+    }
+    started = false;
     return status;
 }
 
@@ -222,12 +257,24 @@ int Application::ExitStatus() {
 
 void Application::OnActivated(app::ActivatedEventArgs const&) {}
 void Application::OnLaunched(app::LaunchActivatedEventArgs const&) {}
-void Application::OnFileActivated(app::ActivatedEventArgs const&) {}
-void Application::OnSearchActivated(app::ActivatedEventArgs const&) {}
-void Application::OnShareTargetActivated(app::ActivatedEventArgs const&) {}
-void Application::OnFileOpenPickerActivated(app::ActivatedEventArgs const&) {}
-void Application::OnFileSavePickerActivated(app::ActivatedEventArgs const&) {}
-void Application::OnCachedFileUpdaterActivated(app::ActivatedEventArgs const&) {}
+void Application::OnFileActivated(app::ActivatedEventArgs const& args) {
+    ActivateGenerically(args);
+}
+void Application::OnSearchActivated(app::ActivatedEventArgs const& args) {
+    ActivateGenerically(args);
+}
+void Application::OnShareTargetActivated(app::ActivatedEventArgs const& args) {
+    ActivateGenerically(args);
+}
+void Application::OnFileOpenPickerActivated(app::ActivatedEventArgs const& args) {
+    ActivateGenerically(args);
+}
+void Application::OnFileSavePickerActivated(app::ActivatedEventArgs const& args) {
+    ActivateGenerically(args);
+}
+void Application::OnCachedFileUpdaterActivated(app::ActivatedEventArgs const& args) {
+    ActivateGenerically(args);
+}
 void Application::OnWindowCreated(std::shared_ptr<Window> const&) {}
 void Application::OnBackgroundActivated(app::ActivatedEventArgs const&) {}
 

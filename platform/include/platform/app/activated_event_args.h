@@ -4,6 +4,8 @@
 #include "platform/hstring.h"
 #include "platform/object.h"
 
+#include <vector>
+
 namespace platform::app {
 
 enum class ActivationKind {
@@ -44,6 +46,21 @@ public:
 
 private:
     hstring arguments_;
+};
+
+// A file activation: the files the system was asked to open with the application,
+// each as its absolute path.
+class FileActivatedEventArgs final : public ActivatedEventArgs {
+public:
+    FileActivatedEventArgs(std::vector<hstring> filePaths,
+                           ApplicationExecutionState previousExecutionState)
+        : ActivatedEventArgs(ActivationKind::File, previousExecutionState),
+          filePaths_(std::move(filePaths)) {}
+
+    std::vector<hstring> const& FilePaths() const { return filePaths_; }
+
+private:
+    std::vector<hstring> filePaths_;
 };
 
 } // namespace platform::app

@@ -7,6 +7,7 @@
 #include "platform/hstring.h"
 
 #include <functional>
+#include <vector>
 
 namespace platform::app {
 
@@ -14,6 +15,8 @@ struct LaunchOptions {
     ActivationKind kind = ActivationKind::Launch;
     // The launch's argument string.
     hstring arguments;
+    // The files a file activation opens, each an absolute path.
+    std::vector<hstring> files;
     // The folder the process was started in, against which the script resolves a
     // relative path among the arguments; empty when it no longer exists.
     hstring workingDirectory;

@@ -1,5 +1,5 @@
 #pragma once
-// The application object and its start. One application runs per process: Start runs
+// The application object and its start. One application runs at a time: Start runs
 // the initialization callback on the UI thread it creates, where the callback makes
 // the application object; the platform then launches or activates it and runs the UI
 // thread until Exit.
@@ -27,7 +27,10 @@ using ApplicationInitializationCallback =
     std::function<void(ApplicationInitializationCallbackParams const&)>;
 
 // What the platform asks of the application object; the base answers for whatever the
-// application class does not override.
+// application class does not override. An activation of a kind with a handler of its
+// own reaches that handler (a protocol activation has none: it reaches OnActivated);
+// the base's handler of a kind hands the activation on to OnActivated, the generic one,
+// of the application object; a background activation, which shows nothing, stops there.
 struct IApplicationOverrides : virtual IInspectable {
     virtual void OnActivated(app::ActivatedEventArgs const& args) = 0;
     virtual void OnLaunched(app::LaunchActivatedEventArgs const& args) = 0;
@@ -61,7 +64,8 @@ public:
     // Creates the UI thread, runs `callback` there, then launches or activates the
     // application as the process was started (see app/launch_options.h) and runs the
     // UI thread until Exit. Returns the exit status Exit was given. Fails with
-    // E_ILLEGAL_METHOD_CALL when an application has started already.
+    // E_ILLEGAL_METHOD_CALL while an application runs; once Start has returned, the
+    // process is as it was before, and an application may start again.
     static int Start(ApplicationInitializationCallback callback);
 
     // The application object (the outer object of a composed application), or null
@@ -84,7 +88,9 @@ public:
     LoadComponent(std::shared_ptr<IInspectable> const& component, hstring const& resourceLocator,
                   ComponentResourceLocation location = ComponentResourceLocation::Application);
 
-    // The default behaviour of every activation: nothing.
+    // The default behaviour of a launch and of the generic activation: nothing. Each
+    // kind's own handler hands the activation on to the current application's
+    // OnActivated, except a background activation's, which does nothing.
     void OnActivated(app::ActivatedEventArgs const& args) override;
     void OnLaunched(app::LaunchActivatedEventArgs const& args) override;
     void OnFileActivated(app::ActivatedEventArgs const& args) override;

@@ -1,6 +1,5 @@
 #include "core_modules.h"
 
-#include "platform/app/launch_options.h"
 #include "platform/event.h"
 #include "platform/react/js_value_tree_writer.h"
 #include "platform/ui/application_view.h"
@@ -156,13 +155,6 @@ std::vector<NativeModuleRegistry::Registration> CoreModules(CoreModuleServices s
         }));
     modules.emplace_back(u"SourceCode",
                          Constants(JSValueObject{{"scriptURL", services.scriptUrl}}));
-    // How the application was started: its launch's argument string, and the folder it
-    // started in, against which a relative path among the arguments is meant.
-    modules.emplace_back(
-        u"QuilletLaunch",
-        Constants(JSValueObject{
-            {"arguments", to_string(app::GetLaunchOptions().arguments)},
-            {"workingDirectory", to_string(app::GetLaunchOptions().workingDirectory)}}));
     modules.emplace_back(u"I18nManager", [](IReactModuleBuilder& builder) {
         auto module = Constants(JSValueObject{{"isRTL", false},
                                               {"doLeftAndRightSwapInRTL", true},
