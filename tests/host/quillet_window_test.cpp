@@ -14,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <map>
 #include <spawn.h>
 #include <sstream>
@@ -528,6 +529,29 @@ TEST_F(QuilletWindowTest, AnAppWrittenForReactNativeAnswersClicksAndTypingInTheW
 
     Picture shown = WaitForPicture([&](Picture const& p) { return p == reference.picture; });
     EXPECT_TRUE(shown == reference.picture) << Log();
+}
+
+// An app that keeps the UI thread busy without pause (its timer recolours 2,400 views on
+// every turn) still hears each click: input is read between bounded turns of its work.
+// The time from each click to the script's handler is printed.
+TEST_F(QuilletWindowTest, ClicksAreHeardWhileTheScriptFloodsTheUIThread) {
+    app.UseBundle("flood");
+    Start({}, {});
+    ASSERT_TRUE(WaitForLog("Running \"Quillet\"")) << Log();
+    // The button is drawn (#4488cc) once the app shows.
+    const Picture drawn = WaitForPicture([](Picture const& p) { return p.At(20, 20)[2] == 0xcc; });
+    ASSERT_EQ(drawn.At(20, 20)[2], 0xcc) << Log();
+    for (int press = 1; press <= 3; ++press) {
+        SCOPED_TRACE("press " + std::to_string(press));
+        const auto clicked = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                 std::chrono::system_clock::now().time_since_epoch())
+                                 .count();
+        display->Xdotool({"mousemove", "--window", window, "100", "50", "click", "1"});
+        ASSERT_TRUE(WaitForLog("pressed at ")) << Log();
+        const auto log = Log();
+        const auto heard = std::stoll(log.substr(logSeen, log.find('\n', logSeen) - logSeen));
+        std::cout << "click to the script's handler: " << heard - clicked << " ms\n";
+    }
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "react/bridge/batched_bridge.h"
 #include "react/modules/native_module_registry.h"
 
+#include <algorithm>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -192,9 +193,11 @@ TEST_F(BatchedBridgeTest, AFloodOfCallsLeavesTheUIThreadTurnsForItsOtherWork) {
     });
     ui.RunUntilIdle();
     ASSERT_EQ(echo->calls.size(), 601u);
-    // The first turn applied its share, then the other work had its turn, while the
-    // message was still being applied.
-    EXPECT_EQ(echo->calls[256], "other work");
+    // The first turn applied its share (256 calls, fewer when their time ran out), then
+    // the other work had its turn, while the message was still being applied.
+    const auto otherWork = std::find(echo->calls.begin(), echo->calls.end(), "other work");
+    EXPECT_GT(otherWork - echo->calls.begin(), 0);
+    EXPECT_LE(otherWork - echo->calls.begin(), 256);
     EXPECT_EQ(echo->calls.back(), "599");
     EXPECT_THAT(phasesForOtherWork, ElementsAre("applying"));
     EXPECT_THAT(phases, ElementsAre("applying", "applied"));

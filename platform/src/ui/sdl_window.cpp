@@ -133,12 +133,27 @@ int SdlWindow::Run(Dispatcher& dispatcher, Window& window,
     } unhook{dispatcher};
 
     bool frameNeeded = true;
+    auto lastFrame = Dispatcher::Clock::time_point();
+    SDL_Event event;
+    const auto deliver = [&] {
+        if (event.type != wakeEvent_ && DeliverInput(event, window)) {
+            frameNeeded = true;
+        }
+    };
     for (;;) {
         // Cleared before the queue is run, so an item queued from here on wakes again.
         wakePending_ = false;
-        // Whatever an item did may show: the layout, a bitmap, an offset, a property.
+        // Whatever an item did may show: the layout, a bitmap, an offset, a property. The
+        // queue runs for one slice at most: work that keeps queueing more (a script
+        // updating without pause) must not keep input and frames waiting behind it.
+        const auto sliceEnd = Dispatcher::Clock::now() + kWorkSlice;
+        bool queueBusy = false;
         while (dispatcher.RunOne()) {
             frameNeeded = true;
+            if (Dispatcher::Clock::now() >= sliceEnd) {
+                queueBusy = true;
+                break;
+            }
         }
         if (auto status = exitStatus()) {
             return *status;
@@ -147,11 +162,20 @@ int SdlWindow::Run(Dispatcher& dispatcher, Window& window,
             title = wanted;
             SDL_SetWindowTitle(window_, title.c_str());
         }
-        if (frameNeeded) {
+        // While the queue is busy, a frame at the display's pace, not after every slice.
+        const auto now = Dispatcher::Clock::now();
+        if (frameNeeded && (!queueBusy || now - lastFrame >= kFrameInterval)) {
             Present(window);
             frameNeeded = false;
+            lastFrame = now;
         }
-        SDL_Event event;
+        if (queueBusy) {
+            // The input that came meanwhile, without sleeping: the queue has more.
+            while (SDL_PollEvent(&event)) {
+                deliver();
+            }
+            continue;
+        }
         // Asleep until the display or the dispatcher has something, or a timer comes due.
         int waitMs = -1;
         if (const auto due = dispatcher.NextTimerDue()) {
@@ -166,9 +190,7 @@ int SdlWindow::Run(Dispatcher& dispatcher, Window& window,
             continue;
         }
         do {
-            if (event.type != wakeEvent_ && DeliverInput(event, window)) {
-                frameNeeded = true;
-            }
+            deliver();
         } while (SDL_PollEvent(&event));
     }
 }

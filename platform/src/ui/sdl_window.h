@@ -10,6 +10,7 @@
 
 #include <SDL.h>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -31,6 +32,11 @@ public:
             std::function<std::optional<int>()> const& exitStatus);
 
 private:
+    // How long queued work runs before input is read and a frame drawn, and how often a
+    // frame is drawn while work keeps coming.
+    static constexpr std::chrono::milliseconds kWorkSlice{8};
+    static constexpr std::chrono::milliseconds kFrameInterval{16};
+
     SdlWindow() = default;
     void Present(Window& window);
 

@@ -9,9 +9,10 @@ namespace platform::react::detail {
 
 namespace {
 
-// How many of the script's calls one turn of the UI thread applies before it lets other
-// work (input, a frame) run.
+// How many of the script's calls one turn of the UI thread applies, and for how long at
+// most, before it lets other work (input, a frame) run.
 constexpr size_t kCallsPerTurn = 256;
+constexpr std::chrono::microseconds kTurnTime{4000};
 
 std::string MessageOf(std::exception const& e) {
     if (auto const* error = dynamic_cast<hresult_error const*>(&e)) {
@@ -112,7 +113,7 @@ void BatchedBridge::PostDrain() {
 }
 
 void BatchedBridge::Drain() {
-    size_t budget = kCallsPerTurn;
+    Budget budget{kCallsPerTurn, std::chrono::steady_clock::now() + kTurnTime};
     while (!stopped_) {
         if (!current_) {
             std::string line;
@@ -157,7 +158,7 @@ void BatchedBridge::Drain() {
     PostDrain();
 }
 
-bool BatchedBridge::Apply(size_t& budget) {
+bool BatchedBridge::Apply(Budget& budget) {
     auto& message = *current_;
     using Kind = FromScript::Kind;
     switch (message.kind) {
@@ -170,10 +171,12 @@ bool BatchedBridge::Apply(size_t& budget) {
             }
         };
         for (; nextCall_ < message.calls.size(); ++nextCall_) {
-            if (budget == 0) {
+            // A turn applies one call at least, however long reading the message took.
+            if (budget.calls == 0 || (budget.calls < kCallsPerTurn &&
+                                      std::chrono::steady_clock::now() >= budget.until)) {
                 return false;
             }
-            --budget;
+            --budget.calls;
             auto const& call = message.calls[nextCall_];
             if (log::Enabled(log::Level::Debug)) {
                 log::Debug("react: " + modules_.NameOf(call) + " " +

@@ -19,6 +19,7 @@
 #include "platform/dispatcher.h"
 #include "script_transport.h"
 
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -85,9 +86,14 @@ private:
     void Ended(int status);
     void PostDrain();
     void Drain();
+    // What is left of a turn of the UI thread: calls to apply, and time.
+    struct Budget {
+        size_t calls;
+        std::chrono::steady_clock::time_point until;
+    };
     // Applies the message in hand until done or the turn's budget is spent; false when the
     // budget ran out first.
-    bool Apply(size_t& budget);
+    bool Apply(Budget& budget);
     void Fail(ScriptFailure failure, bool scriptEnds);
 
     NativeModuleRegistry& modules_;
