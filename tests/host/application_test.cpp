@@ -6,6 +6,7 @@
 #include "platform/activation/apartment.h"
 #include "platform/activation/library_exports.h"
 #include "platform/app/launch_options.h"
+#include "platform/dispatcher.h"
 #include "platform/error_info.h"
 #include "platform/property_value.h"
 #include "platform/ui/frame.h"
@@ -17,6 +18,7 @@
 #include <vector>
 
 using namespace platform;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -141,6 +143,35 @@ TEST(ApplicationTest, EachActivationReachesTheHandlerOfItsKind) {
         EXPECT_EQ(ui::Application::Start([&](auto&&) { ui::make<Recording>(heard); }), 0);
         EXPECT_EQ(heard, expected) << static_cast<int>(kind);
     }
+}
+
+// Every root view given the host shows the script's interface, each started on its own:
+// a page made through the exported factory, and the page of a second launch.
+TEST(ApplicationTest, EveryMainPageShowsTheScriptsInterface) {
+    app::LaunchOptions options;
+    options.mainLoop = [] {
+        const auto shows = [](std::shared_ptr<Quillet::MainPage> const& page) {
+            return !page->RootView()->VisualChildren().empty();
+        };
+        auto& dispatcher = Dispatcher::RequireCurrent();
+        auto first = as<Quillet::MainPage>(WindowFrame()->Content());
+
+        std::shared_ptr<activation::IActivationFactory> factory;
+        EXPECT_EQ(DllGetActivationFactory(u"Quillet.MainPage", 16, &factory), hr::ok);
+        auto made = as<Quillet::MainPage>(factory->ActivateInstance());
+        as<ui::IApplicationOverrides>(ui::Application::Current())
+            ->OnLaunched(app::LaunchActivatedEventArgs(u"", app::ApplicationExecutionState::Running));
+        auto relaunched = as<Quillet::MainPage>(WindowFrame()->Content());
+        EXPECT_NE(relaunched, first);
+
+        EXPECT_TRUE(dispatcher.RunUntil(
+            [&] { return shows(first) && shows(made) && shows(relaunched); }, 30s));
+        EXPECT_TRUE(shows(first));
+        EXPECT_TRUE(shows(made));
+        EXPECT_TRUE(shows(relaunched));
+        return 0;
+    };
+    EXPECT_EQ(StartApp(std::move(options)), 0);
 }
 
 TEST(ApplicationTest, TheProgramServesItsClassesAndMayBeUnloadedOnlyWhenNothingIsAlive) {
