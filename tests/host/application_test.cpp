@@ -9,6 +9,7 @@
 #include "platform/dispatcher.h"
 #include "platform/error_info.h"
 #include "platform/property_value.h"
+#include "platform/ui/application_view.h"
 #include "platform/ui/frame.h"
 #include "platform/ui/window.h"
 
@@ -33,6 +34,9 @@ std::shared_ptr<ui::Frame> WindowFrame() {
 }
 
 TEST(ApplicationTest, LaunchNavigatesEveryTimeAndALaterActivationNever) {
+    // Preferences outlive a launch: start from none, so the size seen is this launch's.
+    ui::ApplicationView::PreferredLaunchWindowingMode(ui::ApplicationViewWindowingMode::Auto);
+    ui::ApplicationView::PreferredLaunchViewSize({});
     app::LaunchOptions options;
     options.arguments = u"report.pdf";
     options.mainLoop = [] {
@@ -41,8 +45,12 @@ TEST(ApplicationTest, LaunchNavigatesEveryTimeAndALaterActivationNever) {
         EXPECT_EQ(frame->CurrentSourcePageType().Name, u"Quillet.MainPage");
         EXPECT_EQ(unbox_value<hstring>(frame->Parameter()), u"report.pdf");
         EXPECT_TRUE(try_as<Quillet::MainPage>(frame->Content()));
-        // The preferred launch size, bounded by the headless screen.
+        // The preferred launch size, bounded by the headless screen (without a preference,
+        // the window would open at the default size).
+        EXPECT_NE(ui::ApplicationView::kDefaultLaunchSize, (ui::Size{1280, 800}));
         EXPECT_EQ(ui::Window::Current()->ClientSize(), (ui::Size{1280, 800}));
+        EXPECT_EQ(ui::ApplicationView::GetForCurrentView().PreferredMinSize(),
+                  (ui::Size{650, 650}));
 
         auto application = as<ui::IApplicationOverrides>(ui::Application::Current());
         application->OnActivated(app::ActivatedEventArgs(app::ActivationKind::Protocol,
@@ -160,7 +168,8 @@ TEST(ApplicationTest, EveryMainPageShowsTheScriptsInterface) {
         EXPECT_EQ(DllGetActivationFactory(u"Quillet.MainPage", 16, &factory), hr::ok);
         auto made = as<Quillet::MainPage>(factory->ActivateInstance());
         as<ui::IApplicationOverrides>(ui::Application::Current())
-            ->OnLaunched(app::LaunchActivatedEventArgs(u"", app::ApplicationExecutionState::Running));
+            ->OnLaunched(
+                app::LaunchActivatedEventArgs(u"", app::ApplicationExecutionState::Running));
         auto relaunched = as<Quillet::MainPage>(WindowFrame()->Content());
         EXPECT_NE(relaunched, first);
 

@@ -3,6 +3,7 @@
 #include "XamlMetaDataProvider.h"
 #include "XamlTypeTable.h"
 #include "platform/property_value.h"
+#include "platform/react/react_instance_settings.h"
 #include "platform/react/react_root_view.h"
 #include "platform/ui/controls/tree_view_node.h"
 #include "platform/ui/controls/xaml_controls_resources.h"
@@ -136,6 +137,22 @@ TEST_F(MetadataChainTest, MembersReadAndWriteThePlatformObjects) {
     EXPECT_EQ(unbox_value<hstring>(
                   applicationType->GetMember(u"JavaScriptBundleFile")->GetValue(TheApp())),
               u"index.windows");
+}
+
+// The shipped application runs its own bundle with every developer-time switch off (each
+// is on by the platform's default, and the bundle is "index" by it).
+TEST_F(MetadataChainTest, TheApplicationRunsItsBundleWithTheDeveloperSwitchesOff) {
+    auto settings = TheApp()->Base()->InstanceSettings();
+    EXPECT_EQ(TheApp()->Base()->JavaScriptBundleFile(), u"index.windows");
+    EXPECT_FALSE(settings->UseDeveloperSupport());
+    EXPECT_FALSE(settings->UseLiveReload());
+    EXPECT_FALSE(settings->UseDirectDebugger());
+
+    const react::ReactInstanceSettings defaults;
+    EXPECT_NE(defaults.JavaScriptBundleFile(), u"index.windows");
+    EXPECT_TRUE(defaults.UseDeveloperSupport());
+    EXPECT_TRUE(defaults.UseLiveReload());
+    EXPECT_TRUE(defaults.UseDirectDebugger());
 }
 
 TEST_F(MetadataChainTest, ResourcesVersionConvertsFromText) {

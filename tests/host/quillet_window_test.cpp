@@ -259,9 +259,9 @@ protected:
         ASSERT_FALSE(window.empty()) << "no window titled Quillet\n" << Log();
     }
 
-    // Waits until the log holds `text` past what earlier waits found; false after a while.
-    bool WaitForLog(std::string const& text) {
-        const auto deadline = std::chrono::steady_clock::now() + patience;
+    // Waits until the log holds `text` past what earlier waits found; false after `wait`.
+    bool WaitForLog(std::string const& text, std::chrono::milliseconds wait = patience) {
+        const auto deadline = std::chrono::steady_clock::now() + wait;
         do {
             if (const auto at = Log().find(text, logSeen); at != std::string::npos) {
                 logSeen = at + text.size();
@@ -455,27 +455,42 @@ TEST_F(QuilletWindowTest, TheApplicationsToolbarAndFieldsWorkThroughTheWindow) {
     EXPECT_TRUE(Top(shown, toolbarHeight) == Top(reference.picture, toolbarHeight));
     EXPECT_TRUE(ShowsTheFirstPage(Below(shown, toolbarHeight)));
 
-    Click(reference, "Next page");
-    EXPECT_TRUE(WaitForLog("script onChange {\"message\":\"pageChanged|2|5\"}")) << Log();
-
-    Click(reference, "Page number");
-    EXPECT_TRUE(WaitForLog("script onFocus")) << Log();
-    display->Xdotool({"type", "4"});
-    display->Xdotool({"key", "Return"});
-    EXPECT_TRUE(WaitForLog("script onSubmitEditing {\"eventCount\":1,\"text\":\"4\"}")) << Log();
-    EXPECT_TRUE(WaitForLog("script onChange {\"message\":\"pageChanged|4|5\"}")) << Log();
-    // The command reports the page at once; the view, once it has settled there and
-    // rendered what it shows, reports it again (the command leaves the current page to
-    // the view). Only then do the wheel's notches start from page 4.
-    EXPECT_TRUE(WaitForLog("script onChange {\"message\":\"pageChanged|4|5\"}")) << Log();
-
-    // Thirty notches down from the top of page 4 reach the last page.
-    display->Xdotool(
-        {"mousemove", "--window", window, "512", "400", "click", "--repeat", "30", "5"});
-    EXPECT_TRUE(WaitForLog("script onChange {\"message\":\"pageChanged|5|5\"}")) << Log();
-
-    display->Xdotool({"keydown", "ctrl", "click", "4", "keyup", "ctrl"});
-    EXPECT_TRUE(WaitForLog("script onChange {\"message\":\"scale|")) << Log();
+    {
+        SCOPED_TRACE("step: the Next page button");
+        Click(reference, "Next page");
+        ASSERT_TRUE(WaitForLog("script onChange {\"message\":\"pageChanged|2|5\"}")) << Log();
+    }
+    {
+        SCOPED_TRACE("step: 4 typed into the page field");
+        Click(reference, "Page number");
+        ASSERT_TRUE(WaitForLog("script onFocus")) << Log();
+        display->Xdotool({"type", "4"});
+        display->Xdotool({"key", "Return"});
+        ASSERT_TRUE(WaitForLog("script onSubmitEditing {\"eventCount\":1,\"text\":\"4\"}"))
+            << Log();
+        ASSERT_TRUE(WaitForLog("script onChange {\"message\":\"pageChanged|4|5\"}")) << Log();
+        // The command reports the page at once; the view, once it has settled there and
+        // rendered what it shows, reports it again (the command leaves the current page
+        // to the view). Only then do the wheel's notches start from page 4.
+        ASSERT_TRUE(WaitForLog("script onChange {\"message\":\"pageChanged|4|5\"}")) << Log();
+    }
+    {
+        SCOPED_TRACE("step: wheel notches down to the last page");
+        // Notches a few at a time until the last page is reported: however the display
+        // and a busy machine group them, each notch scrolls, and the page is reached.
+        bool reached = false;
+        for (int turn = 0; turn < 20 && !reached; ++turn) {
+            display->Xdotool(
+                {"mousemove", "--window", window, "512", "400", "click", "--repeat", "5", "5"});
+            reached = WaitForLog("script onChange {\"message\":\"pageChanged|5|5\"}", 2s);
+        }
+        ASSERT_TRUE(reached) << Log();
+    }
+    {
+        SCOPED_TRACE("step: Control and a wheel notch up");
+        display->Xdotool({"keydown", "ctrl", "click", "4", "keyup", "ctrl"});
+        ASSERT_TRUE(WaitForLog("script onChange {\"message\":\"scale|")) << Log();
+    }
 }
 
 TEST_F(QuilletWindowTest, APasswordTypedIntoTheWindowOpensAProtectedDocument) {

@@ -58,7 +58,7 @@ void ApplicationView::SetScreenSize(Size size) {
 
 Size ApplicationView::WindowSizeOnScreen() const {
     const Size screen = ScreenSize();
-    Size size = screen;
+    Size size = kDefaultLaunchSize;
     if (PreferredLaunchWindowingMode() == ApplicationViewWindowingMode::PreferredLaunchViewSize) {
         const Size launch = PreferredLaunchViewSize();
         if (launch.Width > 0 && launch.Height > 0) {

@@ -24,7 +24,8 @@ class ReactInstanceSettings final : public Object {
 public:
     ReactInstanceSettings();
 
-    // The bundle's name, without its ".bundle" extension, in the application folder.
+    // The bundle's name, without its ".bundle" extension, in the application folder;
+    // "index", the entry React Native's bundler names by default, unless set.
     hstring const& JavaScriptBundleFile() const { return javaScriptBundleFile_; }
     void JavaScriptBundleFile(hstring value) { javaScriptBundleFile_ = std::move(value); }
 
@@ -40,7 +41,7 @@ public:
     std::shared_ptr<PackageProviderList> PackageProviders() const { return packageProviders_; }
 
 private:
-    hstring javaScriptBundleFile_ = u"index.windows";
+    hstring javaScriptBundleFile_ = u"index";
     bool useDeveloperSupport_ = true;
     bool useLiveReload_ = true;
     bool useDirectDebugger_ = true;

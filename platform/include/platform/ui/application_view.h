@@ -32,8 +32,11 @@ public:
     static Size ScreenSize();
     static void SetScreenSize(Size size);
 
+    // The size a window opens at when the application states no launch size.
+    static constexpr Size kDefaultLaunchSize{1024, 768};
+
     // The window size these preferences give on the screen: the launch size when the
-    // mode asks for it (else the whole screen), at least the minimum size, and never
+    // mode asks for it (else the default size), at least the minimum size, and never
     // larger than the screen.
     Size WindowSizeOnScreen() const;
 
