@@ -1,6 +1,7 @@
 // The application as the platform runs it: started, launched or activated, with its
 // exported entry points answering while it runs and after it has ended.
 
+#include "ActivateByClassName.h"
 #include "App.h"
 #include "MainPage.h"
 #include "platform/activation/apartment.h"
@@ -205,8 +206,17 @@ TEST(ApplicationTest, TheProgramServesItsClassesAndMayBeUnloadedOnlyWhenNothingI
         EXPECT_EQ(DllCanUnloadNow(), hr::s_false) << "the application is alive";
         return 0;
     };
+    std::weak_ptr<activation::IActivationFactory> cached;
+    options.mainLoop = [&, inner = options.mainLoop] {
+        // The component library makes a new factory each time: only the program's cache
+        // holds this one.
+        cached = Quillet::GetActivationFactory(u"Vellum.ReactPackageProvider");
+        return inner();
+    };
     EXPECT_EQ(StartApp(std::move(options)), 0);
+    EXPECT_FALSE(cached.expired());
     EXPECT_EQ(DllCanUnloadNow(), hr::ok);
+    EXPECT_TRUE(cached.expired()) << "the cached factories are released";
 }
 
 } // namespace
