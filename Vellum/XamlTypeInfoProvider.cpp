@@ -5,9 +5,8 @@
 #include "XamlSystemBaseType.h"
 #include "XamlUserType.h"
 #include "platform/activation/get_activation_factory.h"
+#include "platform/ui/markup/type_table.h"
 
-#include <algorithm>
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -33,25 +32,8 @@ constexpr TypeEntry typeTable[] = {
 
 constexpr std::size_t maxTypeNameLength = 36;
 
-static_assert(std::ranges::is_sorted(typeTable, {},
-                                     [](TypeEntry const& entry) { return entry.name.size(); }));
-static_assert(std::ranges::all_of(typeTable, [](TypeEntry const& entry) {
-    return entry.name.size() <= maxTypeNameLength;
-}));
-
-// For each name length, the first entry of that length or longer; the entries of length
-// n are [typeTableIndex[n], typeTableIndex[n + 1]).
-constexpr auto typeTableIndex = [] {
-    std::array<uint32_t, maxTypeNameLength + 2> index{};
-    uint32_t entry = 0;
-    for (std::size_t length = 0; length < index.size(); ++length) {
-        while (entry < std::size(typeTable) && typeTable[entry].name.size() < length) {
-            ++entry;
-        }
-        index[length] = entry;
-    }
-    return index;
-}();
+static_assert(IsOrderedByNameLength<maxTypeNameLength>(typeTable));
+constexpr auto typeTableIndex = IndexByNameLength<maxTypeNameLength>(typeTable);
 
 constinit activation::FactoryCacheEntry reactNativeMetadataProviderFactory{
     libraryFactoryCache, u"Microsoft.ReactNative.XamlMetaDataProvider",
@@ -79,24 +61,18 @@ std::shared_ptr<IXamlType> XamlTypeInfoProvider::GetXamlTypeByName(hstring const
 }
 
 std::shared_ptr<IXamlType> XamlTypeInfoProvider::CreateXamlType(hstring const& fullName) {
-    if (fullName.size() > maxTypeNameLength) {
+    const auto found = FindByName<TypeEntry>(typeTable, typeTableIndex, fullName);
+    if (!found) {
         return nullptr;
     }
-    for (uint32_t i = typeTableIndex[fullName.size()]; i < typeTableIndex[fullName.size() + 1];
-         ++i) {
-        TypeEntry const& entry = typeTable[i];
-        if (entry.name != fullName) {
-            continue;
-        }
-        if (entry.isSystemType) {
-            return MakeShared<XamlSystemBaseType>(fullName);
-        }
-        auto baseType = entry.baseTypeIndex < 0
-                            ? nullptr
-                            : GetXamlTypeByName(hstring(typeTable[entry.baseTypeIndex].name));
-        return MakeShared<XamlUserType>(fullName, std::move(baseType));
+    TypeEntry const& entry = typeTable[*found];
+    if (entry.isSystemType) {
+        return MakeShared<XamlSystemBaseType>(fullName);
     }
-    return nullptr;
+    auto baseType = entry.baseTypeIndex < 0
+                        ? nullptr
+                        : GetXamlTypeByName(hstring(typeTable[entry.baseTypeIndex].name));
+    return MakeShared<XamlUserType>(fullName, std::move(baseType));
 }
 
 std::shared_ptr<IXamlType>

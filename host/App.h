@@ -5,7 +5,7 @@
 // its metadata provider.
 
 #include "LiveObject.h"
-#include "XamlMetaDataProvider.h"
+#include "metadata/XamlMetaDataProvider.h"
 #include "platform/react/react_application.h"
 #include "platform/ui/application.h"
 #include "platform/ui/markup/xaml_metadata_provider.h"

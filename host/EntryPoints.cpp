@@ -4,7 +4,7 @@
 #include "ActivateByClassName.h"
 #include "LiveObject.h"
 #include "MainPage.h"
-#include "XamlMetaDataProvider.h"
+#include "metadata/XamlMetaDataProvider.h"
 #include "platform/activation/agile_object.h"
 #include "platform/activation/library_exports.h"
 

@@ -5,6 +5,7 @@
 #include "XamlSystemBaseType.h"
 #include "XamlTypeTable.h"
 #include "XamlUserType.h"
+#include "platform/ui/markup/type_table.h"
 
 namespace Quillet {
 
@@ -72,27 +73,21 @@ XamlTypeInfoProvider::AskOtherProviders(Key const& key, std::shared_ptr<IXamlTyp
 }
 
 std::shared_ptr<IXamlType> XamlTypeInfoProvider::CreateXamlType(hstring const& fullName) {
-    if (fullName.size() > maxTypeNameLength) {
+    // A name longer than any in the table is not looked up in it.
+    const auto table = TypeTable();
+    const auto found = FindByName(table, TypeTableIndex(), fullName);
+    if (!found) {
         return nullptr;
     }
-    const auto table = TypeTable();
-    const auto index = TypeTableIndex();
-    for (uint32_t i = index[fullName.size()]; i < index[fullName.size() + 1]; ++i) {
-        TypeEntry const& entry = table[i];
-        if (entry.name != fullName) {
-            continue;
-        }
-        if (entry.flags & SystemType) {
-            return MakeShared<XamlSystemBaseType>(fullName);
-        }
-        auto lookUp = [&](int32_t typeIndex) -> std::shared_ptr<IXamlType> {
-            return typeIndex == noEntry ? nullptr
-                                        : GetXamlTypeByName(hstring(table[typeIndex].name));
-        };
-        return MakeShared<XamlUserType>(shared_from_this(), i, lookUp(entry.baseTypeIndex),
-                                        lookUp(entry.boxedTypeIndex));
+    TypeEntry const& entry = table[*found];
+    if (entry.flags & SystemType) {
+        return MakeShared<XamlSystemBaseType>(fullName);
     }
-    return nullptr;
+    auto lookUp = [&](int32_t typeIndex) -> std::shared_ptr<IXamlType> {
+        return typeIndex == noEntry ? nullptr : GetXamlTypeByName(hstring(table[typeIndex].name));
+    };
+    return MakeShared<XamlUserType>(shared_from_this(), *found, lookUp(entry.baseTypeIndex),
+                                    lookUp(entry.boxedTypeIndex));
 }
 
 std::shared_ptr<IXamlMember> XamlTypeInfoProvider::GetMemberByLongName(hstring const& longName) {

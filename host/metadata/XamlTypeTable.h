@@ -36,29 +36,30 @@ enum TypeFlags : uint8_t {
 
 constexpr int32_t noEntry = -1;
 
+// An entry names what it has; whatever it leaves out is none.
 struct TypeEntry {
     std::u16string_view name;
-    std::u16string_view contentPropertyName;
-    Activator activator;
-    CollectionAdd collectionAdd;
-    DictionaryAdd dictionaryAdd;
-    FromString fromString;
-    int32_t baseTypeIndex;
-    int32_t firstMemberIndex;    // the type's members follow one another
-    int32_t firstEnumValueIndex; // so do its enumeration values
+    std::u16string_view contentPropertyName = {};
+    Activator activator = nullptr;
+    CollectionAdd collectionAdd = nullptr;
+    DictionaryAdd dictionaryAdd = nullptr;
+    FromString fromString = nullptr;
+    int32_t baseTypeIndex = noEntry;
+    int32_t firstMemberIndex = noEntry;    // the type's members follow one another
+    int32_t firstEnumValueIndex = noEntry; // so do its enumeration values
     platform::ui::markup::TypeKind kind;
-    uint8_t flags;
-    int32_t boxedTypeIndex;
+    uint8_t flags = 0;
+    int32_t boxedTypeIndex = noEntry;
 };
 
 struct MemberEntry {
     std::u16string_view name; // "Type.Member", the type's full name and the member's
     Getter getter;
-    Setter setter; // none for a read-only member
+    Setter setter = nullptr; // none for a read-only member
     int32_t typeIndex;
     std::u16string_view targetTypeName;
-    bool isReadOnly;
-    bool isDependencyProperty;
+    bool isReadOnly = false;
+    bool isDependencyProperty = false;
 };
 
 struct EnumValueEntry {
