@@ -57,15 +57,15 @@ std::shared_ptr<IReactPackageProvider> ActivateProvider(std::u16string_view clas
 
 App::App() noexcept {
     try {
-        base = as<react::IReactApplicationFactory>(
+        base_ = as<react::IReactApplicationFactory>(
                    GetActivationFactory(u"Microsoft.ReactNative.ReactApplication"))
                    ->CreateInstance();
-        base->JavaScriptBundleFile(u"index.windows");
-        auto settings = base->InstanceSettings();
+        base_->JavaScriptBundleFile(u"index.windows");
+        auto settings = base_->InstanceSettings();
         settings->UseDeveloperSupport(false);
         settings->UseLiveReload(false);
         settings->UseDirectDebugger(false);
-        auto providers = base->PackageProviders();
+        auto providers = base_->PackageProviders();
         for (auto className : packageProviderClasses) {
             providers->Append(ActivateProvider(className));
         }
@@ -85,11 +85,11 @@ void App::NavigateToMainPage(std::optional<hstring> arguments) {
 }
 
 void App::OnComposed(std::shared_ptr<IInspectable> const& self) {
-    base->Compose(self);
+    base_->Compose(self);
 }
 
 void App::OnLaunched(app::LaunchActivatedEventArgs const& args) {
-    base->OnLaunched(args);
+    base_->OnLaunched(args);
     NavigateToMainPage(args.Arguments());
     if (auto window = ui::Window::Current()) {
         window->Title(WindowTitleFor(args.Arguments()));
@@ -113,7 +113,7 @@ hstring App::WindowTitleFor(hstring const& arguments) {
 void App::OnActivated(app::ActivatedEventArgs const& args) {
     auto window = ui::Window::Current();
     const bool hadContent = window && window->Content();
-    base->OnActivated(args);
+    base_->OnActivated(args);
     if (!hadContent && ui::Window::Current()) {
         NavigateToMainPage(std::nullopt);
     }
@@ -129,36 +129,36 @@ void App::OnFileActivated(app::ActivatedEventArgs const& args) {
                                                  args.PreviousExecutionState()));
         return;
     }
-    base->OnFileActivated(args);
+    base_->OnFileActivated(args);
 }
 
 void App::OnSearchActivated(app::ActivatedEventArgs const& args) {
-    base->OnSearchActivated(args);
+    base_->OnSearchActivated(args);
 }
 
 void App::OnShareTargetActivated(app::ActivatedEventArgs const& args) {
-    base->OnShareTargetActivated(args);
+    base_->OnShareTargetActivated(args);
 }
 
 void App::OnFileOpenPickerActivated(app::ActivatedEventArgs const& args) {
-    base->OnFileOpenPickerActivated(args);
+    base_->OnFileOpenPickerActivated(args);
 }
 
 void App::OnFileSavePickerActivated(app::ActivatedEventArgs const& args) {
-    base->OnFileSavePickerActivated(args);
+    base_->OnFileSavePickerActivated(args);
 }
 
 void App::OnCachedFileUpdaterActivated(app::ActivatedEventArgs const& args) {
-    base->OnCachedFileUpdaterActivated(args);
+    base_->OnCachedFileUpdaterActivated(args);
 }
 
 void App::OnWindowCreated(std::shared_ptr<ui::Window> const& window) {
-    base->OnWindowCreated(window);
+    base_->OnWindowCreated(window);
     window->Title(u"Quillet");
 }
 
 void App::OnBackgroundActivated(app::ActivatedEventArgs const& args) {
-    base->OnBackgroundActivated(args);
+    base_->OnBackgroundActivated(args);
 }
 
 std::shared_ptr<ui::markup::IXamlType> App::GetXamlType(ui::markup::TypeName const& type) {
@@ -174,10 +174,10 @@ std::vector<ui::markup::XmlnsDefinition> App::GetXmlnsDefinitions() {
 }
 
 XamlMetaDataProvider& App::Provider() {
-    if (!provider) {
-        provider = MakeShared<XamlMetaDataProvider>();
+    if (!provider_) {
+        provider_ = MakeShared<XamlMetaDataProvider>();
     }
-    return *provider;
+    return *provider_;
 }
 
 } // namespace Quillet

@@ -26,7 +26,7 @@ public:
     App() noexcept;
 
     void OnComposed(std::shared_ptr<platform::IInspectable> const& self) override;
-    std::shared_ptr<platform::react::ReactApplication> const& Base() const { return base; }
+    std::shared_ptr<platform::react::ReactApplication> const& Base() const { return base_; }
     // The argument string MainPage was last shown with; empty when it was shown without.
     platform::hstring const& LaunchArguments() const { return launchArguments_; }
 
@@ -54,9 +54,9 @@ private:
     // The window's title for a launch with these arguments: after the document shown.
     static platform::hstring WindowTitleFor(platform::hstring const& arguments);
 
-    std::shared_ptr<platform::react::ReactApplication> base;
+    std::shared_ptr<platform::react::ReactApplication> base_;
     // Made on the first type question.
-    std::shared_ptr<XamlMetaDataProvider> provider;
+    std::shared_ptr<XamlMetaDataProvider> provider_;
     platform::hstring launchArguments_;
 };
 

@@ -11,18 +11,18 @@ std::shared_ptr<MainPage> MainPage::Create() {
     auto page = MakeShared<MainPage>();
     page->InitializeComponent();
     auto app = as<App>(ui::Application::Current());
-    page->rootView->ReactNativeHost(app->Base()->Host());
+    page->rootView_->ReactNativeHost(app->Base()->Host());
     return page;
 }
 
 void MainPage::InitializeComponent() {
-    if (markupLoaded) {
+    if (markupLoaded_) {
         return;
     }
-    markupLoaded = true;
+    markupLoaded_ = true;
     ui::Application::LoadComponent(get_strong<IInspectable>(), u"ms-appx:///MainPage.xaml",
                                    ui::ComponentResourceLocation::Application);
-    if (!rootView) {
+    if (!rootView_) {
         throw hresult_error(hr::xaml_parse_failed,
                             u"ms-appx:///MainPage.xaml: no root view is connected as 2");
     }
@@ -30,7 +30,7 @@ void MainPage::InitializeComponent() {
 
 void MainPage::Connect(int32_t connectionId, std::shared_ptr<IInspectable> const& target) {
     if (connectionId == 2) {
-        rootView = as<react::ReactRootView>(target);
+        rootView_ = as<react::ReactRootView>(target);
     }
 }
 

@@ -29,13 +29,13 @@ public:
     GetBindingConnector(int32_t connectionId,
                         std::shared_ptr<platform::IInspectable> const& target) override;
 
-    std::shared_ptr<platform::react::ReactRootView> const& RootView() const { return rootView; }
+    std::shared_ptr<platform::react::ReactRootView> const& RootView() const { return rootView_; }
 
 private:
     void InitializeComponent();
 
-    bool markupLoaded = false;
-    std::shared_ptr<platform::react::ReactRootView> rootView;
+    bool markupLoaded_ = false;
+    std::shared_ptr<platform::react::ReactRootView> rootView_;
 };
 
 } // namespace Quillet

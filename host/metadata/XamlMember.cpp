@@ -7,27 +7,27 @@ using namespace platform::ui::markup;
 
 XamlMember::XamlMember(MemberEntry const& entry, std::shared_ptr<IXamlType> type,
                        std::shared_ptr<IXamlType> targetType)
-    : entry(entry), type(std::move(type)), targetType(std::move(targetType)) {}
+    : entry_(entry), type_(std::move(type)), targetType_(std::move(targetType)) {}
 
 hstring XamlMember::Name() {
-    const auto dot = entry.name.rfind(u'.');
-    return hstring(entry.name.substr(dot + 1));
+    const auto dot = entry_.name.rfind(u'.');
+    return hstring(entry_.name.substr(dot + 1));
 }
 
 std::shared_ptr<IXamlType> XamlMember::Type() {
-    return type;
+    return type_;
 }
 
 std::shared_ptr<IXamlType> XamlMember::TargetType() {
-    return targetType;
+    return targetType_;
 }
 
 bool XamlMember::IsReadOnly() {
-    return entry.isReadOnly;
+    return entry_.isReadOnly;
 }
 
 bool XamlMember::IsDependencyProperty() {
-    return entry.isDependencyProperty;
+    return entry_.isDependencyProperty;
 }
 
 bool XamlMember::IsAttachable() {
@@ -39,15 +39,15 @@ bool XamlMember::IsEvent() {
 }
 
 std::shared_ptr<IInspectable> XamlMember::GetValue(std::shared_ptr<IInspectable> const& instance) {
-    return entry.getter(instance);
+    return entry_.getter(instance);
 }
 
 void XamlMember::SetValue(std::shared_ptr<IInspectable> const& instance,
                           std::shared_ptr<IInspectable> const& value) {
-    if (!entry.setter) {
+    if (!entry_.setter) {
         throw hresult_error(hr::not_implemented, Name() + u" is read-only.");
     }
-    entry.setter(instance, value);
+    entry_.setter(instance, value);
 }
 
 } // namespace Quillet

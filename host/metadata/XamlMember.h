@@ -29,9 +29,9 @@ public:
                   std::shared_ptr<platform::IInspectable> const& value) override;
 
 private:
-    MemberEntry const& entry;
-    std::shared_ptr<platform::ui::markup::IXamlType> type;
-    std::shared_ptr<platform::ui::markup::IXamlType> targetType;
+    MemberEntry const& entry_;
+    std::shared_ptr<platform::ui::markup::IXamlType> type_;
+    std::shared_ptr<platform::ui::markup::IXamlType> targetType_;
 };
 
 } // namespace Quillet

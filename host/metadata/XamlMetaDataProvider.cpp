@@ -18,10 +18,10 @@ std::vector<XmlnsDefinition> XamlMetaDataProvider::GetXmlnsDefinitions() {
 }
 
 XamlTypeInfoProvider& XamlMetaDataProvider::Provider() {
-    if (!provider) {
-        provider = MakeShared<XamlTypeInfoProvider>();
+    if (!provider_) {
+        provider_ = MakeShared<XamlTypeInfoProvider>();
     }
-    return *provider;
+    return *provider_;
 }
 
 } // namespace Quillet

@@ -29,7 +29,7 @@ private:
     // Made on the first question and kept for the provider's life.
     XamlTypeInfoProvider& Provider();
 
-    std::shared_ptr<XamlTypeInfoProvider> provider;
+    std::shared_ptr<XamlTypeInfoProvider> provider_;
 };
 
 } // namespace Quillet

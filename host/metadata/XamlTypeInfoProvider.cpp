@@ -31,7 +31,7 @@ std::shared_ptr<IXamlType> XamlTypeInfoProvider::GetXamlTypeByName(hstring const
     if (fullName.empty()) {
         return nullptr;
     }
-    if (auto cached = xamlTypeCache.find(fullName); cached != xamlTypeCache.end()) {
+    if (auto cached = xamlTypeCache_.find(fullName); cached != xamlTypeCache_.end()) {
         if (auto type = cached->second.lock()) {
             return type;
         }
@@ -41,7 +41,7 @@ std::shared_ptr<IXamlType> XamlTypeInfoProvider::GetXamlTypeByName(hstring const
         type = AskOtherProviders(fullName, std::move(type));
     }
     if (type) {
-        xamlTypeCache[type->FullName()] = type;
+        xamlTypeCache_[type->FullName()] = type;
     }
     return type;
 }
@@ -104,14 +104,14 @@ std::shared_ptr<IXamlMember> XamlTypeInfoProvider::GetMemberByLongName(hstring c
 }
 
 std::vector<std::shared_ptr<IXamlMetadataProvider>> const& XamlTypeInfoProvider::OtherProviders() {
-    if (otherProviders.empty()) {
+    if (otherProviders_.empty()) {
         std::vector<std::shared_ptr<IXamlMetadataProvider>> providers;
         for (auto className : otherProviderClasses) {
             providers.push_back(ActivateInstance<IXamlMetadataProvider>(className));
         }
-        otherProviders = std::move(providers);
+        otherProviders_ = std::move(providers);
     }
-    return otherProviders;
+    return otherProviders_;
 }
 
 } // namespace Quillet

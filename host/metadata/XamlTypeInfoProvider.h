@@ -33,9 +33,9 @@ private:
     template <class Key>
     std::shared_ptr<IXamlType> AskOtherProviders(Key const& key, std::shared_ptr<IXamlType> local);
 
-    std::unordered_map<platform::hstring, std::weak_ptr<IXamlType>> xamlTypeCache;
+    std::unordered_map<platform::hstring, std::weak_ptr<IXamlType>> xamlTypeCache_;
     // Built on the first question that needs it, then kept.
-    std::vector<std::shared_ptr<platform::ui::markup::IXamlMetadataProvider>> otherProviders;
+    std::vector<std::shared_ptr<platform::ui::markup::IXamlMetadataProvider>> otherProviders_;
 };
 
 } // namespace Quillet

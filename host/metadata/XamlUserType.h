@@ -46,19 +46,19 @@ public:
                   std::shared_ptr<platform::IInspectable> const& value) override;
 
     // The names of the type's own members, in table order.
-    std::vector<platform::hstring> const& MemberNames() const { return memberNames; }
+    std::vector<platform::hstring> const& MemberNames() const { return memberNames_; }
     // The type's enumeration values by name.
     std::map<platform::hstring, std::shared_ptr<platform::IInspectable>> const& EnumValues() const {
-        return enumValues;
+        return enumValues_;
     }
 
 private:
-    std::shared_ptr<XamlTypeInfoProvider> provider;
-    uint32_t entryIndex;
-    std::shared_ptr<IXamlType> baseType;
-    std::shared_ptr<IXamlType> boxedType;
-    std::vector<platform::hstring> memberNames;
-    std::map<platform::hstring, std::shared_ptr<platform::IInspectable>> enumValues;
+    std::shared_ptr<XamlTypeInfoProvider> provider_;
+    uint32_t entryIndex_;
+    std::shared_ptr<IXamlType> baseType_;
+    std::shared_ptr<IXamlType> boxedType_;
+    std::vector<platform::hstring> memberNames_;
+    std::map<platform::hstring, std::shared_ptr<platform::IInspectable>> enumValues_;
 };
 
 } // namespace Quillet
