@@ -41,7 +41,7 @@ private:
         if (!viewManager_) {
             throw automation::ScriptError("no package registers a view manager named Vellum");
         }
-        if (auto scriptView = host_->ScriptViewOf(u"Vellum")) {
+        if (auto scriptView = hooks::ScriptViewOf(*host_, u"Vellum")) {
             view_ = scriptView;
             return;
         }
@@ -82,7 +82,7 @@ int RunAutomation(std::string const& scriptPath, std::chrono::milliseconds event
             session.NoteScriptEvent(handler, event);
         });
     session.SetInterrupt([] { return ui::Application::ExitRequested(); });
-    session.SetBusy([host] { return host->ScriptBusy(); });
+    session.SetBusy([host] { return hooks::ScriptBusy(*host); });
     int status = session.Run(std::move(script), std::cerr, "quillet");
     host->EventSent.remove(sent);
     host->ScriptEventDelivered.remove(delivered);

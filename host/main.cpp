@@ -7,6 +7,7 @@
 #include "Session.h"
 #include "platform/activation/apartment.h"
 #include "platform/app/launch_options.h"
+#include "platform/automation_hooks.h"
 #include "platform/hresult.h"
 #include "platform/memory_reuse.h"
 #include "platform/storage/file_system_name.h"
@@ -135,10 +136,9 @@ int main(int argc, char** argv) {
     options.workingDirectory =
         platform::storage::FromFileSystemName(std::filesystem::current_path(noFolder).native());
     if (automationScript) {
-        options.reportScriptEvents = true;
-        options.mainLoop = [script = *automationScript, timeout] {
+        platform::hooks::SetMainLoop([script = *automationScript, timeout] {
             return Quillet::RunAutomation(script, timeout);
-        };
+        });
     }
     platform::app::SetLaunchOptions(std::move(options));
 

@@ -1,9 +1,9 @@
 // Every case of cases.json laid out by our engine must give each node, in tree order,
 // the frame yoga-layout gives it (expected.json, written by yoga_reference.mjs).
 
+#include "platform/react/flex_style_from_js.h"
 #include "platform/react/json.h"
 #include "platform/ui/flex/calculate_layout.h"
-#include "platform/ui/flex/flex_style_from_js.h"
 
 #include <cmath>
 #include <fstream>
@@ -14,6 +14,7 @@
 #include <vector>
 
 using namespace platform::ui::flex;
+using platform::react::FlexStyleFromJS;
 using platform::react::JSValue;
 using platform::react::JSValueObject;
 using platform::react::ParseJson;

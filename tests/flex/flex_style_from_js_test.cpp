@@ -1,12 +1,13 @@
 // Reading React Native style objects: what the yoga table cannot show, because yoga's
 // setters take lengths already parsed (unreadable values, nulls, non-objects).
 
+#include "platform/react/flex_style_from_js.h"
 #include "platform/react/json.h"
-#include "platform/ui/flex/flex_style_from_js.h"
 
 #include <gtest/gtest.h>
 
 using namespace platform::ui::flex;
+using platform::react::FlexStyleFromJS;
 using platform::react::ParseJson;
 
 namespace {

@@ -7,6 +7,7 @@
 #include "platform/activation/apartment.h"
 #include "platform/activation/library_exports.h"
 #include "platform/app/launch_options.h"
+#include "platform/automation_hooks.h"
 #include "platform/dispatcher.h"
 #include "platform/error_info.h"
 #include "platform/property_value.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/frame.h"
 #include "platform/ui/window.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
@@ -24,10 +26,15 @@ using namespace std::chrono_literals;
 
 namespace {
 
-int StartApp(app::LaunchOptions options) {
+// Starts the application as `options` say, with `mainLoop` run in place of the window;
+// the loop is gone again once the application has ended.
+int StartApp(app::LaunchOptions options, std::function<int()> mainLoop) {
     activation::InitializeApartment();
     app::SetLaunchOptions(std::move(options));
-    return ui::Application::Start([](auto&&) { ui::make<Quillet::App>(); });
+    hooks::SetMainLoop(std::move(mainLoop));
+    const int status = ui::Application::Start([](auto&&) { ui::make<Quillet::App>(); });
+    hooks::SetMainLoop(nullptr);
+    return status;
 }
 
 std::shared_ptr<ui::Frame> WindowFrame() {
@@ -40,7 +47,7 @@ TEST(ApplicationTest, LaunchNavigatesEveryTimeAndALaterActivationNever) {
     ui::ApplicationView::PreferredLaunchViewSize({});
     app::LaunchOptions options;
     options.arguments = u"report.pdf";
-    options.mainLoop = [] {
+    std::function<int()> mainLoop = [] {
         auto frame = WindowFrame();
         EXPECT_EQ(frame->NavigationCount(), 1u);
         EXPECT_EQ(frame->CurrentSourcePageType().Name, u"Quillet.MainPage");
@@ -63,7 +70,7 @@ TEST(ApplicationTest, LaunchNavigatesEveryTimeAndALaterActivationNever) {
         EXPECT_EQ(unbox_value<hstring>(frame->Parameter()), u"");
         return 7;
     };
-    EXPECT_EQ(StartApp(std::move(options)), 7);
+    EXPECT_EQ(StartApp(std::move(options), std::move(mainLoop)), 7);
 }
 
 // A file activation with its file shows the document as a launch naming it would; any
@@ -86,7 +93,7 @@ TEST(ApplicationTest, AnActivationIntoAnEmptyWindowNavigatesWithItsFileOrNoParam
         app::LaunchOptions options;
         options.kind = c.kind;
         options.files = c.files;
-        options.mainLoop = [&] {
+        std::function<int()> mainLoop = [&] {
             auto frame = WindowFrame();
             EXPECT_EQ(frame->NavigationCount(), 1u);
             if (c.parameter) {
@@ -97,7 +104,7 @@ TEST(ApplicationTest, AnActivationIntoAnEmptyWindowNavigatesWithItsFileOrNoParam
             }
             return 0;
         };
-        EXPECT_EQ(StartApp(std::move(options)), 0);
+        EXPECT_EQ(StartApp(std::move(options), std::move(mainLoop)), 0);
     }
 }
 
@@ -146,10 +153,11 @@ TEST(ApplicationTest, EachActivationReachesTheHandlerOfItsKind) {
         options.kind = kind;
         options.arguments = u"a.pdf";
         options.files = {u"/a.pdf"};
-        options.mainLoop = [] { return 0; };
         app::SetLaunchOptions(std::move(options));
         activation::InitializeApartment();
+        hooks::SetMainLoop([] { return 0; });
         EXPECT_EQ(ui::Application::Start([&](auto&&) { ui::make<Recording>(heard); }), 0);
+        hooks::SetMainLoop(nullptr);
         EXPECT_EQ(heard, expected) << static_cast<int>(kind);
     }
 }
@@ -158,7 +166,7 @@ TEST(ApplicationTest, EachActivationReachesTheHandlerOfItsKind) {
 // a page made through the exported factory, and the page of a second launch.
 TEST(ApplicationTest, EveryMainPageShowsTheScriptsInterface) {
     app::LaunchOptions options;
-    options.mainLoop = [] {
+    std::function<int()> mainLoop = [] {
         const auto shows = [](std::shared_ptr<Quillet::MainPage> const& page) {
             return !page->RootView()->VisualChildren().empty();
         };
@@ -181,12 +189,12 @@ TEST(ApplicationTest, EveryMainPageShowsTheScriptsInterface) {
         EXPECT_TRUE(shows(relaunched));
         return 0;
     };
-    EXPECT_EQ(StartApp(std::move(options)), 0);
+    EXPECT_EQ(StartApp(std::move(options), std::move(mainLoop)), 0);
 }
 
 TEST(ApplicationTest, TheProgramServesItsClassesAndMayBeUnloadedOnlyWhenNothingIsAlive) {
     app::LaunchOptions options;
-    options.mainLoop = [] {
+    std::function<int()> mainLoop = [] {
         std::shared_ptr<activation::IActivationFactory> factory;
         EXPECT_EQ(DllGetActivationFactory(u"Quillet.MainPage", 16, &factory), hr::ok);
         auto page = try_as<Quillet::MainPage>(factory->ActivateInstance());
@@ -207,13 +215,13 @@ TEST(ApplicationTest, TheProgramServesItsClassesAndMayBeUnloadedOnlyWhenNothingI
         return 0;
     };
     std::weak_ptr<activation::IActivationFactory> cached;
-    options.mainLoop = [&, inner = options.mainLoop] {
+    mainLoop = [&, inner = mainLoop] {
         // The component library makes a new factory each time: only the program's cache
         // holds this one.
         cached = Quillet::GetActivationFactory(u"Vellum.ReactPackageProvider");
         return inner();
     };
-    EXPECT_EQ(StartApp(std::move(options)), 0);
+    EXPECT_EQ(StartApp(std::move(options), std::move(mainLoop)), 0);
     EXPECT_FALSE(cached.expired());
     EXPECT_EQ(DllCanUnloadNow(), hr::ok);
     EXPECT_TRUE(cached.expired()) << "the cached factories are released";

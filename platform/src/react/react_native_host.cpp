@@ -318,12 +318,4 @@ void ReactNativeHost::ScriptEnded(int status) {
                  detail::FailureKind::ScriptEnds);
 }
 
-std::shared_ptr<IInspectable> ReactNativeHost::ScriptViewOf(hstring const& viewManagerName) const {
-    return instance_ ? instance_->FirstViewOf(to_string(viewManagerName)) : nullptr;
-}
-
-bool ReactNativeHost::ScriptBusy() const {
-    return instance_ && instance_->Busy();
-}
-
 } // namespace platform::react

@@ -1,14 +1,15 @@
 #include "platform/ui/application.h"
 
 #include "app/package_file.h"
-#include "markup_loader.h"
 #include "platform/app/launch_options.h"
 #include "platform/app/package.h"
+#include "platform/automation_hooks.h"
 #include "platform/dispatcher.h"
 #include "platform/log.h"
 #include "platform/ui/application_view.h"
 #include "platform/ui/window.h"
 #include "sdl_window.h"
+#include "ui/markup/markup_loader.h"
 
 #include <atomic>
 #include <chrono>
@@ -120,9 +121,10 @@ int RunUiThread(ApplicationInitializationCallback const& callback) {
     int status = 1;
     try {
         auto const& options = app::GetLaunchOptions();
+        const auto mainLoop = hooks::MainLoop();
         // The display is opened first: its size bounds the launch's window.
         std::unique_ptr<detail::SdlWindow> display;
-        if (!options.mainLoop && !options.headless) {
+        if (!mainLoop && !options.headless) {
             display = detail::SdlWindow::OpenDisplay();
         }
         auto window = std::make_shared<Window>();
@@ -132,8 +134,8 @@ int RunUiThread(ApplicationInitializationCallback const& callback) {
         auto application = as<IApplicationOverrides>(Application::Current());
         application->OnWindowCreated(window);
         Launch(*application);
-        if (options.mainLoop) {
-            status = options.mainLoop();
+        if (mainLoop) {
+            status = mainLoop();
         } else if (display) {
             status = display->Run(dispatcher, *window, ExitStatusIfRequested);
         } else {

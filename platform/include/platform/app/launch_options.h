@@ -1,12 +1,10 @@
 #pragma once
 // How the process was started, as the program's entry tells the platform before it
-// starts the application: the kind of activation and its arguments, and what the UI
-// thread runs once the application is launched.
+// starts the application: the kind of activation and its arguments.
 
 #include "platform/app/activated_event_args.h"
 #include "platform/hstring.h"
 
-#include <functional>
 #include <vector>
 
 namespace platform::app {
@@ -22,14 +20,8 @@ struct LaunchOptions {
     hstring workingDirectory;
     // Turns the script host's developer-time switches on, whatever the application set.
     bool developerMode = false;
-    // The script reports each event it hands to a handler (for automation).
-    bool reportScriptEvents = false;
     // Draws into memory only, even where a display could show a window.
     bool headless = false;
-    // Runs on the UI thread once the application is launched, and its result is the
-    // exit status; without one, the UI thread runs until the application exits, showing
-    // its window when there is a display and the launch is not headless.
-    std::function<int()> mainLoop;
 };
 
 void SetLaunchOptions(LaunchOptions options);

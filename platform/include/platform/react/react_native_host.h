@@ -13,6 +13,7 @@
 // A script error is reported on standard error, with the script's own text and stack; it
 // ends the application (status 1) unless the developer support is on.
 
+#include "platform/automation_hooks.h"
 #include "platform/event.h"
 #include "platform/react/js_value.h"
 #include "platform/react/react_context.h"
@@ -64,11 +65,6 @@ public:
     // thread, if it has not, and shows the root view's component.
     void AttachRootView(ReactRootView& rootView);
 
-    // The first view the script made through that view manager and still has, or null.
-    std::shared_ptr<IInspectable> ScriptViewOf(hstring const& viewManagerName) const;
-    // Whether the script has calls to answer or has asked for work not yet done.
-    bool ScriptBusy() const;
-
     // Each event a view sends, as it is sent.
     event<std::shared_ptr<IInspectable> const&, hstring const&, JSValue const&> EventSent;
     // Each event the script has handed to a handler: the handler's name and the event.
@@ -77,6 +73,10 @@ public:
 private:
     class Context;
     class PackageBuilder;
+    // Automation looks at the running script through these.
+    friend std::shared_ptr<IInspectable> hooks::ScriptViewOf(ReactNativeHost const&,
+                                                             hstring const&);
+    friend bool hooks::ScriptBusy(ReactNativeHost const&);
 
     // Starts (or, for a reload, starts again) the script on the root views.
     void StartScript();

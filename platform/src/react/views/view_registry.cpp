@@ -4,11 +4,11 @@
 #include "platform/react/core/measured_view.h"
 #include "platform/react/core/react_text.h"
 #include "platform/react/core/view_children.h"
+#include "platform/react/flex_style_from_js.h"
 #include "platform/react/js_value_tree_reader.h"
 #include "platform/react/react_root_view.h"
 #include "platform/ui/element_points.h"
 #include "platform/ui/flex/calculate_layout.h"
-#include "platform/ui/flex/flex_style_from_js.h"
 #include "platform/ui/window.h"
 #include "view_transform.h"
 
@@ -204,7 +204,7 @@ void ViewRegistry::CreateView(int64_t tag, std::string const& className, int64_t
     record.className = className;
     record.manager = std::move(manager);
     record.view = std::move(view);
-    record.style = ui::flex::FlexStyleFromJS(JSValue(JSValueObject{}));
+    record.style = FlexStyleFromJS(JSValue(JSValueObject{}));
     tags_[record.view.get()] = tag;
     if (auto measured = try_as<core::IMeasuredView>(record.view)) {
         measured->WhenContentChanges([self = std::weak_ptr(self_), rootTag] {
@@ -231,7 +231,7 @@ void ViewRegistry::UpdateView(int64_t tag, JSValue const& props) {
             record.props[key] = value;
         }
     }
-    record.style = ui::flex::FlexStyleFromJS(JSValue(record.props));
+    record.style = FlexStyleFromJS(JSValue(record.props));
     record.restyled = true;
     if (const auto label = members.find("accessibilityLabel"); label != members.end()) {
         if (auto element = try_as<ui::UIElement>(record.view)) {

@@ -1,6 +1,5 @@
-#include "markup_loader.h"
+#include "ui/markup/markup_loader.h"
 
-#include "markup/controls_xaml_meta_data_provider.h"
 #include "platform/property_value.h"
 #include "platform/ui/application.h"
 #include "platform/ui/component_connector.h"
@@ -9,6 +8,7 @@
 #include "platform/ui/scroll_viewer.h"
 #include "platform/ui/stack_panel.h"
 #include "react/xaml_meta_data_provider.h"
+#include "ui/markup/controls_xaml_meta_data_provider.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "platform/ui/flex/flex_style_from_js.h"
+#include "platform/react/flex_style_from_js.h"
 
 #include <cmath>
 #include <initializer_list>
@@ -7,12 +7,10 @@
 #include <string_view>
 #include <utility>
 
-namespace platform::ui::flex {
+namespace platform::react {
 namespace {
 
-using react::JSValue;
-using react::JSValueObject;
-using react::JSValueType;
+using namespace ui::flex;
 
 std::optional<double> NumberOf(JSValue const& v) {
     if (v.Type() != JSValueType::Int64 && v.Type() != JSValueType::Double) {
@@ -185,4 +183,4 @@ FlexStyle FlexStyleFromJS(JSValue const& value) {
     return s;
 }
 
-} // namespace platform::ui::flex
+} // namespace platform::react

@@ -9,8 +9,8 @@
 #include "platform/react/js_value.h"
 #include "platform/ui/flex/flex_style.h"
 
-namespace platform::ui::flex {
+namespace platform::react {
 
-FlexStyle FlexStyleFromJS(react::JSValue const& style);
+ui::flex::FlexStyle FlexStyleFromJS(JSValue const& style);
 
-} // namespace platform::ui::flex
+} // namespace platform::react
