@@ -18,6 +18,11 @@ using platform::react::IReactPackageProvider;
 
 namespace {
 
+// The package providers, in the order the script host asks them for their packages. The
+// class names are the packages' own: each package registers its provider under it. The
+// component library's provider comes once here and once more after the program's own
+// package, and the host asks it twice; a view manager registered the second time keeps
+// the first registration, so the second asking adds nothing but is harmless.
 constexpr std::u16string_view packageProviderClasses[] = {
     u"ReactNativeAsyncStorage.ReactPackageProvider",
     u"DateTimePicker.ReactPackageProvider",
