@@ -83,6 +83,7 @@ int RunAutomation(std::string const& scriptPath, std::chrono::milliseconds event
         });
     session.SetInterrupt([] { return ui::Application::ExitRequested(); });
     session.SetBusy([host] { return hooks::ScriptBusy(*host); });
+    session.SetMidChange([host] { return hooks::ScriptMidBatch(*host); });
     int status = session.Run(std::move(script), std::cerr, "quillet");
     host->EventSent.remove(sent);
     host->ScriptEventDelivered.remove(delivered);

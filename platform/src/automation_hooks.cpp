@@ -33,4 +33,8 @@ bool ScriptBusy(react::ReactNativeHost const& host) {
     return host.instance_ && host.instance_->Busy();
 }
 
+bool ScriptMidBatch(react::ReactNativeHost const& host) {
+    return host.instance_ && host.instance_->MidBatch();
+}
+
 } // namespace platform::hooks

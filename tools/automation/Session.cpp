@@ -370,7 +370,12 @@ ui::Rect Session::BoundsOf(std::string_view name, char const* usage) {
     if (name.empty()) {
         throw ScriptError(usage);
     }
-    // Where a person would see it: with the layout that is pending done.
+    // Where a person would see it: with the change in hand made whole and the layout that
+    // is pending done.
+    if (midChange_) {
+        platform::Dispatcher::RequireCurrent().RunUntil(
+            [&] { return !midChange_() || Interrupted(); }, eventTimeout_);
+    }
     window_.UpdateLayout();
     const auto element = Named(to_hstring(name));
     if (!element) {
@@ -394,7 +399,10 @@ void Session::WaitFind(std::string_view name) {
     }
     const hstring wanted = to_hstring(name);
     const bool appeared = platform::Dispatcher::RequireCurrent().RunUntil(
-        [&] { return Named(wanted) != nullptr || Interrupted(); }, eventTimeout_);
+        [&] {
+            return ((!midChange_ || !midChange_()) && Named(wanted) != nullptr) || Interrupted();
+        },
+        eventTimeout_);
     if (!appeared && !Interrupted()) {
         throw ScriptError("no element named '" + std::string(name) + "' appeared within " +
                           std::to_string(eventTimeout_.count()) + " ms");

@@ -85,6 +85,9 @@ public:
     // Whether work the dispatcher does not see is still going on (a script answering):
     // waiting until idle waits for it too.
     void SetBusy(std::function<bool()> busy) { busy_ = std::move(busy); }
+    // Whether the window holds a state that is only half made (a batch of the script's
+    // changes applied in part): elements are looked for only once it is whole.
+    void SetMidChange(std::function<bool()> midChange) { midChange_ = std::move(midChange); }
 
     // Checked between lines and while waiting: when it holds, the run stops where it is.
     void SetInterrupt(std::function<bool()> interrupted) { interrupted_ = std::move(interrupted); }
@@ -131,6 +134,7 @@ private:
     std::vector<std::string> messages_;
     std::function<bool()> interrupted_;
     std::function<bool()> busy_;
+    std::function<bool()> midChange_;
     std::ostream& out_;
     std::chrono::milliseconds eventTimeout_;
     size_t eventsSeen_ = 0;

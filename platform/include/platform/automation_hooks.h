@@ -26,5 +26,8 @@ std::shared_ptr<IInspectable> ScriptViewOf(react::ReactNativeHost const& host,
                                            hstring const& viewManagerName);
 // Whether the host's script has calls to answer or has asked for work not yet done.
 bool ScriptBusy(react::ReactNativeHost const& host);
+// Whether one of the script's batches of calls is applied in part, so that what the
+// window holds is neither the state before the batch nor the one after it.
+bool ScriptMidBatch(react::ReactNativeHost const& host);
 
 } // namespace platform::hooks

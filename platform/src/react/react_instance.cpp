@@ -181,6 +181,10 @@ bool ReactInstance::Busy() const {
     return bridge_->Busy();
 }
 
+bool ReactInstance::MidBatch() const {
+    return bridge_->MidMessage();
+}
+
 void ReactInstance::StopScript() {
     bridge_->StopScript();
 }

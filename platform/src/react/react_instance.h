@@ -64,6 +64,8 @@ public:
     std::shared_ptr<IInspectable> FirstViewOf(std::string const& className) const;
     // Calls into the script not yet answered, or its calls not yet applied.
     bool Busy() const;
+    // Whether one of the script's batches of calls is applied in part.
+    bool MidBatch() const;
     // The script is to end now; what it prints on the way out is forwarded first.
     void StopScript();
     // The script ends at once, however busy (to run it again).

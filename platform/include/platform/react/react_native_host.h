@@ -77,6 +77,7 @@ private:
     friend std::shared_ptr<IInspectable> hooks::ScriptViewOf(ReactNativeHost const&,
                                                              hstring const&);
     friend bool hooks::ScriptBusy(ReactNativeHost const&);
+    friend bool hooks::ScriptMidBatch(ReactNativeHost const&);
 
     // Starts (or, for a reload, starts again) the script on the root views.
     void StartScript();

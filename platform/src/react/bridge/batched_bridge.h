@@ -64,6 +64,9 @@ public:
 
     // Calls into the script not yet answered, or calls from it not yet applied.
     bool Busy() const;
+    // Whether a message of the script's is applied in part: what its calls make is not
+    // all there yet (a turn of the UI thread ran out before its end).
+    bool MidMessage() const { return current_.has_value(); }
     // Whether a failure has stopped the bridge.
     bool Stopped() const { return stopped_; }
 
