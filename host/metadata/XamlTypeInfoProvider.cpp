@@ -103,13 +103,20 @@ std::shared_ptr<IXamlMember> XamlTypeInfoProvider::GetMemberByLongName(hstring c
     return nullptr;
 }
 
-std::vector<std::shared_ptr<IXamlMetadataProvider>> const& XamlTypeInfoProvider::OtherProviders() {
+XamlTypeInfoProvider::XamlTypeInfoProvider(std::function<ProviderList()> makeOtherProviders)
+    : makeOtherProviders_(std::move(makeOtherProviders)) {}
+
+XamlTypeInfoProvider::ProviderList XamlTypeInfoProvider::ActivateOtherProviders() {
+    ProviderList providers;
+    for (auto className : otherProviderClasses) {
+        providers.push_back(ActivateInstance<IXamlMetadataProvider>(className));
+    }
+    return providers;
+}
+
+XamlTypeInfoProvider::ProviderList const& XamlTypeInfoProvider::OtherProviders() {
     if (otherProviders_.empty()) {
-        std::vector<std::shared_ptr<IXamlMetadataProvider>> providers;
-        for (auto className : otherProviderClasses) {
-            providers.push_back(ActivateInstance<IXamlMetadataProvider>(className));
-        }
-        otherProviders_ = std::move(providers);
+        otherProviders_ = makeOtherProviders_();
     }
     return otherProviders_;
 }

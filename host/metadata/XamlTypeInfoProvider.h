@@ -7,6 +7,7 @@
 #include "LiveObject.h"
 #include "platform/ui/markup/xaml_metadata_provider.h"
 
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -17,6 +18,13 @@ class XamlTypeInfoProvider final : public std::enable_shared_from_this<XamlTypeI
                                    LiveObject {
 public:
     using IXamlType = platform::ui::markup::IXamlType;
+    using ProviderList = std::vector<std::shared_ptr<platform::ui::markup::IXamlMetadataProvider>>;
+
+    // The other providers are made on the first question that needs them: by default the
+    // three classes above, activated by name.
+    explicit XamlTypeInfoProvider(
+        std::function<ProviderList()> makeOtherProviders = ActivateOtherProviders);
+    static ProviderList ActivateOtherProviders();
 
     // The type, or null when neither the table nor another provider knows it.
     std::shared_ptr<IXamlType> GetXamlTypeByName(platform::hstring const& fullName);
@@ -28,14 +36,14 @@ public:
 private:
     // The table's type of that name, built now, or null.
     std::shared_ptr<IXamlType> CreateXamlType(platform::hstring const& fullName);
-    std::vector<std::shared_ptr<platform::ui::markup::IXamlMetadataProvider>> const&
-    OtherProviders();
+    ProviderList const& OtherProviders();
     template <class Key>
     std::shared_ptr<IXamlType> AskOtherProviders(Key const& key, std::shared_ptr<IXamlType> local);
 
     std::unordered_map<platform::hstring, std::weak_ptr<IXamlType>> xamlTypeCache_;
+    std::function<ProviderList()> makeOtherProviders_;
     // Built on the first question that needs it, then kept.
-    std::vector<std::shared_ptr<platform::ui::markup::IXamlMetadataProvider>> otherProviders_;
+    ProviderList otherProviders_;
 };
 
 } // namespace Quillet
