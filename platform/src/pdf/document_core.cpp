@@ -3,6 +3,9 @@
 #include "engine.h"
 #include "engine_failure.h"
 #include "file_stream.h"
+#include "outline_walk.h"
+#include "page_links.h"
+#include "page_text.h"
 #include "platform/hresult.h"
 #include "platform/log.h"
 #include "platform/storage/file_system_error.h"
@@ -22,6 +25,13 @@ struct ListReference {
     fz_context* ctx;
     fz_display_list* list;
     ~ListReference() { fz_drop_display_list(ctx, list); }
+};
+
+// Drops a loaded page however its use ends.
+struct PageReference {
+    fz_context* ctx;
+    fz_page* page;
+    ~PageReference() { fz_drop_page(ctx, page); }
 };
 
 // Every opening's store of decoded resources together keeps what one would by default.
@@ -316,6 +326,37 @@ void DocumentCore::Render(uint32_t index, imaging::PixelSize size, uint8_t* bgr,
     fz_catch(ctx) {
         throw EngineFailure(ctx, step);
     }
+}
+
+std::vector<PdfOutlineItem> DocumentCore::Outline() {
+    const Lease lease = Acquire();
+    return WalkOutline((*lease).ctx.get(), (*lease).doc, table_);
+}
+
+std::vector<PdfLink> DocumentCore::Links(uint32_t index) {
+    const Lease lease = Acquire();
+    fz_context* ctx = (*lease).ctx.get();
+    const PageReference page{ctx, LoadPage(*lease, index, lease.IsFirst())};
+    return ReadLinks(ctx, (*lease).doc, page.page, table_);
+}
+
+PdfPageText DocumentCore::Text(uint32_t index, fz_cookie* cookie) {
+    const Lease lease = Acquire();
+    fz_context* ctx = (*lease).ctx.get();
+    const PageReference page{ctx, LoadPage(*lease, index, lease.IsFirst())};
+    return ExtractText(ctx, page.page, cookie);
+}
+
+fz_page* DocumentCore::LoadPage(Opening& at, uint32_t index, bool first) {
+    fz_page* page = nullptr;
+    fz_context* ctx = at.ctx.get();
+    fz_try(ctx) {
+        page = at.LoadPage(table_, index, first);
+    }
+    fz_catch(ctx) {
+        throw EngineFailure(ctx, EngineStep::ReadPage);
+    }
+    return page;
 }
 
 } // namespace platform::pdf::detail

@@ -18,6 +18,9 @@
 
 #include "page_table.h"
 #include "platform/imaging/bitmap_limits.h"
+#include "platform/pdf/pdf_link.h"
+#include "platform/pdf/pdf_outline_item.h"
+#include "platform/pdf/pdf_page_text.h"
 #include "platform/ui/geometry.h"
 
 #include <condition_variable>
@@ -60,6 +63,14 @@ public:
     // pixels partly drawn.
     void Render(uint32_t index, imaging::PixelSize size, uint8_t* bgr, fz_cookie* cookie);
 
+    // The document's outline (outline_walk.h). Blocking.
+    std::vector<PdfOutlineItem> Outline();
+    // The page's link areas (page_links.h). Blocking.
+    std::vector<PdfLink> Links(uint32_t index);
+    // The page's text (page_text.h). Blocking; the engine stops reading it once
+    // `cookie->abort` is set.
+    PdfPageText Text(uint32_t index, fz_cookie* cookie);
+
     // An opening of the file, held by one render for its whole draw.
     struct Opening;
     class Lease {
@@ -95,6 +106,8 @@ private:
                  std::unique_ptr<Opening> first, PageTable table);
 
     void Release(Opening& opening);
+    // The page of the table at `index`, loaded in `at`; fails as reading a page does.
+    fz_page* LoadPage(Opening& at, uint32_t index, bool first);
     // Another opening of the file, given the walk's counts; null when the file is no
     // longer the one first opened or cannot be opened again.
     std::unique_ptr<Opening> OpenAgain();

@@ -40,4 +40,10 @@ std::shared_ptr<PdfPage> PdfDocument::GetPage(uint32_t index) {
     return std::make_shared<Made>(document_, index, document_->PageSize(index));
 }
 
+IAsyncOperation<std::vector<PdfOutlineItem>> PdfDocument::GetOutlineAsync() {
+    auto read = RunOnWorker<std::vector<PdfOutlineItem>>(
+        [document = document_] { return document->Outline(); });
+    co_return co_await read;
+}
+
 } // namespace platform::pdf

@@ -13,6 +13,34 @@ namespace {
 // Counted on the calling thread before the work leaves it, so a reader on that thread
 // sees every render it has started.
 std::atomic<uint64_t> renderCount{0};
+
+// The flag the engine polls as it works, set when the work is no longer wanted or the
+// application is ending. The thread that cancels sets it while the engine reads it:
+// our own reads and writes of it are atomic.
+class WatchedCookie {
+public:
+    WatchedCookie(CancellationToken const& cancel, CancellationToken const& shutdown)
+        : wanted_(cancel.Subscribe([this] { Stop(); })),
+          running_(shutdown.Subscribe([this] { Stop(); })) {}
+    WatchedCookie(WatchedCookie const&) = delete;
+    WatchedCookie& operator=(WatchedCookie const&) = delete;
+
+    fz_cookie* Get() { return &cookie_; }
+    void ThrowIfAborted(char16_t const* message) {
+        if (std::atomic_ref<int>(cookie_.abort).load(std::memory_order_relaxed) != 0) {
+            throw hresult_error(hr::abort, message);
+        }
+    }
+
+private:
+    void Stop() { std::atomic_ref<int>(cookie_.abort).store(1, std::memory_order_relaxed); }
+
+    // Declared first: the registrations may call Stop as soon as they are made.
+    fz_cookie cookie_{};
+    CancellationToken::Registration wanted_;
+    CancellationToken::Registration running_;
+};
+
 } // namespace
 
 uint64_t PdfPage::RenderCount() {
@@ -40,31 +68,37 @@ PdfPage::RenderToStreamAsync(std::shared_ptr<storage::InMemoryRandomAccessStream
     auto render = RunOnWorker<std::vector<uint8_t>>(
         [document = document_, index = index_, size, cancel = std::move(cancel),
          shutdown = Dispatcher::RequireCurrent().ShutdownToken()] {
-            // The engine polls the cookie's flag as it draws, while the thread that cancels
-            // sets it: our own reads and writes of it are atomic.
-            fz_cookie cookie{};
-            const auto aborted = [&cookie] {
-                return std::atomic_ref<int>(cookie.abort).load(std::memory_order_relaxed) != 0;
-            };
-            const auto stop = [&cookie] {
-                std::atomic_ref<int>(cookie.abort).store(1, std::memory_order_relaxed);
-            };
-            const auto wanted = cancel.Subscribe(stop);
-            const auto running = shutdown.Subscribe(stop);
-            if (aborted()) {
-                throw hresult_error(hr::abort, u"The render was no longer wanted.");
-            }
+            WatchedCookie cookie(cancel, shutdown);
+            cookie.ThrowIfAborted(u"The render was no longer wanted.");
             // Drawn straight into an uncompressed encoding: the page shows as soon as it
             // is drawn, and its bitmap compresses it afterwards, out of the way of the page.
             auto encoded = imaging::NewUncompressedPage(size);
-            document->Render(index, size, imaging::UncompressedPixels(encoded).data(), &cookie);
-            if (aborted()) {
-                throw hresult_error(hr::abort, u"The render was no longer wanted.");
-            }
+            document->Render(index, size, imaging::UncompressedPixels(encoded).data(),
+                             cookie.Get());
+            cookie.ThrowIfAborted(u"The render was no longer wanted.");
             return encoded;
         });
     auto encoded = co_await render;
     stream->Write(std::move(encoded));
+}
+
+IAsyncOperation<std::vector<PdfLink>> PdfPage::GetLinksAsync() {
+    auto read = RunOnWorker<std::vector<PdfLink>>(
+        [document = document_, index = index_] { return document->Links(index); });
+    co_return co_await read;
+}
+
+IAsyncOperation<PdfPageText> PdfPage::GetTextAsync(CancellationToken cancel) {
+    auto read =
+        RunOnWorker<PdfPageText>([document = document_, index = index_, cancel = std::move(cancel),
+                                  shutdown = Dispatcher::RequireCurrent().ShutdownToken()] {
+            WatchedCookie cookie(cancel, shutdown);
+            cookie.ThrowIfAborted(u"The text was no longer wanted.");
+            auto text = document->Text(index, cookie.Get());
+            cookie.ThrowIfAborted(u"The text was no longer wanted.");
+            return text;
+        });
+    co_return co_await read;
 }
 
 } // namespace platform::pdf

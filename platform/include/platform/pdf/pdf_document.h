@@ -5,11 +5,13 @@
 #include "platform/async.h"
 #include "platform/hstring.h"
 #include "platform/object.h"
+#include "platform/pdf/pdf_outline_item.h"
 #include "platform/pdf/pdf_page.h"
 #include "platform/storage/storage_file.h"
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace platform::pdf {
 
@@ -28,6 +30,11 @@ public:
     // The page at a zero-based index, with its size read from the page dictionary; its
     // content is left for its first render. Fails with E_BOUNDS past the last page.
     std::shared_ptr<PdfPage> GetPage(uint32_t index);
+
+    // The document's outline, read on the worker pool: empty when it has none or it
+    // cannot be read. A hostile outline is cut short, never followed round a loop:
+    // each entry appears once at most, 64 levels deep and 100,000 entries at most.
+    IAsyncOperation<std::vector<PdfOutlineItem>> GetOutlineAsync();
 
 private:
     explicit PdfDocument(std::shared_ptr<detail::DocumentCore> document)

@@ -4,7 +4,9 @@
 #include "platform/async.h"
 #include "platform/cancellation.h"
 #include "platform/object.h"
+#include "platform/pdf/pdf_link.h"
 #include "platform/pdf/pdf_page_render_options.h"
+#include "platform/pdf/pdf_page_text.h"
 #include "platform/storage/in_memory_random_access_stream.h"
 #include "platform/ui/geometry.h"
 
@@ -44,6 +46,15 @@ public:
     // drawn at all) or while the engine draws it (the engine stops).
     IAsyncAction RenderToStreamAsync(std::shared_ptr<storage::InMemoryRandomAccessStream> stream,
                                      PdfPageRenderOptions options, CancellationToken cancel = {});
+
+    // The page's link areas, read on the worker pool. Fails as a render does when the
+    // engine cannot read the page.
+    IAsyncOperation<std::vector<PdfLink>> GetLinksAsync();
+
+    // The page's text (pdf_page_text.h), extracted on the worker pool each time it is
+    // asked for: nothing of it is kept. Ends early with E_ABORT as a render does, when
+    // `cancel` is cancelled or shutdown begins.
+    IAsyncOperation<PdfPageText> GetTextAsync(CancellationToken cancel = {});
 
     // How many renders the pages of every document in this process have begun, those
     // that fail in the engine included (not those refused for a side of 0): a cheap
