@@ -41,4 +41,24 @@ std::string PageSingleTapMessage(int32_t pageNumber, int32_t x, int32_t y) {
     return Join("pageSingleTap", {pageNumber, x, y});
 }
 
+std::string OutlineMessage(std::string_view json) {
+    return "outline|" + std::string(json);
+}
+
+std::string LinkPressedMessage(std::string_view uri) {
+    return "linkPressed|" + std::string(uri);
+}
+
+std::string FindProgressMessage(int32_t pagesSearched, int32_t pageCount, int32_t matches) {
+    return Join("findProgress", {pagesSearched, pageCount, matches});
+}
+
+std::string FindCompleteMessage(int32_t matches) {
+    return Join("findComplete", {matches});
+}
+
+std::string FindCurrentMessage(int32_t matchNumber, int32_t pageNumber) {
+    return Join("findCurrent", {matchNumber, pageNumber});
+}
+
 } // namespace Vellum

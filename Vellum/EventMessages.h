@@ -15,4 +15,13 @@ std::string PageChangedMessage(int32_t pageNumber, int32_t pageCount);
 std::string ScaleMessage(double scale);
 std::string PageSingleTapMessage(int32_t pageNumber, int32_t x, int32_t y);
 
+// The document's outline as JSON: a list of {title, page, children}.
+std::string OutlineMessage(std::string_view json);
+// A tap on a link that leads out of the document.
+std::string LinkPressedMessage(std::string_view uri);
+std::string FindProgressMessage(int32_t pagesSearched, int32_t pageCount, int32_t matches);
+std::string FindCompleteMessage(int32_t matches);
+// The current match: its number among all the matches in document order, and its page.
+std::string FindCurrentMessage(int32_t matchNumber, int32_t pageNumber);
+
 } // namespace Vellum

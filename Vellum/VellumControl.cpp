@@ -186,11 +186,30 @@ void VellumControl::DispatchCommand(hstring const& commandId, IJSValueReader& co
         return;
     }
     try {
-        if (commandId != u"setPage" || args.empty()) {
-            return;
+        if (commandId == u"setPage" && !args.empty()) {
+            FireAndForget(
+                SetPage(static_cast<int32_t>(static_cast<uint32_t>(args[0].AsInt32()) - 1u)),
+                "vellum: the setPage command");
+        } else if (commandId == u"getOutline") {
+            FireAndForget(SendOutline(), "vellum: the getOutline command");
+        } else if (commandId == u"find" && !args.empty()) {
+            SearchOptions options;
+            if (args.size() > 1 && args[1].Type() == react::JSValueType::Object) {
+                auto const& given = args[1].AsObject();
+                const auto flag = [&given](char const* name) {
+                    const auto found = given.find(name);
+                    return found != given.end() && found->second.AsBoolean();
+                };
+                options.matchCase = flag("matchCase");
+                options.wholeWord = flag("wholeWord");
+            }
+            FireAndForget(Find(to_u32string(args[0].AsString()), options),
+                          "vellum: the find command");
+        } else if (commandId == u"findNext" || commandId == u"findPrevious") {
+            FireAndForget(StepFind(commandId == u"findNext"), "vellum: stepping through matches");
+        } else if (commandId == u"findClear") {
+            FireAndForget(ClearFind(), "vellum: the findClear command");
         }
-        FireAndForget(SetPage(static_cast<int32_t>(static_cast<uint32_t>(args[0].AsInt32()) - 1u)),
-                      "vellum: the setPage command");
     } catch (std::exception const& error) {
         // Commands report nothing to the script.
         log::Warn("vellum: the " + to_string(commandId) + " command failed: " + error.what());

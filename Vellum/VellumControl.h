@@ -4,6 +4,7 @@
 // holding one image per shown page.
 
 #include "BitmapBudget.h"
+#include "DocumentSearch.h"
 #include "IVellumControl.h"
 #include "LiveObject.h"
 #include "PDFPageInfo.h"
@@ -25,7 +26,8 @@
 
 namespace platform::pdf {
 class PdfDocument;
-}
+struct PdfDestination;
+} // namespace platform::pdf
 
 namespace Vellum {
 
@@ -63,6 +65,9 @@ public:
     void SetOrientation(bool horizontal);
     void SetScale(double newScale, double newSpacing, bool keepPosition);
     void GoToPage(int32_t pageIndex);
+    // Brings the page into view with the point the destination names at the view's
+    // top-left, as far as the strip lets it; reports the page change as GoToPage does.
+    void GoToDestination(platform::pdf::PdfDestination const& destination);
     void ScrollTo(double horizontalOffset, double verticalOffset);
     void RenderPageInBackground(int32_t pageIndex);
     platform::IAsyncAction RenderVisiblePages(int32_t pageIndex);
@@ -77,6 +82,7 @@ public:
     void SendPageChangedEvent(int32_t pageNumber, int32_t pageCount);
     void SendScaleEvent(double scale);
     void SendPageSingleTapEvent(int32_t pageIndex, int32_t x, int32_t y);
+    void SendEvent(std::string const& message);
 
 private:
     friend struct VellumControlProbe; // tests read the fields
@@ -88,7 +94,19 @@ private:
                                         int32_t fitPolicy, bool singlePage);
     platform::IAsyncAction SetPage(int32_t pageIndex);
     void ApplyBackground(uint32_t argb);
-    void SendEvent(std::string const& message);
+
+    // Outline, links and find.
+    platform::IAsyncAction SendOutline();
+    // Whether the tap at `inWindow` on the page was on a link, which it then followed.
+    platform::IAsyncOperation<bool> FollowLinkAt(size_t pageIndex, platform::ui::Point inWindow);
+    platform::IAsyncAction Find(std::u32string text, SearchOptions options);
+    platform::IAsyncAction StepFind(bool forward);
+    platform::IAsyncAction ClearFind();
+    DocumentSearch::Callbacks FindCallbacks();
+    void ShowFindMarks(uint32_t pageIndex);
+    void ScrollIntoView(uint32_t pageIndex, MatchBox box);
+    // Where the page's top-left corner lies in the scroller's content.
+    platform::ui::Point PageOrigin(size_t pageIndex);
 
     void OnViewChanged(platform::ui::ScrollViewerViewChangedEventArgs const& args);
     platform::IAsyncAction TrackViewChange(bool isIntermediate);
@@ -96,7 +114,7 @@ private:
     void OnTapped(platform::ui::TappedRoutedEventArgs& args);
     void OnDoubleTapped(platform::ui::DoubleTappedRoutedEventArgs& args);
     void OnPointerWheelChanged(platform::ui::PointerRoutedEventArgs& args);
-    platform::IAsyncAction Tap(platform::ui::Point position);
+    platform::IAsyncAction Tap(platform::ui::Point position, platform::ui::Point inWindow);
     platform::IAsyncAction Zoom(double factor, bool clampToMin);
 
     bool markupLoaded_ = false;
@@ -120,6 +138,9 @@ private:
     std::optional<double> pendingHorizontalOffset;
     std::optional<double> pendingVerticalOffset;
     std::vector<PDFPageInfo> pages;
+    // The document the pages are of, for what asks about it as a whole.
+    std::shared_ptr<platform::pdf::PdfDocument> document_;
+    DocumentSearch search_;
     // The pages that show a bitmap, and what all those bitmaps may take.
     std::vector<size_t> pagesWithBitmaps_;
     size_t bitmapBudget_ = kBitmapBudgetBytes;

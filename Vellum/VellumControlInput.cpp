@@ -63,17 +63,24 @@ void VellumControl::OnTapped(ui::TappedRoutedEventArgs& args) {
     // The event's data is read and the event marked handled now; the work itself
     // waits its turn behind a running load without blocking the UI thread.
     const ui::Point position = args.GetPosition(this);
+    const ui::Point inWindow = args.GetPosition(nullptr);
     args.Handled = true;
-    FireAndForget(Tap(position), "vellum: a tap");
+    FireAndForget(Tap(position, inWindow), "vellum: a tap");
 }
 
-IAsyncAction VellumControl::Tap(ui::Point p) {
+IAsyncAction VellumControl::Tap(ui::Point p, ui::Point inWindow) {
     auto self = get_strong<VellumControl>();
     auto hold = co_await stateLock.LockUpgradeable();
     const int32_t tolerance = TruncateToInt32(double(spacing) * scale * 2);
     const int32_t x = TruncateToInt32(double(p.X) + PagesScroller->HorizontalOffset());
     const int32_t y = TruncateToInt32(double(p.Y) + PagesScroller->VerticalOffset());
     const auto hit = FindTappedPage(pages, x, y, tolerance, horizontal);
+    if (hit) {
+        auto following = FollowLinkAt(*hit, inWindow);
+        if (co_await following) {
+            co_return;
+        }
+    }
     const int32_t tapped = hit ? static_cast<int32_t>(*hit) : currentPage;
     SendPageSingleTapEvent(tapped, TruncateToInt32(p.X), TruncateToInt32(p.Y));
     PagesScroller->Focus(ui::FocusState::Pointer);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 namespace Vellum {
 
@@ -31,11 +32,16 @@ std::string ErrorText(hresult_error const& error) {
     }
 }
 
-// Frees what only `pages` still holds (the document they belong to, when it is being
-// replaced) on a worker.
-void ReleaseInBackground(std::vector<std::shared_ptr<pdf::PdfPage>> pages) {
+// Frees what only the document and its pages still hold, when it is being replaced, on a
+// worker.
+void ReleaseInBackground(std::shared_ptr<pdf::PdfDocument> document,
+                         std::vector<std::shared_ptr<pdf::PdfPage>> pages) {
     Dispatcher::RequireCurrent().RunInBackground(
-        [pages = std::move(pages)]() mutable { pages.clear(); }, [] {});
+        [document = std::move(document), pages = std::move(pages)]() mutable {
+            pages.clear();
+            document.reset();
+        },
+        [] {});
 }
 
 } // namespace
@@ -43,6 +49,8 @@ void ReleaseInBackground(std::vector<std::shared_ptr<pdf::PdfPage>> pages) {
 IAsyncAction VellumControl::LoadDocument(Lock::Hold exclusiveHold, int32_t fitPolicy,
                                          bool singlePage) {
     auto self = get_strong<VellumControl>();
+    // A search of the document shown until now ends with it.
+    search_.Clear();
     std::string pathCopy = path;
 
     // A path that is no URI at all (empty, relative, garbage) is not one of the
@@ -111,6 +119,7 @@ IAsyncAction VellumControl::ShowDocument(Lock::Hold exclusiveHold,
     }
     pages.clear();
     pagesWithBitmaps_.clear();
+    auto replacedDocument = std::exchange(document_, document);
     SetOrientation(horizontal);
     ApplyFitPolicy(fitPolicy, *document);
 
@@ -168,8 +177,8 @@ IAsyncAction VellumControl::ShowDocument(Lock::Hold exclusiveHold,
                               TruncateToInt32(pages[0].pageWidth),
                               TruncateToInt32(pages[0].pageHeight));
     }
-    if (!replaced.empty()) {
-        ReleaseInBackground(std::move(replaced));
+    if (!replaced.empty() || replacedDocument) {
+        ReleaseInBackground(std::move(replacedDocument), std::move(replaced));
     }
 
     exclusiveHold.Downgrade();

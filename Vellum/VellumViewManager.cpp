@@ -70,7 +70,8 @@ react::ConstantProviderDelegate VellumViewManager::ExportedCustomDirectEventType
 }
 
 std::shared_ptr<IVectorView<hstring>> VellumViewManager::Commands() {
-    return MakeShared<CountedVectorView<hstring>>(std::vector<hstring>{u"setPage"});
+    return MakeShared<CountedVectorView<hstring>>(std::vector<hstring>{
+        u"setPage", u"getOutline", u"find", u"findNext", u"findPrevious", u"findClear"});
 }
 
 void VellumViewManager::DispatchCommand(std::shared_ptr<IInspectable> const& view,

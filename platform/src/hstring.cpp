@@ -40,18 +40,16 @@ bool is_continuation(unsigned char c) {
     return (c & 0xC0) == 0x80;
 }
 
-} // namespace
-
-hstring to_hstring(std::string_view utf8) {
-    hstring out;
-    out.reserve(utf8.size());
+// Calls `emit` with each code point of the UTF-8 text, U+FFFD for each broken sequence.
+template <class Emit>
+void DecodeUtf8(std::string_view utf8, Emit emit) {
     const auto* s = reinterpret_cast<const unsigned char*>(utf8.data());
     const size_t n = utf8.size();
     size_t i = 0;
     while (i < n) {
         const unsigned char c = s[i];
         if (c < 0x80) {
-            out.push_back(c);
+            emit(c);
             ++i;
             continue;
         }
@@ -65,7 +63,7 @@ hstring to_hstring(std::string_view utf8) {
         } else if ((c & 0xF8) == 0xF0) {
             len = 4, cp = c & 0x07, min = 0x10000;
         } else {
-            out.push_back(replacement);
+            emit(replacement);
             ++i;
             continue;
         }
@@ -77,11 +75,35 @@ hstring to_hstring(std::string_view utf8) {
             ++k;
         }
         if (k < len || cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-            out.push_back(replacement);
+            emit(replacement);
         } else {
-            append_utf16(out, cp);
+            emit(cp);
         }
         i += k;
+    }
+}
+
+} // namespace
+
+hstring to_hstring(std::string_view utf8) {
+    hstring out;
+    out.reserve(utf8.size());
+    DecodeUtf8(utf8, [&out](char32_t cp) { append_utf16(out, cp); });
+    return out;
+}
+
+std::u32string to_u32string(std::string_view utf8) {
+    std::u32string out;
+    out.reserve(utf8.size());
+    DecodeUtf8(utf8, [&out](char32_t cp) { out.push_back(cp); });
+    return out;
+}
+
+std::string to_string(std::u32string_view utf32) {
+    std::string out;
+    out.reserve(utf32.size());
+    for (const char32_t cp : utf32) {
+        append_utf8(out, cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF) ? replacement : cp);
     }
     return out;
 }

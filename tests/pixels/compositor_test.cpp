@@ -184,3 +184,28 @@ INSTANTIATE_TEST_SUITE_P(Orientations, CompositorStackTest,
                          ::testing::Values(StackCase{"Vertical", Orientation::Vertical},
                                            StackCase{"Horizontal", Orientation::Horizontal}),
                          [](auto const& info) { return std::string(info.param.name); });
+
+TEST_F(CompositorTest, MarksLieOverTheSamePartOfTheBitmapAtAnySizeBlendedByTheirAlpha) {
+    window->SetClientSize({200, 200});
+    auto image = AddImage(Solid(40, 40, kWhite), 40, 40, 0);
+    // The middle of the bitmap's right half, half opaque; then an opaque mark over part
+    // of it.
+    image->Marks({{0.5f, 0.25f, 0.5f, 0.5f, Color{128, 0, 0, 255}},
+                  {0.75f, 0.25f, 0.25f, 0.25f, kRed}});
+    for (const float side : {40.0f, 100.0f}) {
+        SCOPED_TRACE(side);
+        image->Width(side);
+        image->Height(side);
+        const auto frame = Frame();
+        const int32_t left = int32_t((200 - side) / 2);
+        const auto at = [&](double fx, double fy) {
+            return PixelAt(frame, uint32_t(left + fx * side), uint32_t(fy * side));
+        };
+        EXPECT_EQ(at(0.25, 0.5), kWhite) << "left of the marks";
+        EXPECT_EQ(at(0.6, 0.6), (Color{255, 127, 127, 255})) << "white under half blue";
+        EXPECT_EQ(at(0.9, 0.3), kRed) << "the last mark over the first";
+        EXPECT_EQ(at(0.6, 0.8), kWhite) << "below the marks";
+    }
+    image->Marks({});
+    EXPECT_EQ(PixelAt(Frame(), 100, 20), kWhite);
+}

@@ -10,6 +10,9 @@ TEST(Utf, RoundTripsValidText) {
     const auto wide = to_hstring(text);
     EXPECT_EQ(wide, u"a\u00E9\u20AC\U0001F600z");
     EXPECT_EQ(to_string(wide), text);
+    const auto points = platform::to_u32string(text);
+    EXPECT_EQ(points, U"a\u00E9\u20AC\U0001F600z");
+    EXPECT_EQ(to_string(points), text);
 }
 
 TEST(Utf, InvalidUtf8BecomesReplacementCharacter) {
@@ -29,7 +32,13 @@ TEST(Utf, InvalidUtf8BecomesReplacementCharacter) {
     };
     for (auto const& c : cases) {
         EXPECT_EQ(to_hstring(c.input), c.expected) << "input bytes: " << c.input.size();
+        EXPECT_EQ(to_string(platform::to_u32string(c.input)), to_string(c.expected));
     }
+}
+
+TEST(Utf, CodePointsThatAreNoCharactersBecomeReplacementCharacter) {
+    EXPECT_EQ(to_string(std::u32string{0xD800, U'a', 0x110000}), "\xEF\xBF\xBD"
+                                                                 "a\xEF\xBF\xBD");
 }
 
 TEST(Utf, UnpairedSurrogatesBecomeReplacementCharacter) {

@@ -17,9 +17,14 @@ TEST(VellumViewManager, DeclaresNameCommandAndPropertiesInOrder) {
     VellumViewManager manager;
     EXPECT_EQ(manager.Name(), u"Vellum");
 
+    // "setPage" first, where scripts written before the others find it.
     auto commands = manager.Commands();
-    ASSERT_EQ(commands->Size(), 1u);
-    EXPECT_EQ(commands->GetAt(0), u"setPage");
+    const std::vector<hstring> names{u"setPage",  u"getOutline",   u"find",
+                                     u"findNext", u"findPrevious", u"findClear"};
+    ASSERT_EQ(commands->Size(), names.size());
+    for (uint32_t i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(commands->GetAt(i), names[i]);
+    }
 
     const std::vector<std::pair<hstring, ViewManagerPropertyType>> expected = {
         {u"path", ViewManagerPropertyType::String},

@@ -11,5 +11,9 @@ using hstring = std::u16string;
 
 hstring to_hstring(std::string_view utf8);
 std::string to_string(std::u16string_view utf16);
+// Code points, for text matched character by character; a lone surrogate or a value
+// past U+10FFFF becomes U+FFFD on the way back.
+std::u32string to_u32string(std::string_view utf8);
+std::string to_string(std::u32string_view utf32);
 
 } // namespace platform

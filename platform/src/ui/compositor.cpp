@@ -162,6 +162,18 @@ bool HiddenByChildren(Panel const& panel, double x, double y, PixelRect area) {
     return true;
 }
 
+// Each mark over the image whose bitmap fills `bounds`, within `visible` (inside the
+// frame).
+void DrawMarks(std::vector<ImageMark> const& marks, PixelRect bounds, PixelRect visible,
+               PixelBuffer& frame) {
+    for (auto const& mark : marks) {
+        const double x = bounds.X + double(mark.x) * bounds.Width;
+        const double y = bounds.Y + double(mark.y) * bounds.Height;
+        const Size size{double(mark.width) * bounds.Width, double(mark.height) * bounds.Height};
+        Fill(frame, Intersect(SnapRect(x, y, size), visible), mark.color);
+    }
+}
+
 } // namespace
 
 Compositor::Compositor(size_t decodedBitmapBudgetBytes) : decoded_(decodedBitmapBudgetBytes) {}
@@ -369,6 +381,7 @@ void Compositor::DrawPlain(UIElement const& element, double originX, double orig
             imaging::DrawScaled(*pixels, bounds, clip, frame);
             ++stats_.ImagesDrawn;
         }
+        DrawMarks(image->Marks(), bounds, Intersect(bounds, clip), frame);
         return;
     }
 
