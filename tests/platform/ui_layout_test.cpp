@@ -228,6 +228,34 @@ TEST_F(LayoutTest, KeysScrollTheFocusedViewerBeforeTheOneUnderThePointer) {
     EXPECT_EQ(viewer->FocusState(), FocusState::Unfocused) << "focus moved on";
 }
 
+TEST_F(LayoutTest, AKeyBubblesFromTheFocusedElementElseTheOneUnderThePointer) {
+    // Which element heard the key first, and who heard it on its way up.
+    std::vector<std::string> heard;
+    auto const listen = [&](std::shared_ptr<UIElement> const& element, std::string name) {
+        element->KeyDown.add([&heard, name](auto const&, KeyRoutedEventArgs& args) {
+            heard.push_back(name + (args.OriginalSource ? "" : " without a source"));
+        });
+    };
+    auto content = viewer->Content();
+    listen(content, "content");
+    listen(viewer, "viewer");
+    window->PointerMoved({150, 100});
+    window->KeyDown(VirtualKey::A, VirtualKeyModifiers::Control);
+    EXPECT_EQ(heard, (std::vector<std::string>{"content", "viewer"})) << "under the pointer";
+
+    heard.clear();
+    ASSERT_TRUE(viewer->Focus(FocusState::Pointer));
+    window->KeyDown(VirtualKey::F1, VirtualKeyModifiers::None);
+    EXPECT_EQ(heard, std::vector<std::string>{"viewer"}) << "from the focused viewer up";
+
+    heard.clear();
+    viewer->KeyDown.add([](auto const&, KeyRoutedEventArgs& args) { args.Handled = true; });
+    const double before = viewer->VerticalOffset();
+    window->KeyDown(VirtualKey::Down, VirtualKeyModifiers::None);
+    ui.RunUntilIdle();
+    EXPECT_EQ(viewer->VerticalOffset(), before) << "taken on its way up: no scroll";
+}
+
 TEST_F(LayoutTest, ControlPlusAndMinusTurnTheWheelWithControlAtTheCentre) {
     std::vector<int32_t> deltas;
     viewer->PointerWheelChanged.add([&](auto const&, PointerRoutedEventArgs& args) {

@@ -29,6 +29,12 @@ struct RecordingContext : react::IReactContext {
         args(writer);
         const JSValue payload = writer.TakeValue();
         auto const& members = payload.AsObject();
+        if (eventName == u"topKeyPress") {
+            keys.push_back(members.at("key").AsString() +
+                           (members.at("ctrlKey").AsBoolean() ? "+ctrl" : "") +
+                           (members.at("shiftKey").AsBoolean() ? "+shift" : ""));
+            return;
+        }
         if (const auto selection = members.find("selection"); selection != members.end()) {
             auto const& range = selection->second.AsObject();
             selections.push_back(std::to_string(range.at("start").AsInt64()) + "-" +
@@ -41,6 +47,8 @@ struct RecordingContext : react::IReactContext {
     std::vector<std::string> events;
     // Each "topSelectionChange" as "start-end", in characters.
     std::vector<std::string> selections;
+    // Each "topKeyPress" as its key and the modifiers held ("Enter+shift").
+    std::vector<std::string> keys;
 };
 
 // A step: typed text, or a key.
@@ -355,3 +363,15 @@ TEST_F(TextInputTest, TextAlignPlacesTheTextAcrossTheBox) {
 }
 
 } // namespace
+
+TEST_F(TextInputTest, TheScriptHearsEachKeyPressedAndEachCharacterTyped) {
+    input->SubmitBehavior = "submit"; // Enter keeps the focus
+    ASSERT_TRUE(input->Focus(FocusState::Programmatic));
+    window->TextInput("aé");
+    window->KeyDown(VirtualKey::Escape, VirtualKeyModifiers::None);
+    window->KeyDown(VirtualKey::Enter, VirtualKeyModifiers::Shift);
+    window->KeyDown(VirtualKey::Left, VirtualKeyModifiers::Control);
+    window->KeyDown(VirtualKey(int32_t(VirtualKey::F1) + 2), VirtualKeyModifiers::None);
+    EXPECT_EQ(context->keys, (std::vector<std::string>{"a", "é", "Escape", "Enter+shift",
+                                                       "ArrowLeft+ctrl", "F3"}));
+}

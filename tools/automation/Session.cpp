@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iostream>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace automation {
@@ -339,13 +340,32 @@ void Session::Key(std::string_view args) {
         {"Minus", ui::VirtualKey::Subtract},
     };
     const auto [name, rest] = SplitWord(args);
-    const auto key = std::find_if(std::begin(keys), std::end(keys),
-                                  [&](auto const& entry) { return entry.first == name; });
-    if (key == std::end(keys) || (!rest.empty() && rest != "ctrl")) {
-        throw ScriptError("usage: key NAME [ctrl] (NAME one of those --help lists)");
+    std::optional<ui::VirtualKey> key;
+    if (const auto named = std::find_if(std::begin(keys), std::end(keys),
+                                        [&](auto const& entry) { return entry.first == name; });
+        named != std::end(keys)) {
+        key = named->second;
+    } else if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z') {
+        key = ui::VirtualKey(int32_t(ui::VirtualKey::A) + (name[0] - 'a'));
+    } else if (int32_t number = 0; name.size() > 1 && name[0] == 'F' &&
+                                   ParseWhole(name.substr(1), number) && number >= 1 &&
+                                   number <= 12) {
+        key = ui::VirtualKey(int32_t(ui::VirtualKey::F1) + number - 1);
     }
-    window_.KeyDown(key->second, rest == "ctrl" ? ui::VirtualKeyModifiers::Control
-                                                : ui::VirtualKeyModifiers::None);
+    const std::pair<std::string_view, ui::VirtualKeyModifiers> held[] = {
+        {"", ui::VirtualKeyModifiers::None},
+        {"ctrl", ui::VirtualKeyModifiers::Control},
+        {"shift", ui::VirtualKeyModifiers::Shift},
+        {"ctrl+shift", ui::VirtualKeyModifiers(uint32_t(ui::VirtualKeyModifiers::Control) |
+                                               uint32_t(ui::VirtualKeyModifiers::Shift))},
+    };
+    const auto modifiers = std::find_if(std::begin(held), std::end(held),
+                                        [&](auto const& entry) { return entry.first == rest; });
+    if (!key || modifiers == std::end(held)) {
+        throw ScriptError(
+            "usage: key NAME [ctrl|shift|ctrl+shift] (NAME one of those --help lists)");
+    }
+    window_.KeyDown(*key, modifiers->second);
 }
 
 std::shared_ptr<ui::UIElement> Session::Named(hstring const& name) const {

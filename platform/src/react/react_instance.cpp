@@ -75,6 +75,7 @@ ReactInstance::~ReactInstance() {
     // The script goes first: nothing it answers reaches what follows.
     bridge_.reset();
     touches_.clear();
+    keys_.clear();
     views_.reset();
 }
 
@@ -120,6 +121,10 @@ void ReactInstance::AttachRootView(std::shared_ptr<ReactRootView> const& root) {
             bridge_->CallFunction("RCTEventEmitter", "receiveTouches",
                                   {type, JSValue(std::move(touches)), JSValue(std::move(changed))});
         });
+    keys_[rootTag] =
+        std::make_unique<KeyDispatcher>(*views_, root, [this](int64_t tag, JSValue event) {
+            SendViewEvent(tag, "topKeyDown", std::move(event), Delivery::Always);
+        });
     JSValue initialProps = JSValueObject{};
     if (auto const& writer = root->InitialProps()) {
         JSValueTreeWriter props;
@@ -140,7 +145,8 @@ void ReactInstance::DispatchViewEvent(IInspectable const* view, std::string cons
     }
 }
 
-void ReactInstance::SendViewEvent(int64_t tag, std::string const& name, JSValue payload) {
+void ReactInstance::SendViewEvent(int64_t tag, std::string const& name, JSValue payload,
+                                  Delivery delivery) {
     if (animatedEvents_) {
         animatedEvents_(tag, name, payload);
     }
@@ -154,8 +160,7 @@ void ReactInstance::SendViewEvent(int64_t tag, std::string const& name, JSValue 
     auto members = payload.AsObject();
     members.try_emplace("target", tag);
     bridge_->CallFunction("RCTEventEmitter", "receiveEvent",
-                          {tag, name, JSValue(std::move(members))}, Delivery::Droppable,
-                          std::move(handled));
+                          {tag, name, JSValue(std::move(members))}, delivery, std::move(handled));
 }
 
 std::string const& ReactInstance::HandlerName(int64_t tag, std::string const& eventType) {

@@ -14,6 +14,7 @@
 #include "modules/ui_manager_module.h"
 #include "platform/event.h"
 #include "platform/react/react_context.h"
+#include "views/key_dispatcher.h"
 #include "views/touch_dispatcher.h"
 #include "views/view_registry.h"
 
@@ -76,7 +77,9 @@ public:
     event<std::string const&, JSValue const&> EventHandled;
 
 private:
-    void SendViewEvent(int64_t tag, std::string const& name, JSValue payload);
+    // A view's event for the script; input (a key) is never dropped for a stalled script.
+    void SendViewEvent(int64_t tag, std::string const& name, JSValue payload,
+                       ScriptTransport::Delivery delivery = ScriptTransport::Delivery::Droppable);
     // The handler an event of the view calls, from the configuration of the view's class.
     std::string const& HandlerName(int64_t tag, std::string const& eventType);
     std::vector<NativeModuleRegistry::Registration> Modules(Options const& options);
@@ -86,6 +89,7 @@ private:
     std::unique_ptr<ViewRegistry> views_;
     std::unique_ptr<NativeModuleRegistry> modules_;
     std::map<int64_t, std::unique_ptr<TouchDispatcher>> touches_;
+    std::map<int64_t, std::unique_ptr<KeyDispatcher>> keys_;
     int64_t nextRootTag_ = 1;
     std::unordered_map<std::string, std::string> handlers_;
     // Natively animated values driven by views' events hear of each event first.

@@ -24,6 +24,12 @@ VirtualKeyModifiers Modifiers(Uint16 mod) {
 }
 
 VirtualKey KeyOf(SDL_Keycode code) {
+    if (code >= SDLK_a && code <= SDLK_z) {
+        return VirtualKey(int32_t(VirtualKey::A) + (code - SDLK_a));
+    }
+    if (code >= SDLK_F1 && code <= SDLK_F12) {
+        return VirtualKey(int32_t(VirtualKey::F1) + (code - SDLK_F1));
+    }
     switch (code) {
     case SDLK_BACKSPACE:
         return VirtualKey::Back;

@@ -1,11 +1,14 @@
 #include "platform/ui/element_points.h"
 #include "platform/ui/scroll_viewer.h"
 #include "platform/ui/window.h"
+#include "ui/bubble.h"
 
 #include <cmath>
 #include <utility>
 
 namespace platform::ui {
+
+using detail::Bubble;
 
 namespace {
 
@@ -26,15 +29,6 @@ std::shared_ptr<UIElement> Deepest(std::shared_ptr<UIElement> const& element, Po
         }
     }
     return element;
-}
-
-// Raises the event on the element and then its ancestors until one marks it handled.
-template <class Args>
-void Bubble(std::shared_ptr<UIElement> element, UIElement::RoutedEvent<Args> UIElement::*event,
-            Args& args) {
-    for (; element && !args.Handled; element = element->Parent()) {
-        ((*element).*event)(element, args);
-    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/ui/control.h"
 #include "platform/ui/scroll_viewer.h"
 #include "platform/ui/window.h"
+#include "ui/bubble.h"
 
 namespace platform::ui {
 
@@ -84,9 +85,16 @@ std::shared_ptr<ScrollViewer> Window::KeyTarget() const {
 void Window::KeyDown(VirtualKey key, VirtualKeyModifiers modifiers) {
     KeyRoutedEventArgs args(key, modifiers);
     PreviewKeyDown(get_strong<Window>(), args);
-    if (auto focused = FocusedElement(); focused && !args.Handled) {
+    const auto focused = FocusedElement();
+    if (focused && !args.Handled) {
         focused->OnKeyDown(args);
     }
+    args.OriginalSource = focused;
+    if (!focused) {
+        const Point centre{size_.Width / 2, size_.Height / 2};
+        args.OriginalSource = HitTest(pointer_.value_or(centre));
+    }
+    detail::Bubble(args.OriginalSource, &UIElement::KeyDown, args);
     if (args.Handled) {
         return;
     }

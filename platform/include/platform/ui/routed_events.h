@@ -73,6 +73,8 @@ struct KeyRoutedEventArgs : RoutedEventArgs {
         : Key(key), Modifiers(modifiers) {}
     VirtualKey Key;
     VirtualKeyModifiers Modifiers;
+    // The element the key went to first, as it bubbles up from there.
+    std::shared_ptr<UIElement> OriginalSource;
 };
 
 // Text typed through the keyboard's input method, in UTF-8.

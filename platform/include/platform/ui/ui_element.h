@@ -33,6 +33,10 @@ public:
     RoutedEvent<PointerRoutedEventArgs> PointerMoved;
     RoutedEvent<PointerRoutedEventArgs> PointerReleased;
     RoutedEvent<PointerRoutedEventArgs> PointerCanceled;
+    // A key went down that the focused control left unhandled, while it was this element
+    // or one inside it (Window::KeyDown says which element hears it when nothing is
+    // focused): raised there and then on its ancestors, until one marks it handled.
+    RoutedEvent<KeyRoutedEventArgs> KeyDown;
 
     // AutomationProperties.Name
     const hstring& AutomationName() const { return automationName_; }

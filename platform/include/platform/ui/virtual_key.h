@@ -2,6 +2,7 @@
 // The keys the platform names, with the system's virtual-key codes.
 
 #include <cstdint>
+#include <string>
 
 namespace platform::ui {
 
@@ -21,8 +22,18 @@ enum class VirtualKey : int32_t {
     Right = 39,
     Down = 40,
     Delete = 46,
+    // The letters, as their capitals' codes.
+    A = 65,
+    Z = 90,
+    F1 = 112,
+    F12 = 123,
     Add = 107,
     Subtract = 109,
 };
+
+// The key's name as web pages and React Native's key events give it ("Enter", "Escape",
+// "ArrowDown", "F3", a letter in lower case); empty for a key that types text of its own
+// (space, plus, minus), which is named by its text instead, and for None.
+std::string KeyName(VirtualKey key);
 
 } // namespace platform::ui

@@ -175,6 +175,9 @@ void ReactTextInput::DrawInto(imaging::PixelBuffer& frame, imaging::PixelRect bo
 
 void ReactTextInput::OnKeyDown(ui::KeyRoutedEventArgs& args) {
     using ui::VirtualKey;
+    if (const auto name = ui::KeyName(args.Key); !name.empty()) {
+        SendKeyPress(name, args.Modifiers);
+    }
     const size_t caret = caret_;
     switch (args.Key) {
     case VirtualKey::Back:
@@ -242,6 +245,9 @@ void ReactTextInput::OnCharacterReceived(ui::TextInputEventArgs& args) {
         }
     }
     args.Handled = true;
+    for (size_t i = 0; i < typed.size(); i = NextCharacter(typed, i)) {
+        SendKeyPress(typed.substr(i, NextCharacter(typed, i) - i), ui::VirtualKeyModifiers::None);
+    }
     Insert(std::move(typed));
 }
 
@@ -292,6 +298,24 @@ void ReactTextInput::SendSelection() {
                                {"selection", react::JSValueObject{{"start", at}, {"end", at}}}})
                 .WriteTo(writer);
         });
+}
+
+void ReactTextInput::SendKeyPress(std::string const& key, ui::VirtualKeyModifiers modifiers) {
+    if (!context_) {
+        return;
+    }
+    const auto held = [modifiers](ui::VirtualKeyModifiers one) {
+        return (uint32_t(modifiers) & uint32_t(one)) != 0;
+    };
+    react::JSValue event(react::JSValueObject{
+        {"key", key},
+        {"ctrlKey", held(ui::VirtualKeyModifiers::Control)},
+        {"shiftKey", held(ui::VirtualKeyModifiers::Shift)},
+        {"altKey", held(ui::VirtualKeyModifiers::Menu)},
+        {"metaKey", held(ui::VirtualKeyModifiers::Windows)},
+    });
+    context_.DispatchEvent(get_strong<IInspectable>(), u"topKeyPress",
+                           [&event](react::IJSValueWriter& writer) { event.WriteTo(writer); });
 }
 
 void ReactTextInput::Send(hstring const& eventName) {

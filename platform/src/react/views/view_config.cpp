@@ -123,6 +123,7 @@ JSValue DefaultEventTypes() {
              std::pair{"topSubmitEditing", "onSubmitEditing"},
              std::pair{"topEndEditing", "onEndEditing"},
              std::pair{"topKeyPress", "onKeyPress"},
+             std::pair{"topKeyDown", "onKeyDown"},
              std::pair{"topClick", "onClick"},
          }) {
         bubbling[type] = Bubbling(handler);

@@ -95,6 +95,9 @@ private:
     void Insert(std::string typed);
     void Edited();
     void Send(hstring const& eventName);
+    // React Native's onKeyPress: the key's name, or the character typed, with the
+    // modifiers held.
+    void SendKeyPress(std::string const& key, ui::VirtualKeyModifiers modifiers);
     // Tells the script where the caret is: "topSelectionChange", an empty selection.
     void SendSelection();
     // The characters of the text before the byte `offset`, and the byte offset after the
