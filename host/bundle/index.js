@@ -5,6 +5,7 @@ import {
   AppRegistry,
   NativeModules,
   Pressable,
+  ScrollView,
   StyleSheet,
   Text,
   TextInput,
@@ -60,6 +61,80 @@ function PageField({page, pages, onGo}) {
   );
 }
 
+// The find field: typing searches the whole document as the text changes, Enter goes to
+// the next match and Shift+Enter to the previous one, Escape clears it. Control+F anywhere
+// comes here; F3 and Shift+F3 step through the matches too.
+function FindField({fieldRef, onFind, onStep, onClear}) {
+  const [text, setText] = useState('');
+  const change = (typed) => {
+    setText(typed);
+    if (typed.trim() === '') {
+      onClear();
+    } else {
+      onFind(typed);
+    }
+  };
+  return (
+    <TextInput
+      ref={fieldRef}
+      style={styles.findField}
+      accessibilityLabel="Find"
+      placeholder="Find"
+      placeholderTextColor="#8a919c"
+      value={text}
+      submitBehavior="submit"
+      onChangeText={change}
+      onKeyPress={({nativeEvent}) => {
+        if (nativeEvent.key === 'Enter') {
+          onStep(!nativeEvent.shiftKey);
+        } else if (nativeEvent.key === 'Escape') {
+          change('');
+        }
+      }}
+    />
+  );
+}
+
+// What the search has found: "3 of 41" once a match is current, the count so far while
+// it runs, "No matches" when it is done without one.
+function findStatus(find) {
+  if (find === null) return '';
+  if (find.current > 0) return `${find.current} of ${find.matches}${find.done ? '' : '…'}`;
+  if (find.done) return find.matches === 0 ? 'No matches' : `${find.matches} matches`;
+  return `${find.matches}…`;
+}
+
+// The document's outline, its entries indented by depth; an entry with a page goes there.
+function OutlinePanel({outline, onGo}) {
+  const rows = [];
+  const walk = (items, depth) => {
+    for (const item of items) {
+      rows.push({item, depth, key: `${rows.length}`});
+      walk(item.children ?? [], depth + 1);
+    }
+  };
+  walk(outline, 0);
+  return (
+    <ScrollView style={styles.outline} accessibilityLabel="Outline">
+      {rows.map(({item, depth, key}) => (
+        <Pressable
+          key={key}
+          accessibilityLabel={`Outline: ${item.title}`}
+          disabled={!(item.page > 0)}
+          onPress={() => onGo(item.page)}
+          style={({pressed}) => [styles.outlineRow, pressed && styles.outlineRowPressed]}>
+          <Text
+            style={[styles.outlineText, {paddingLeft: 12 + depth * 14},
+                    !(item.page > 0) && styles.outlineTextNowhere]}
+            numberOfLines={1}>
+            {item.title}
+          </Text>
+        </Pressable>
+      ))}
+    </ScrollView>
+  );
+}
+
 // Asks for the password of a protected document; the viewer is opened again with it.
 function PasswordPrompt({name, retry, onSubmit}) {
   const [password, setPassword] = useState('');
@@ -99,15 +174,35 @@ function Quillet() {
   // holding only what changed would reload without the path.
   const [generation, setGeneration] = useState(0);
   const [password, setPassword] = useState(undefined);
+  const [outline, setOutline] = useState([]);
+  const [showOutline, setShowOutline] = useState(false);
+  const [find, setFind] = useState(null);
+  const findField = useRef(null);
+
+  const command = (name, args) => {
+    if (viewer.current) {
+      UIManager.dispatchViewManagerCommand(findNodeHandle(viewer.current), name, args);
+    }
+  };
 
   const onChange = useCallback((event) => {
-    const [kind, ...fields] = event.nativeEvent.message.split('|');
+    const message = event.nativeEvent.message;
+    const [kind, ...fields] = message.split('|');
     if (kind === 'pageChanged') {
       setPage(Number(fields[0]));
       setPages(Number(fields[1]));
     } else if (kind === 'loadComplete') {
       setPages(Number(fields[0]));
       setError(null);
+      command('getOutline', []);
+    } else if (kind === 'outline') {
+      setOutline(JSON.parse(message.slice('outline|'.length)));
+    } else if (kind === 'findProgress') {
+      setFind((f) => f && {...f, matches: Number(fields[2])});
+    } else if (kind === 'findComplete') {
+      setFind((f) => f && {...f, matches: Number(fields[0]), done: true});
+    } else if (kind === 'findCurrent') {
+      setFind((f) => f && {...f, current: Number(fields[0])});
     } else if (kind === 'scale') {
       setShownScale(Number(fields[0]));
     } else if (kind === 'error') {
@@ -116,8 +211,24 @@ function Quillet() {
   }, []);
 
   const goTo = (target) => {
-    if (viewer.current && target >= 1 && target <= pages) {
-      UIManager.dispatchViewManagerCommand(findNodeHandle(viewer.current), 'setPage', [target]);
+    if (target >= 1 && target <= pages) {
+      command('setPage', [target]);
+    }
+  };
+  const startFind = (text) => {
+    setFind({matches: 0, current: 0, done: false});
+    command('find', [text, {}]);
+  };
+  const clearFind = () => {
+    setFind(null);
+    command('findClear', []);
+  };
+  const stepFind = (forward) => command(forward ? 'findNext' : 'findPrevious', []);
+  const onKeyDown = ({nativeEvent}) => {
+    if (nativeEvent.ctrlKey && nativeEvent.key === 'f') {
+      findField.current?.focus();
+    } else if (nativeEvent.key === 'F3') {
+      stepFind(!nativeEvent.shiftKey);
     }
   };
   const zoom = (factor) => setScale(Math.min(Math.max((shownScale ?? 1) * factor, 0.1), 10));
@@ -134,11 +245,20 @@ function Quillet() {
 
   const loaded = pages > 0;
   return (
-    <View style={styles.window}>
+    <View style={styles.window} onKeyDown={onKeyDown}>
       <View style={styles.toolbar}>
+        <ToolbarButton label="☰" accessibilityLabel="Contents" disabled={outline.length === 0}
+                       onPress={() => setShowOutline((shown) => !shown)} />
         <Text style={styles.title} numberOfLines={1}>
           {documentName(path)}
         </Text>
+        <FindField fieldRef={findField} onFind={startFind} onStep={stepFind}
+                   onClear={clearFind} />
+        <ToolbarButton label="▲" accessibilityLabel="Previous match"
+                       disabled={!find || find.matches === 0} onPress={() => stepFind(false)} />
+        <ToolbarButton label="▼" accessibilityLabel="Next match"
+                       disabled={!find || find.matches === 0} onPress={() => stepFind(true)} />
+        <Text style={styles.findStatus} accessibilityLabel="Matches">{findStatus(find)}</Text>
         <ToolbarButton label="◀" accessibilityLabel="Previous page" disabled={!loaded || page <= 1}
                        onPress={() => goTo(page - 1)} />
         {loaded ? (
@@ -176,6 +296,8 @@ function Quillet() {
           </Text>
         </View>
       ) : null}
+      <View style={styles.body}>
+      {showOutline && outline.length > 0 ? <OutlinePanel outline={outline} onGo={goTo} /> : null}
       <Vellum
         key={`viewer-${generation}`}
         ref={viewer}
@@ -188,6 +310,7 @@ function Quillet() {
         accessibilityLabel="Document"
         onChange={onChange}
       />
+      </View>
     </View>
   );
 }
@@ -203,6 +326,25 @@ const styles = StyleSheet.create({
     backgroundColor: '#2b2f36',
   },
   title: {flex: 1, color: '#ffffff', fontSize: 15, fontWeight: 'bold'},
+  findField: {
+    width: 180,
+    height: 26,
+    paddingHorizontal: 6,
+    borderRadius: 3,
+    borderWidth: 1,
+    borderColor: '#59606b',
+    backgroundColor: '#1f2228',
+    color: '#ffffff',
+    fontSize: 14,
+  },
+  findStatus: {color: '#e6e6e6', fontSize: 13, minWidth: 86},
+  body: {flex: 1, flexDirection: 'row'},
+  outline: {width: 260, flexGrow: 0, backgroundColor: '#f4f4f4', borderRightWidth: 1,
+            borderRightColor: '#c8c8c8'},
+  outlineRow: {paddingVertical: 5, paddingRight: 8},
+  outlineRowPressed: {backgroundColor: '#dde3ec'},
+  outlineText: {color: '#1d2430', fontSize: 13},
+  outlineTextNowhere: {color: '#8a919c'},
   status: {color: '#e6e6e6', fontSize: 14, minWidth: 90, textAlign: 'center'},
   label: {color: '#e6e6e6', fontSize: 14},
   pageGroup: {
