@@ -258,7 +258,9 @@ function Quillet() {
                        disabled={!find || find.matches === 0} onPress={() => stepFind(false)} />
         <ToolbarButton label="▼" accessibilityLabel="Next match"
                        disabled={!find || find.matches === 0} onPress={() => stepFind(true)} />
-        <Text style={styles.findStatus} accessibilityLabel="Matches">{findStatus(find)}</Text>
+        <Text style={styles.findStatus} accessibilityLabel={`Matches: ${findStatus(find)}`}>
+          {findStatus(find)}
+        </Text>
         <ToolbarButton label="◀" accessibilityLabel="Previous page" disabled={!loaded || page <= 1}
                        onPress={() => goTo(page - 1)} />
         {loaded ? (

@@ -3,6 +3,7 @@
 
 #include "AppFolder.h"
 #include "RunProgram.h"
+#include "pdf_fixtures.h"
 
 #include <filesystem>
 #include <gmock/gmock.h>
@@ -122,6 +123,22 @@ TEST_F(DefaultAppTest, ADocumentNamedOnTheCommandLineOpensFromWhereQuilletStarte
         EXPECT_THAT(run.out, HasSubstr("event loadComplete|3|612|792|\n"));
         std::filesystem::remove(docs / c.file);
     }
+}
+
+TEST_F(DefaultAppTest, ControlFFindsAndEnterStepsThroughTheMatchesAndTheOutlineGoesToItsPages) {
+    fixtures::PdfFixtures files;
+    const auto outlined = files.WithOutline("outline.pdf").string();
+    // Each of the five pages has the heading "Page N": five matches, one a page.
+    const auto run = app.Automate(
+        {outlined}, "wait-script onChange {\"message\":\"loadComplete\n"
+                    "key f ctrl\nwait-script onFocus\ntype page\nwait-event findComplete|5\n"
+                    "key Enter\nkey Enter\nkey Enter\nwait-event findCurrent|4|4\n"
+                    "wait-find Matches: 4 of 5\n"
+                    "key Enter shift\nwait-event findCurrent|3|3\n"
+                    "press Contents\nwait-find Outline: Chapter 2\n"
+                    "press Outline: Chapter 2\nwait-event pageChanged|4|5\n");
+    ASSERT_EQ(run.status, 0) << run.err << run.out;
+    EXPECT_THAT(run.out, HasSubstr("event findCurrent|1|1\n"));
 }
 
 TEST_F(DefaultAppTest, WithoutADocumentItOpensItsSample) {

@@ -4,6 +4,7 @@
 #include "AppFolder.h"
 #include "RunProgram.h"
 #include "XDisplay.h"
+#include "pdf_fixtures.h"
 
 #include <array>
 #include <chrono>
@@ -490,6 +491,54 @@ TEST_F(QuilletWindowTest, TheApplicationsToolbarAndFieldsWorkThroughTheWindow) {
         SCOPED_TRACE("step: Control and a wheel notch up");
         display->Xdotool({"keydown", "ctrl", "click", "4", "keyup", "ctrl"});
         ASSERT_TRUE(WaitForLog("script onChange {\"message\":\"scale|")) << Log();
+    }
+}
+
+TEST_F(QuilletWindowTest, ControlFFindsAWordAndAnOutlineEntryShowsItsPage) {
+    fixtures::PdfFixtures files;
+    const auto outlined = files.WithOutline("outline.pdf").string();
+    StartDefault(outlined);
+    ASSERT_TRUE(WaitForLog("script onChange {\"message\":\"loadComplete|5|")) << Log();
+    // Each of the five pages has the heading "Page N": five matches, one a page.
+    const auto reference = HeadlessReference(
+        app, outlined,
+        "wait-script onChange {\"message\":\"loadComplete\nkey f ctrl\nwait-script onFocus\n"
+        "type page\nwait-event findComplete|5\nkey Enter\nkey Enter\nkey Enter\n"
+        "wait-event findCurrent|4|4\nfind Contents\npress Contents\n"
+        "wait-find Outline: Chapter 2\nfind Outline: Chapter 2\n");
+    {
+        SCOPED_TRACE("step: Control+F, a word and Enter three times");
+        // A tap on the page first, so that the window has the keyboard.
+        display->Xdotool({"mousemove", "--window", window, "640", "500", "click", "1"});
+        ASSERT_TRUE(WaitForLog("script onChange {\"message\":\"pageSingleTap|")) << Log();
+        display->Xdotool({"key", "ctrl+f"});
+        ASSERT_TRUE(WaitForLog("script onFocus")) << Log();
+        display->Xdotool({"type", "page"});
+        ASSERT_TRUE(WaitForLog("script onChange {\"message\":\"findComplete|5\"}")) << Log();
+        for (int i = 0; i < 3; ++i) {
+            display->Xdotool({"key", "Return"});
+        }
+        ASSERT_TRUE(WaitForLog("script onChange {\"message\":\"findCurrent|4|4\"}")) << Log();
+    }
+    {
+        SCOPED_TRACE("step: the outline, shown and followed");
+        Click(reference, "Contents");
+        // "4 of 5" beside the field, the current match marked, the outline open: as the
+        // same steps show headless.
+        const Picture shown =
+            WaitForPicture([&](Picture const& p) { return p == reference.picture; });
+        EXPECT_TRUE(shown == reference.picture);
+        bool marked = false;
+        for (int y = toolbarHeight; y < shown.height && !marked; ++y) {
+            for (int x = 0; x < shown.width && !marked; ++x) {
+                const uint8_t* rgb = shown.At(x, y);
+                // The current match's orange laid over the page's white.
+                marked = rgb[0] == 255 && rgb[1] == 180 && rgb[2] == 105;
+            }
+        }
+        EXPECT_TRUE(marked) << "no current match on screen";
+        Click(reference, "Outline: Chapter 2");
+        ASSERT_TRUE(WaitForLog("script onChange {\"message\":\"pageChanged|4|5\"}")) << Log();
     }
 }
 
