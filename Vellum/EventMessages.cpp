@@ -61,4 +61,8 @@ std::string FindCurrentMessage(int32_t matchNumber, int32_t pageNumber) {
     return Join("findCurrent", {matchNumber, pageNumber});
 }
 
+std::string SelectionMessage(std::string_view text) {
+    return "selection|" + std::string(text);
+}
+
 } // namespace Vellum

@@ -23,5 +23,7 @@ std::string FindProgressMessage(int32_t pagesSearched, int32_t pageCount, int32_
 std::string FindCompleteMessage(int32_t matches);
 // The current match: its number among all the matches in document order, and its page.
 std::string FindCurrentMessage(int32_t matchNumber, int32_t pageNumber);
+// The text copied from the selection.
+std::string SelectionMessage(std::string_view text);
 
 } // namespace Vellum

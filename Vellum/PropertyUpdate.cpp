@@ -51,6 +51,8 @@ PropertyUpdate PropertyUpdate::Read(platform::react::JSValueObject const& map) {
             u.enablePaging = value.AsBoolean();
         } else if (key == "enableRTL") {
             u.enableRTL = value.AsBoolean();
+        } else if (key == "textSelection") {
+            u.textSelection = value.AsBoolean();
         } else if (key == "singlePage") {
             u.singlePage = value.AsBoolean();
         } else if (key == "fitWidth") {
@@ -111,6 +113,7 @@ void PropertyUpdate::Merge(PropertyUpdate const& later) {
     take(fitPolicy, later.fitPolicy);
     take(spacing, later.spacing);
     take(backgroundColor, later.backgroundColor);
+    take(textSelection, later.textSelection);
 }
 
 ReloadSettings ReloadSettings::From(PropertyUpdate const& u) {

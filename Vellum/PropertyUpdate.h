@@ -25,6 +25,7 @@ struct PropertyUpdate {
     std::optional<int32_t> fitPolicy;
     std::optional<int32_t> spacing;
     std::optional<uint32_t> backgroundColor; // 0xAARRGGBB
+    std::optional<bool> textSelection;
 
     // Unknown keys are ignored; a null value is ignored except for "path" and
     // "password", which then count as present and empty. A scale, minScale or maxScale

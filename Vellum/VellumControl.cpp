@@ -65,6 +65,27 @@ void VellumControl::Connect(int32_t connectionId, std::shared_ptr<IInspectable> 
                 self->OnDoubleTapped(args);
             }
         });
+        // A drag that selects text holds the pointer from its press to its release.
+        PagesScroller->PointerPressed.add([weak](auto const&, ui::PointerRoutedEventArgs& args) {
+            if (auto self = weak.lock()) {
+                self->OnSelectionPointer(SelectionStep::Press, args);
+            }
+        });
+        PagesScroller->PointerMoved.add([weak](auto const&, ui::PointerRoutedEventArgs& args) {
+            if (auto self = weak.lock()) {
+                self->OnSelectionPointer(SelectionStep::Move, args);
+            }
+        });
+        PagesScroller->PointerReleased.add([weak](auto const&, ui::PointerRoutedEventArgs& args) {
+            if (auto self = weak.lock()) {
+                self->OnSelectionPointer(SelectionStep::Release, args);
+            }
+        });
+        PagesScroller->KeyDown.add([weak](auto const&, ui::KeyRoutedEventArgs& args) {
+            if (auto self = weak.lock()) {
+                self->OnKeyDown(args);
+            }
+        });
         PagesScroller->ViewChanged.add(
             [weak](auto const&, ui::ScrollViewerViewChangedEventArgs const& args) {
                 if (auto self = weak.lock()) {
@@ -104,6 +125,9 @@ void VellumControl::UpdateProperties(IJSValueReader& propertyMap) {
         auto update = PropertyUpdate::Read(map);
         if (update.backgroundColor) {
             ApplyBackground(*update.backgroundColor);
+        }
+        if (update.textSelection) {
+            EnableTextSelection(*update.textSelection);
         }
         FireAndForget(ApplyUpdate(std::move(update)), "vellum: a property update");
     } catch (std::exception const& error) {
@@ -209,6 +233,8 @@ void VellumControl::DispatchCommand(hstring const& commandId, IJSValueReader& co
             FireAndForget(StepFind(commandId == u"findNext"), "vellum: stepping through matches");
         } else if (commandId == u"findClear") {
             FireAndForget(ClearFind(), "vellum: the findClear command");
+        } else if (commandId == u"copySelection") {
+            FireAndForget(CopySelection(), "vellum: the copySelection command");
         }
     } catch (std::exception const& error) {
         // Commands report nothing to the script.

@@ -10,6 +10,7 @@
 #include "PDFPageInfo.h"
 #include "PropertyUpdate.h"
 #include "RenderQueue.h"
+#include "TextSelection.h"
 #include "platform/async.h"
 #include "platform/async_rw_lock.h"
 #include "platform/react/react_context.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/scroll_viewer.h"
 #include "platform/ui/user_control.h"
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -103,8 +105,24 @@ private:
     platform::IAsyncAction StepFind(bool forward);
     platform::IAsyncAction ClearFind();
     DocumentSearch::Callbacks FindCallbacks();
-    void ShowFindMarks(uint32_t pageIndex);
+    // The page's marks: its matches, and what is selected of it.
+    void ShowMarks(uint32_t pageIndex);
     void ScrollIntoView(uint32_t pageIndex, MatchBox box);
+    // Text selection: a drag over the pages selects, Control+C copies.
+    enum class SelectionStep { Press, Move, Release };
+    void EnableTextSelection(bool enabled);
+    void OnSelectionPointer(SelectionStep step, platform::ui::PointerRoutedEventArgs& args);
+    void OnKeyDown(platform::ui::KeyRoutedEventArgs& args);
+    // The page under a window point and the point on it, in the page's own pixels.
+    std::optional<std::pair<uint32_t, platform::ui::Point>>
+    PagePointAt(platform::ui::Point inWindow);
+    // The page's text for the selection: null until it has been read, which this starts.
+    platform::pdf::PdfPageText const* SelectionText(uint32_t pageIndex);
+    platform::IAsyncAction ReadSelectionText(uint32_t pageIndex);
+    // Places the selection between the press and the pointer, once both pages' texts are in.
+    void UpdateSelection();
+    void ClearSelection();
+    platform::IAsyncAction CopySelection();
     // Where the page's top-left corner lies in the scroller's content.
     platform::ui::Point PageOrigin(size_t pageIndex);
 
@@ -141,6 +159,15 @@ private:
     // The document the pages are of, for what asks about it as a whole.
     std::shared_ptr<platform::pdf::PdfDocument> document_;
     DocumentSearch search_;
+    bool textSelection_ = false;
+    TextSelection selection_;
+    // Where the drag that selects began and where it is, while it lasts or since it ended.
+    std::optional<std::pair<uint32_t, platform::ui::Point>> selectionAnchor_;
+    std::optional<std::pair<uint32_t, platform::ui::Point>> selectionFocus_;
+    bool selecting_ = false;
+    // The texts the selection has read, a few pages' worth, and the pages being read.
+    std::map<uint32_t, platform::pdf::PdfPageText> selectionTexts_;
+    std::vector<uint32_t> selectionTextsRead_;
     // The pages that show a bitmap, and what all those bitmaps may take.
     std::vector<size_t> pagesWithBitmaps_;
     size_t bitmapBudget_ = kBitmapBudgetBytes;

@@ -13,6 +13,13 @@ namespace {
 // them: the text stays legible through both.
 constexpr ui::Color kMatchColor{96, 255, 221, 0};
 constexpr ui::Color kCurrentMatchColor{150, 255, 128, 0};
+// Selected text a translucent blue, as desktops show a selection.
+constexpr ui::Color kSelectionColor{96, 51, 136, 255};
+
+ui::ImageMark Mark(MatchBox const& box, ui::Size page, ui::Color color) {
+    return {float(box.x / page.Width), float(box.y / page.Height), float(box.width / page.Width),
+            float(box.height / page.Height), color};
+}
 
 } // namespace
 
@@ -31,7 +38,7 @@ IAsyncAction VellumControl::Find(std::u32string text, SearchOptions options) {
 DocumentSearch::Callbacks VellumControl::FindCallbacks() {
     // The search is the control's and ends with it: its callbacks never outlive it.
     return {
-        .pageMarksChanged = [this](uint32_t page) { ShowFindMarks(page); },
+        .pageMarksChanged = [this](uint32_t page) { ShowMarks(page); },
         .progress =
             [this](uint32_t searched, uint32_t total, size_t matches) {
                 SendEvent(FindProgressMessage(static_cast<int32_t>(searched),
@@ -67,7 +74,7 @@ IAsyncAction VellumControl::ClearFind() {
     search_.Clear();
 }
 
-void VellumControl::ShowFindMarks(uint32_t pageIndex) {
+void VellumControl::ShowMarks(uint32_t pageIndex) {
     if (pageIndex >= pages.size()) {
         return;
     }
@@ -80,11 +87,13 @@ void VellumControl::ShowFindMarks(uint32_t pageIndex) {
     std::vector<ui::ImageMark> marks;
     marks.reserve(found.boxes.size());
     for (size_t i = 0; i < found.boxes.size(); ++i) {
-        auto const& box = found.boxes[i];
         const bool current = i >= found.currentFirst && i < found.currentEnd;
-        marks.push_back({float(box.x / size.Width), float(box.y / size.Height),
-                         float(box.width / size.Width), float(box.height / size.Height),
-                         current ? kCurrentMatchColor : kMatchColor});
+        marks.push_back(Mark(found.boxes[i], size, current ? kCurrentMatchColor : kMatchColor));
+    }
+    if (const auto text = selectionTexts_.find(pageIndex); text != selectionTexts_.end()) {
+        for (auto const& box : selection_.BoxesOn(pageIndex, text->second)) {
+            marks.push_back(Mark(box, size, kSelectionColor));
+        }
     }
     page.image->Marks(std::move(marks));
 }

@@ -49,8 +49,10 @@ void ReleaseInBackground(std::shared_ptr<pdf::PdfDocument> document,
 IAsyncAction VellumControl::LoadDocument(Lock::Hold exclusiveHold, int32_t fitPolicy,
                                          bool singlePage) {
     auto self = get_strong<VellumControl>();
-    // A search of the document shown until now ends with it.
+    // A search of the document shown until now ends with it, and so does its selection.
     search_.Clear();
+    ClearSelection();
+    selectionTexts_.clear();
     std::string pathCopy = path;
 
     // A path that is no URI at all (empty, relative, garbage) is not one of the

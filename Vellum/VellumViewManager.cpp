@@ -44,6 +44,7 @@ std::shared_ptr<IMapView<hstring, ViewManagerPropertyType>> VellumViewManager::N
             {u"enablePaging", ViewManagerPropertyType::Boolean},
             {u"enableRTL", ViewManagerPropertyType::Boolean},
             {u"singlePage", ViewManagerPropertyType::Boolean},
+            {u"textSelection", ViewManagerPropertyType::Boolean},
         });
 }
 
@@ -70,8 +71,9 @@ react::ConstantProviderDelegate VellumViewManager::ExportedCustomDirectEventType
 }
 
 std::shared_ptr<IVectorView<hstring>> VellumViewManager::Commands() {
-    return MakeShared<CountedVectorView<hstring>>(std::vector<hstring>{
-        u"setPage", u"getOutline", u"find", u"findNext", u"findPrevious", u"findClear"});
+    return MakeShared<CountedVectorView<hstring>>(
+        std::vector<hstring>{u"setPage", u"getOutline", u"find", u"findNext", u"findPrevious",
+                             u"findClear", u"copySelection"});
 }
 
 void VellumViewManager::DispatchCommand(std::shared_ptr<IInspectable> const& view,

@@ -310,6 +310,7 @@ function Quillet() {
         page={generation > 0 && page > 0 ? page : undefined}
         scale={scale}
         accessibilityLabel="Document"
+        textSelection
         onChange={onChange}
       />
       </View>
