@@ -35,7 +35,7 @@ struct DocumentSearch::Run {
     Run(std::shared_ptr<pdf::PdfDocument> document, TextSearch needle, uint32_t startPage,
         Callbacks callbacks)
         : document(std::move(document)), needle(std::move(needle)), callbacks(std::move(callbacks)),
-          pageCount(this->document->PageCount()), startPage(startPage) {}
+          pageCount(this->document->PageCount()), startPage(startPage), read(pageCount, false) {}
 
     // The page's text has come back: its matches are kept and everyone told.
     void PageRead(uint32_t page, uint32_t ordinal, pdf::PdfPageText const& text);
@@ -54,8 +54,11 @@ struct DocumentSearch::Run {
     size_t matches = 0;
     std::map<uint32_t, PageMatches> found;
     std::optional<Position> current;
-    // The search order of the current match's page, while the search chooses it.
-    uint32_t currentOrdinal = 0;
+    // Which pages have been read, by search order, and how many from the first on have
+    // all been: the search makes current the first match in its order, so it waits until
+    // every page before that match's has been read.
+    std::vector<bool> read;
+    uint32_t readInOrder = 0;
     // Once the reader steps, the search no longer chooses the current match.
     bool stepped = false;
     bool stopped = false;
@@ -112,6 +115,20 @@ size_t DocumentSearch::MatchCount() const {
     return run_ ? run_->matches : 0;
 }
 
+size_t DocumentSearch::KeptBytes() const {
+    if (!run_) {
+        return 0;
+    }
+    // A map node holds its key and value beside three links and a colour.
+    constexpr size_t kNode = sizeof(std::pair<const uint32_t, PageMatches>) + 4 * sizeof(void*);
+    size_t bytes = sizeof(Run) + run_->read.capacity() / 8;
+    for (auto const& [page, kept] : run_->found) {
+        bytes += kNode + kept.boxes.capacity() * sizeof(MatchBox) +
+                 kept.firsts.capacity() * sizeof(uint32_t);
+    }
+    return bytes;
+}
+
 IAsyncAction DocumentSearch::Lane(std::shared_ptr<Run> run) {
     while (!run->stopped && run->nextOrdinal < run->pageCount) {
         const uint32_t ordinal = run->nextOrdinal++;
@@ -148,14 +165,18 @@ void DocumentSearch::Run::PageRead(uint32_t page, uint32_t ordinal, pdf::PdfPage
         kept.boxes.shrink_to_fit();
         kept.firsts.shrink_to_fit();
         matches += kept.Count();
-        if (!stepped && (!current || ordinal < currentOrdinal)) {
-            currentOrdinal = ordinal;
-            MakeCurrent({page, 0}, true);
-        } else if (current && page < current->page) {
+        if (current && page < current->page) {
             // Matches before the current one renumber it.
             callbacks.current(NumberOf(*current), current->page, false);
         }
         callbacks.pageMarksChanged(page);
+    }
+    read[ordinal] = true;
+    for (; readInOrder < pageCount && read[readInOrder]; ++readInOrder) {
+        const uint32_t inOrder = (startPage + readInOrder) % pageCount;
+        if (!current && !stepped && found.contains(inOrder)) {
+            MakeCurrent({inOrder, 0}, true);
+        }
     }
     ReportProgress();
 }

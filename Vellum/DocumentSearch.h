@@ -4,7 +4,8 @@
 // starting at a given page and going round to the one before it; each page's text is
 // matched as it comes back and dropped, and only its matches stay, as boxes over the
 // page. Matches are numbered in document order, and one at a time is the current one:
-// the first found from the starting page on, until the reader steps to another.
+// the first from the starting page on in the search's order (made current once the
+// pages before it have all been read), until the reader steps to another.
 //
 // Everything but the page reads runs on the UI thread.
 
@@ -70,6 +71,8 @@ public:
 
     bool Running() const;
     size_t MatchCount() const;
+    // What the kept matches take in memory, their records included.
+    size_t KeptBytes() const;
     // Moves the current match one on or back in document order, round the ends.
     void Step(bool forward);
 

@@ -1,6 +1,7 @@
 // Finding a text in the whole document: what the script hears, which match is current,
 // and the marks over the pages.
 #include "ViewerHarness.h"
+#include "platform/ui/compositor.h"
 #include "platform/ui/element_points.h"
 #include "platform/ui/image.h"
 
@@ -191,6 +192,44 @@ TEST_F(FindTest, ClearRemovesTheMarksAndNothingIsCurrent) {
     events->events.clear();
     Run(u"findNext");
     EXPECT_EQ(Messages(), Strings{});
+}
+
+TEST_F(FindTest, APageWhoseTextCannotBeReadHasNoMatchesAndTheSearchGoesOn) {
+    Load(files.WithUnreadableText("unreadable.pdf"));
+    events->events.clear();
+    Find("word");
+    ui.RunUntilIdle();
+    EXPECT_EQ(Only("findComplete"), Strings{"findComplete|2"});
+    EXPECT_EQ(Marks(1).size(), 0u);
+}
+
+// The marks where the words are, in the window as drawn, at two zooms.
+TEST_F(FindTest, AScreenshotShowsTheMatchMarkedOverItsWordAtEveryZoom) {
+    Load(Document(), {{"scale", 1.0}, {"fitPolicy", -1}});
+    Find("quick");
+    ui.RunUntilIdle();
+    ui::Compositor compositor;
+    for (const double scale : {1.0, 2.0}) {
+        SCOPED_TRACE(scale);
+        Update({{"scale", scale}});
+        ui.RunUntilIdle();
+        const auto frame = compositor.Render(*window);
+        // The word's box on page 1, in the window; its middle is marked, and the point
+        // a word's width to its left is not.
+        auto const& mark = Marks(0).at(0);
+        auto const& info = inspect.Pages()[0];
+        const auto origin = ui::WindowToLocal(*info.image, {0, 0});
+        const double x = (mark.x + mark.width / 2) * 612 * info.layoutScale - origin->X;
+        const double y = (mark.y + mark.height * 0.85) * 792 * info.layoutScale - origin->Y;
+        const auto pixel = [&](double px, double py) {
+            const uint8_t* p = &frame.Bytes[size_t(py) * frame.Stride() + size_t(px) * 4];
+            return ui::Color{255, p[2], p[1], p[0]};
+        };
+        // Below the letters' baseline, white paper under the current match's orange.
+        EXPECT_EQ(pixel(x, y), (ui::Color{255, 255, 180, 105}));
+        EXPECT_EQ(pixel(x - mark.width * 612 * info.layoutScale, y),
+                  (ui::Color{255, 255, 255, 255}));
+    }
 }
 
 TEST_F(FindTest, WithoutADocumentThereIsNothingToFind) {
