@@ -81,6 +81,11 @@ void VellumControl::Connect(int32_t connectionId, std::shared_ptr<IInspectable> 
                 self->OnSelectionPointer(SelectionStep::Release, args);
             }
         });
+        PagesScroller->PointerHovered.add([weak](auto const&, ui::PointerRoutedEventArgs& args) {
+            if (auto self = weak.lock()) {
+                self->OnHover(args.GetPosition(nullptr));
+            }
+        });
         PagesScroller->KeyDown.add([weak](auto const&, ui::KeyRoutedEventArgs& args) {
             if (auto self = weak.lock()) {
                 self->OnKeyDown(args);

@@ -13,6 +13,7 @@
 #include "TextSelection.h"
 #include "platform/async.h"
 #include "platform/async_rw_lock.h"
+#include "platform/pdf/pdf_link.h"
 #include "platform/react/react_context.h"
 #include "platform/ui/component_connector.h"
 #include "platform/ui/items_control.h"
@@ -108,6 +109,11 @@ private:
     // The page's marks: its matches, and what is selected of it.
     void ShowMarks(uint32_t pageIndex);
     void ScrollIntoView(uint32_t pageIndex, MatchBox box);
+    // The pointer's shape: a hand over a link.
+    void OnHover(platform::ui::Point inWindow);
+    // The page's links, or null until they have been read, which this starts.
+    std::vector<platform::pdf::PdfLink> const* LinksOf(uint32_t pageIndex);
+    platform::IAsyncAction ReadLinks(uint32_t pageIndex);
     // Text selection: a drag over the pages selects, Control+C copies.
     enum class SelectionStep { Press, Move, Release };
     void EnableTextSelection(bool enabled);
@@ -159,6 +165,10 @@ private:
     // The document the pages are of, for what asks about it as a whole.
     std::shared_ptr<platform::pdf::PdfDocument> document_;
     DocumentSearch search_;
+    // The links of the pages the pointer went over last, and where it is.
+    std::map<uint32_t, std::vector<platform::pdf::PdfLink>> links_;
+    std::vector<uint32_t> linksRead_;
+    std::optional<platform::ui::Point> hover_;
     bool textSelection_ = false;
     TextSelection selection_;
     // Where the drag that selects began and where it is, while it lasts or since it ended.

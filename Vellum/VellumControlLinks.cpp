@@ -6,6 +6,9 @@
 #include "platform/react/json.h"
 #include "platform/ui/element_points.h"
 #include "platform/ui/image.h"
+#include "platform/ui/window.h"
+
+#include <algorithm>
 
 namespace Vellum {
 
@@ -56,14 +59,18 @@ IAsyncOperation<bool> VellumControl::FollowLinkAt(size_t pageIndex, ui::Point in
     }
     const double layoutScale = pages[pageIndex].layoutScale;
     const ui::Point onPage{local->X / layoutScale, local->Y / layoutScale};
-    auto reading = pages[pageIndex].pdfPage->GetLinksAsync();
     std::vector<pdf::PdfLink> links;
-    try {
-        links = co_await reading;
-    } catch (hresult_error const& error) {
-        log::Info("vellum: the links of page " + std::to_string(pageIndex + 1) +
-                  " cannot be read: " + to_string(error.message()));
-        co_return false;
+    if (auto const* known = LinksOf(uint32_t(pageIndex))) {
+        links = *known;
+    } else {
+        auto reading = pages[pageIndex].pdfPage->GetLinksAsync();
+        try {
+            links = co_await reading;
+        } catch (hresult_error const& error) {
+            log::Info("vellum: the links of page " + std::to_string(pageIndex + 1) +
+                      " cannot be read: " + to_string(error.message()));
+            co_return false;
+        }
     }
     for (auto const& link : links) {
         if (!Contains(link.bounds, onPage)) {
@@ -77,6 +84,65 @@ IAsyncOperation<bool> VellumControl::FollowLinkAt(size_t pageIndex, ui::Point in
         co_return true;
     }
     co_return false;
+}
+
+void VellumControl::OnHover(ui::Point inWindow) {
+    hover_ = inWindow;
+    const auto at = PagePointAt(inWindow);
+    if (!at) {
+        return;
+    }
+    auto const* links = LinksOf(at->first);
+    auto window = OwnerWindow();
+    if (!links || !window) {
+        return;
+    }
+    for (auto const& link : *links) {
+        if (Contains(link.bounds, at->second)) {
+            window->PointerCursor(ui::CoreCursorType::Hand);
+            return;
+        }
+    }
+}
+
+std::vector<pdf::PdfLink> const* VellumControl::LinksOf(uint32_t pageIndex) {
+    if (const auto known = links_.find(pageIndex); known != links_.end()) {
+        return &known->second;
+    }
+    if (pageIndex < pages.size() &&
+        std::find(linksRead_.begin(), linksRead_.end(), pageIndex) == linksRead_.end()) {
+        linksRead_.push_back(pageIndex);
+        FireAndForget(ReadLinks(pageIndex), "vellum: reading a page's links");
+    }
+    return nullptr;
+}
+
+IAsyncAction VellumControl::ReadLinks(uint32_t pageIndex) {
+    auto self = get_strong<VellumControl>();
+    const auto document = document_;
+    std::vector<pdf::PdfLink> links;
+    try {
+        auto reading = pages[pageIndex].pdfPage->GetLinksAsync();
+        links = co_await reading;
+    } catch (hresult_error const& error) {
+        // A page whose links cannot be read has none to follow.
+        log::Info("vellum: the links of page " + std::to_string(pageIndex + 1) +
+                  " cannot be read: " + to_string(error.message()));
+    }
+    std::erase(linksRead_, pageIndex);
+    if (document != document_) {
+        co_return;
+    }
+    // A few pages' worth: those the pointer has been over lately.
+    constexpr size_t kLinkPages = 16;
+    if (links_.size() >= kLinkPages) {
+        links_.erase(links_.begin());
+    }
+    links_[pageIndex] = std::move(links);
+    // The pointer may be over one of them already.
+    if (hover_) {
+        OnHover(*hover_);
+    }
 }
 
 void VellumControl::GoToDestination(pdf::PdfDestination const& destination) {

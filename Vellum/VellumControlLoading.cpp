@@ -53,6 +53,7 @@ IAsyncAction VellumControl::LoadDocument(Lock::Hold exclusiveHold, int32_t fitPo
     search_.Clear();
     ClearSelection();
     selectionTexts_.clear();
+    links_.clear();
     std::string pathCopy = path;
 
     // A path that is no URI at all (empty, relative, garbage) is not one of the

@@ -28,6 +28,7 @@ struct VellumControlProbe {
     std::optional<double> PendingVertical() const { return control->pendingVerticalOffset; }
     bool MarkupLoaded() const { return control->markupLoaded_; }
     size_t& BitmapBudget() const { return control->bitmapBudget_; }
+    DocumentSearch const& Search() const { return control->search_; }
 };
 
 } // namespace Vellum

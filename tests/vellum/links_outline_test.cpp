@@ -80,6 +80,26 @@ TEST_F(LinksOutlineTest, AnExternalLinkIsTheScriptsAndATapElsewhereStaysATap) {
     }
 }
 
+TEST_F(LinksOutlineTest, ThePointerIsAHandOverALinkAndAnArrowElsewhere) {
+    Load(files.WithLinks("links.pdf"), {{"scale", 1.0}, {"fitPolicy", -1}});
+    struct Case {
+        ui::Point at;
+        ui::CoreCursorType cursor;
+    };
+    const Case cases[] = {
+        {OnPage(0, 150, 97), ui::CoreCursorType::Hand},   // an internal link
+        {OnPage(0, 150, 347), ui::CoreCursorType::Hand},  // an outside one
+        {OnPage(0, 400, 300), ui::CoreCursorType::Arrow}, // beside them
+        {OnPage(0, 150, 122), ui::CoreCursorType::Arrow}, // between two
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(std::to_string(c.at.X) + ", " + std::to_string(c.at.Y));
+        window->PointerMoved(c.at);
+        ui.RunUntilIdle(); // the page's links, read once
+        EXPECT_EQ(window->PointerCursor(), c.cursor);
+    }
+}
+
 TEST_F(LinksOutlineTest, WithPagingALinkShowsItsPageAlone) {
     Load(files.WithLinks("links.pdf"), {{"scale", 1.0}, {"fitPolicy", -1}, {"enablePaging", true}});
     Tap(OnPage(0, 150, 247)); // the named destination: page 2, 92 points down

@@ -19,6 +19,8 @@ std::optional<PdfDestination> ResolveDestination(fz_context* ctx, pdf_document* 
                                                  char const* uri, PageTable const& table) {
     fz_link_dest dest = fz_make_link_dest_none();
     int page = -1;
+    fz_var(dest);
+    fz_var(page);
     fz_try(ctx) {
         dest = fz_resolve_link_dest(ctx, &doc->super, uri);
         if (dest.loc.page >= 0) {

@@ -350,6 +350,7 @@ PdfPageText DocumentCore::Text(uint32_t index, fz_cookie* cookie) {
 fz_page* DocumentCore::LoadPage(Opening& at, uint32_t index, bool first) {
     fz_page* page = nullptr;
     fz_context* ctx = at.ctx.get();
+    fz_var(page);
     fz_try(ctx) {
         page = at.LoadPage(table_, index, first);
     }

@@ -19,6 +19,7 @@ struct EntryFields {
 
 bool ReadEntry(fz_context* ctx, pdf_document* doc, pdf_obj* entry, EntryFields& fields) {
     bool read = true;
+    fz_var(read);
     fz_try(ctx) {
         fields.title = pdf_dict_get_text_string(ctx, entry, PDF_NAME(Title));
         if (pdf_obj* dest = pdf_dict_get(ctx, entry, PDF_NAME(Dest))) {
@@ -48,6 +49,7 @@ std::vector<PdfOutlineItem> WalkOutline(fz_context* ctx, pdf_document* doc,
                                         PageTable const& table) {
     std::vector<PdfOutlineItem> outline;
     pdf_obj* first = nullptr;
+    fz_var(first);
     fz_try(ctx) {
         first = pdf_dict_getp(ctx, pdf_trailer(ctx, doc), "Root/Outlines/First");
     }

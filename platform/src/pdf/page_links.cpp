@@ -18,6 +18,7 @@ struct LinkList {
 std::vector<PdfLink> ReadLinks(fz_context* ctx, pdf_document* doc, fz_page* page,
                                PageTable const& table) {
     fz_link* first = nullptr;
+    fz_var(first);
     fz_try(ctx) {
         first = fz_load_links(ctx, page);
     }

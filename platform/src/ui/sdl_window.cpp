@@ -85,6 +85,9 @@ std::unique_ptr<SdlWindow> SdlWindow::OpenDisplay() {
 }
 
 SdlWindow::~SdlWindow() {
+    if (cursor_) {
+        SDL_FreeCursor(cursor_);
+    }
     if (window_) {
         SDL_DestroyWindow(window_);
     }
@@ -162,6 +165,7 @@ int SdlWindow::Run(Dispatcher& dispatcher, Window& window,
             title = wanted;
             SDL_SetWindowTitle(window_, title.c_str());
         }
+        FollowCursor(window);
         // While the queue is busy, a frame at the display's pace, not after every slice.
         const auto now = Dispatcher::Clock::now();
         if (frameNeeded && (!queueBusy || now - lastFrame >= kFrameInterval)) {
@@ -193,6 +197,26 @@ int SdlWindow::Run(Dispatcher& dispatcher, Window& window,
             deliver();
         } while (SDL_PollEvent(&event));
     }
+}
+
+void SdlWindow::FollowCursor(Window const& window) {
+    const CoreCursorType wanted = window.PointerCursor();
+    if (cursorShown_ == wanted) {
+        return;
+    }
+    const SDL_SystemCursor system = wanted == CoreCursorType::Hand    ? SDL_SYSTEM_CURSOR_HAND
+                                    : wanted == CoreCursorType::IBeam ? SDL_SYSTEM_CURSOR_IBEAM
+                                                                      : SDL_SYSTEM_CURSOR_ARROW;
+    SDL_Cursor* made = SDL_CreateSystemCursor(system);
+    if (!made) {
+        return;
+    }
+    SDL_SetCursor(made);
+    if (cursor_) {
+        SDL_FreeCursor(cursor_);
+    }
+    cursor_ = made;
+    cursorShown_ = wanted;
 }
 
 void SdlWindow::Present(Window& window) {

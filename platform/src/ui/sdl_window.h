@@ -40,7 +40,12 @@ private:
     SdlWindow() = default;
     void Present(Window& window);
 
+    // Shows the window's pointer shape when it changes.
+    void FollowCursor(Window const& window);
+
     SDL_Window* window_ = nullptr;
+    std::optional<CoreCursorType> cursorShown_;
+    SDL_Cursor* cursor_ = nullptr;
     Uint32 wakeEvent_ = 0;
     // Set while a wake event is on its way, so that a burst of queued items sends one.
     std::atomic<bool> wakePending_{false};

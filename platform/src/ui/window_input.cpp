@@ -111,6 +111,10 @@ void Window::RaiseOnCapture(UIElement::RoutedEvent<PointerRoutedEventArgs> UIEle
 void Window::PointerMoved(Point position) {
     pointer_ = position;
     if (!drag_) {
+        // An element that wants another shape under the pointer sets it as it hears the move.
+        cursor_ = CoreCursorType::Arrow;
+        PointerRoutedEventArgs args(position, 0, VirtualKeyModifiers::None);
+        Bubble(HitTest(position), &UIElement::PointerHovered, args);
         return;
     }
     RaiseOnCapture(&UIElement::PointerMoved, position);

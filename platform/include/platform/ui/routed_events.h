@@ -22,6 +22,9 @@ enum class VirtualKeyModifiers : uint32_t {
     Windows = 8
 };
 
+// The pointer's shapes, as the windowing system draws them.
+enum class CoreCursorType { Arrow, Hand, IBeam };
+
 struct RoutedEventArgs {
     bool Handled = false;
 };

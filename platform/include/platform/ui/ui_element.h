@@ -33,6 +33,8 @@ public:
     RoutedEvent<PointerRoutedEventArgs> PointerMoved;
     RoutedEvent<PointerRoutedEventArgs> PointerReleased;
     RoutedEvent<PointerRoutedEventArgs> PointerCanceled;
+    // The pointer moved over the element (or one inside it) with no button held.
+    RoutedEvent<PointerRoutedEventArgs> PointerHovered;
     // A key went down that the focused control left unhandled, while it was this element
     // or one inside it (Window::KeyDown says which element hears it when nothing is
     // focused): raised there and then on its ancestors, until one marks it handled.

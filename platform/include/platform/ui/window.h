@@ -39,6 +39,10 @@ public:
     hstring const& Title() const { return title_; }
     void Title(hstring title) { title_ = std::move(title); }
 
+    // The pointer's shape over the window; the windowing system follows it.
+    CoreCursorType PointerCursor() const { return cursor_; }
+    void PointerCursor(CoreCursorType cursor) { cursor_ = cursor; }
+
     // Pointer input in window coordinates, routed to the deepest element under the
     // point and then to its ancestors until a handler marks the event handled. A
     // wheel turn that nobody handled scrolls the nearest scroll viewer under it.
@@ -51,6 +55,8 @@ public:
     // with the pointer. Released returns whether it was a click (no drag), which the
     // windowing system then reports as a tap or a double tap.
     void PointerPressed(Point position);
+    // Without the button held, a move sets the pointer's shape back to the arrow, then
+    // raises PointerHovered on the element under the pointer and its ancestors.
     void PointerMoved(Point position);
     bool PointerReleased(Point position);
     // From a press until its release, `element` hears the pointer's moves and release
@@ -102,6 +108,7 @@ private:
     Size size_;
     bool layoutPending_ = false;
     hstring title_;
+    CoreCursorType cursor_ = CoreCursorType::Arrow;
 
     struct Drag {
         std::weak_ptr<ScrollViewer> viewer;
