@@ -3,6 +3,7 @@
 import React, {useCallback, useRef, useState} from 'react';
 import {
   AppRegistry,
+  Linking,
   NativeModules,
   Pressable,
   ScrollView,
@@ -195,6 +196,12 @@ function Quillet() {
       setPages(Number(fields[0]));
       setError(null);
       command('getOutline', []);
+    } else if (kind === 'linkPressed') {
+      // Only the web and mail: a document's link to anything else is not followed.
+      const uri = message.slice('linkPressed|'.length);
+      if (/^(https?|mailto):/i.test(uri)) {
+        Linking.openURL(uri).catch((e) => console.warn(`cannot open ${uri}: ${e.message}`));
+      }
     } else if (kind === 'outline') {
       setOutline(JSON.parse(message.slice('outline|'.length)));
     } else if (kind === 'findProgress') {

@@ -5,9 +5,12 @@
 #include "RunProgram.h"
 #include "pdf_fixtures.h"
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace host_test;
 using testing::ContainsRegex;
@@ -139,6 +142,40 @@ TEST_F(DefaultAppTest, ControlFFindsAndEnterStepsThroughTheMatchesAndTheOutlineG
                     "press Outline: Chapter 2\nwait-event pageChanged|4|5\n");
     ASSERT_EQ(run.status, 0) << run.err << run.out;
     EXPECT_THAT(run.out, HasSubstr("event findCurrent|1|1\n"));
+}
+
+// A link to the web goes to the desktop's opener; the test's own xdg-open notes what it
+// was given.
+TEST_F(DefaultAppTest, AWebLinkTappedGoesToTheDesktopsOpener) {
+    fixtures::PdfFixtures files;
+    const auto bin = app.Path() / "fake-bin";
+    std::filesystem::create_directories(bin);
+    const auto opened = app.Path() / "opened.txt";
+    app.Write("fake-bin/xdg-open",
+              "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" + opened.string() + "'\n");
+    std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+    // The fit width scale is 1280 / (612 + 2 × 10), the page's margin 20, the viewer 44
+    // down: the link to https://example.com/manual, at (50, 332)-(250, 362) on page 1.
+    const double scale = 1280.0 / 632;
+    const auto at = [&](double x, double y) {
+        return std::to_string(int(20 + x * scale)) + " " + std::to_string(int(44 + 20 + y * scale));
+    };
+    const auto run = app.Automate({files.WithLinks("links.pdf").string()},
+                                  "wait-script onChange {\"message\":\"loadComplete\n"
+                                  "tap " +
+                                      at(150, 347) +
+                                      "\nwait-script onChange {\"message\":\"linkPressed|\n"
+                                      "tap " +
+                                      at(150, 97) + "\nwait-event pageChanged|3|4\n",
+                                  {"PATH=" + bin.string() + ":" + std::getenv("PATH")});
+    ASSERT_EQ(run.status, 0) << run.err << run.out;
+    for (int wait = 0; wait < 100 && !std::filesystem::exists(opened); ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    std::ifstream noted(opened);
+    std::string line;
+    std::getline(noted, line);
+    EXPECT_EQ(line, "https://example.com/manual");
 }
 
 TEST_F(DefaultAppTest, WithoutADocumentItOpensItsSample) {

@@ -2,6 +2,7 @@
 
 #include "bridge/node_transport.h"
 #include "modules/core_modules.h"
+#include "modules/linking_module.h"
 #include "modules/native_animated_module.h"
 #include "modules/timing_module.h"
 #include "platform/log.h"
@@ -87,6 +88,7 @@ std::vector<NativeModuleRegistry::Registration> ReactInstance::Modules(Options c
                      },
                      options.reload});
     modules.emplace_back(u"Timing", TimingModule());
+    modules.emplace_back(u"LinkingManager", LinkingModule());
     modules.emplace_back(u"NativeAnimatedModule",
                          NativeAnimatedModule(*views_, [this](auto handler) {
                              animatedEvents_ = std::move(handler);

@@ -1,0 +1,85 @@
+#include "linking_module.h"
+
+#include "platform/log.h"
+#include "void_method.h"
+
+#include <algorithm>
+#include <cctype>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+
+extern char** environ;
+
+namespace platform::react::detail {
+
+namespace {
+
+class Linking final : public Object {};
+
+bool Openable(std::string const& url) {
+    const auto colon = url.find(':');
+    if (colon == std::string::npos) {
+        return false;
+    }
+    std::string scheme = url.substr(0, colon);
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    return scheme == "http" || scheme == "https" || scheme == "mailto";
+}
+
+// Starts the opener on the address, as a program with one argument (no shell reads it);
+// false when it cannot start. It is waited for away from the UI thread.
+bool StartOpener(std::string const& url) {
+    std::string program = "xdg-open";
+    std::string argument = url;
+    char* argv[] = {program.data(), argument.data(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) {
+        return false;
+    }
+    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+    return true;
+}
+
+std::string Argument(JSValueArray const& arguments) {
+    return arguments.empty() ? std::string() : arguments[0].AsString();
+}
+
+} // namespace
+
+ReactModuleProvider LinkingModule() {
+    return [](IReactModuleBuilder& builder) {
+        builder.AddMethod(
+            u"openURL", MethodReturnType::Promise,
+            [](JSValueArray arguments, MethodResultCallback done, MethodResultCallback failed) {
+                const std::string url = Argument(arguments);
+                if (!Openable(url)) {
+                    failed(RejectWith("Only http, https and mailto addresses can "
+                                      "be opened, not '" +
+                                      url + "'."));
+                } else if (!StartOpener(url)) {
+                    failed(RejectWith("No application can open '" + url +
+                                      "': xdg-open cannot be started."));
+                } else {
+                    log::Info("react: opening " + url);
+                    done({nullptr});
+                }
+            });
+        builder.AddMethod(u"canOpenURL", MethodReturnType::Promise,
+                          [](JSValueArray arguments, MethodResultCallback done,
+                             MethodResultCallback) { done({Openable(Argument(arguments))}); });
+        builder.AddMethod(
+            u"getInitialURL", MethodReturnType::Promise,
+            [](JSValueArray, MethodResultCallback done, MethodResultCallback) { done({nullptr}); });
+        builder.AddMethod(u"openSettings", MethodReturnType::Promise,
+                          [](JSValueArray, MethodResultCallback, MethodResultCallback failed) {
+                              failed(RejectWith("There are no settings to open on this desktop."));
+                          });
+        AddVoidMethod(builder, u"addListener", [](JSValueArray const&) {});
+        AddVoidMethod(builder, u"removeListeners", [](JSValueArray const&) {});
+        return std::make_shared<Linking>();
+    };
+}
+
+} // namespace platform::react::detail
