@@ -8,7 +8,11 @@ std::string KeyName(VirtualKey key) {
         return std::string(1, char('a' + (code - int32_t(VirtualKey::A))));
     }
     if (code >= int32_t(VirtualKey::F1) && code <= int32_t(VirtualKey::F12)) {
-        return "F" + std::to_string(code - int32_t(VirtualKey::F1) + 1);
+        // Appended rather than concatenated: GCC 12 at -O3 falsely warns that "F" + a
+        // number's text may overlap.
+        std::string name = "F";
+        name += std::to_string(code - int32_t(VirtualKey::F1) + 1);
+        return name;
     }
     switch (key) {
     case VirtualKey::Back:
