@@ -89,10 +89,9 @@ void DocumentSearch::Start(std::shared_ptr<pdf::PdfDocument> document, TextSearc
         return;
     }
     run_->startPage = std::min(startPage, run_->pageCount - 1);
-    const size_t lanes = std::min<size_t>(Lanes(), run_->pageCount);
-    for (size_t i = 0; i < lanes; ++i) {
-        FireAndForget(Lane(run_), "vellum: searching the document");
-    }
+    // The page in view is read alone, so that its matches show as soon as they can; the
+    // other lanes join once it is in.
+    FireAndForget(Lane(run_), "vellum: searching the document");
 }
 
 void DocumentSearch::Clear() {
@@ -149,6 +148,12 @@ IAsyncAction DocumentSearch::Lane(std::shared_ptr<Run> run) {
             co_return;
         }
         run->PageRead(page, ordinal, text);
+        if (ordinal == 0) {
+            const size_t lanes = std::min<size_t>(Lanes(), run->pageCount);
+            for (size_t i = 1; i < lanes; ++i) {
+                FireAndForget(Lane(run), "vellum: searching the document");
+            }
+        }
     }
 }
 

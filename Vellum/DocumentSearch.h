@@ -1,7 +1,8 @@
 #pragma once
 // A search of a whole document for a text. Pages are read on the worker pool a few at a
-// time (one lane a processor, so the view's renders never wait long behind them),
-// starting at a given page and going round to the one before it; each page's text is
+// time (one lane a processor, so the view's renders never wait long behind them; the
+// first page alone, so that what is in view shows first), starting at a given page and
+// going round to the one before it; each page's text is
 // matched as it comes back and dropped, and only its matches stay, as boxes over the
 // page. Matches are numbered in document order, and one at a time is the current one:
 // the first from the starting page on in the search's order (made current once the

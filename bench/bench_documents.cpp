@@ -45,4 +45,20 @@ std::filesystem::path const& LongDocument() {
     return path;
 }
 
+std::filesystem::path const& FindDocument() {
+    static const auto path = [] {
+        fixtures::PageShape page;
+        page.width = kPageWidth;
+        page.height = kPageHeight;
+        page.square = false;
+        page.proseLines = 60;
+        std::vector<fixtures::PageShape> pages(kLongDocumentPages, page);
+        for (size_t i = 5; i < pages.size(); i += 10) {
+            pages[i].footer = std::string("See the note on ") + kFindWord + ".";
+        }
+        return Folder().Document("find.pdf", pages);
+    }();
+    return path;
+}
+
 } // namespace bench

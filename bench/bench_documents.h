@@ -25,4 +25,10 @@ std::filesystem::path const& ShortDocument();
 constexpr int kLongDocumentPages = 2000;
 std::filesystem::path const& LongDocument();
 
+// The long document's prose with a word none of it uses, kFindWord, at the foot of every
+// tenth page (the sixth, the sixteenth, …): a search for it finds kFindMatches.
+constexpr char const* kFindWord = "quillwort";
+constexpr int kFindMatches = kLongDocumentPages / 10;
+std::filesystem::path const& FindDocument();
+
 } // namespace bench

@@ -76,4 +76,36 @@ fz_irect MupdfReference::Raster(int index, float scale) {
     return box;
 }
 
+size_t MupdfReference::ExtractText(int index) {
+    fz_page* page = nullptr;
+    fz_stext_page* text = nullptr;
+    size_t characters = 0;
+    fz_var(page);
+    fz_var(text);
+    fz_var(characters);
+    fz_try(ctx_) {
+        page = fz_load_page(ctx_, &doc_->super, index);
+        const fz_stext_options options{};
+        text = fz_new_stext_page_from_page(ctx_, page, &options);
+        for (fz_stext_block* block = text->first_block; block; block = block->next) {
+            if (block->type != FZ_STEXT_BLOCK_TEXT) {
+                continue;
+            }
+            for (fz_stext_line* line = block->u.t.first_line; line; line = line->next) {
+                for (fz_stext_char* c = line->first_char; c; c = c->next) {
+                    ++characters;
+                }
+            }
+        }
+    }
+    fz_always(ctx_) {
+        fz_drop_stext_page(ctx_, text);
+        fz_drop_page(ctx_, page);
+    }
+    fz_catch(ctx_) {
+        Fail(ctx_, "extract a page's text");
+    }
+    return characters;
+}
+
 } // namespace bench

@@ -28,6 +28,10 @@ public:
     // `mutool draw` does), then drops both; returns the pixmap's size.
     fz_irect Raster(int index, float scale);
 
+    // Loads the page and extracts its text with the characters' positions (what a search
+    // needs of a page), then drops both; returns the number of characters.
+    size_t ExtractText(int index);
+
 private:
     static fz_context* Context();
 

@@ -52,6 +52,12 @@ void ViewerHost::Update(react::JSValueObject props) {
     viewManager_->UpdateProperties(view, reader);
 }
 
+void ViewerHost::Command(std::string const& name, react::JSValueArray args) {
+    react::JSValueTreeReader reader(react::JSValue(std::move(args)));
+    std::shared_ptr<IInspectable> view = control_;
+    viewManager_->DispatchCommand(view, to_hstring(name), reader);
+}
+
 ViewerHost::Clock::time_point ViewerHost::WaitForEvent(std::string_view prefix,
                                                        std::chrono::milliseconds timeout) {
     auto const& events = context_->events;
@@ -64,6 +70,7 @@ ViewerHost::Clock::time_point ViewerHost::WaitForEvent(std::string_view prefix,
             }
             if (event.message.starts_with(prefix)) {
                 sent = event.sent;
+                lastFound_ = event.message;
             }
         }
         return sent.has_value();

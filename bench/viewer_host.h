@@ -26,11 +26,15 @@ public:
 
     // One property update, as the script sends it.
     void Update(platform::react::JSValueObject props);
+    // One command with its arguments, as the script sends it.
+    void Command(std::string const& name, platform::react::JSValueArray args);
 
     // Runs the UI thread until an event whose message starts with `prefix` has been
     // sent, and returns when it was sent; fails with std::runtime_error after `timeout`
     // or when an "error|" event comes instead.
     Clock::time_point WaitForEvent(std::string_view prefix, std::chrono::milliseconds timeout);
+    // The whole message of the event WaitForEvent found last.
+    std::string const& LastFound() const { return lastFound_; }
     void RunUntilIdle() { dispatcher_.RunUntilIdle(); }
     // Runs the UI thread for about `time`, whatever is in flight.
     void RunFor(std::chrono::milliseconds time) {
@@ -56,6 +60,7 @@ private:
     std::shared_ptr<Vellum::VellumViewManager> viewManager_;
     std::shared_ptr<Vellum::VellumControl> control_;
     size_t eventsSeen_ = 0;
+    std::string lastFound_;
 };
 
 } // namespace bench
