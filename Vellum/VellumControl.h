@@ -8,6 +8,7 @@
 #include "IVellumControl.h"
 #include "LiveObject.h"
 #include "PDFPageInfo.h"
+#include "PageCache.h"
 #include "PropertyUpdate.h"
 #include "RenderQueue.h"
 #include "TextSelection.h"
@@ -166,8 +167,7 @@ private:
     std::shared_ptr<platform::pdf::PdfDocument> document_;
     DocumentSearch search_;
     // The links of the pages the pointer went over last, and where it is.
-    std::map<uint32_t, std::vector<platform::pdf::PdfLink>> links_;
-    std::vector<uint32_t> linksRead_;
+    PageCache<std::vector<platform::pdf::PdfLink>> links_{16};
     std::optional<platform::ui::Point> hover_;
     bool textSelection_ = false;
     TextSelection selection_;
@@ -175,9 +175,9 @@ private:
     std::optional<std::pair<uint32_t, platform::ui::Point>> selectionAnchor_;
     std::optional<std::pair<uint32_t, platform::ui::Point>> selectionFocus_;
     bool selecting_ = false;
-    // The texts the selection has read, a few pages' worth, and the pages being read.
-    std::map<uint32_t, platform::pdf::PdfPageText> selectionTexts_;
-    std::vector<uint32_t> selectionTextsRead_;
+    // The texts the selection has read: the two ends of a drag and those between them
+    // on screen, with room to spare.
+    PageCache<platform::pdf::PdfPageText> selectionTexts_{32};
     // The pages that show a bitmap, and what all those bitmaps may take.
     std::vector<size_t> pagesWithBitmaps_;
     size_t bitmapBudget_ = kBitmapBudgetBytes;

@@ -90,8 +90,8 @@ void VellumControl::ShowMarks(uint32_t pageIndex) {
         const bool current = i >= found.currentFirst && i < found.currentEnd;
         marks.push_back(Mark(found.boxes[i], size, current ? kCurrentMatchColor : kMatchColor));
     }
-    if (const auto text = selectionTexts_.find(pageIndex); text != selectionTexts_.end()) {
-        for (auto const& box : selection_.BoxesOn(pageIndex, text->second)) {
+    if (auto const* text = selectionTexts_.Find(pageIndex)) {
+        for (auto const& box : selection_.BoxesOn(pageIndex, *text)) {
             marks.push_back(Mark(box, size, kSelectionColor));
         }
     }

@@ -106,12 +106,10 @@ void VellumControl::OnHover(ui::Point inWindow) {
 }
 
 std::vector<pdf::PdfLink> const* VellumControl::LinksOf(uint32_t pageIndex) {
-    if (const auto known = links_.find(pageIndex); known != links_.end()) {
-        return &known->second;
+    if (auto const* known = links_.Find(pageIndex)) {
+        return known;
     }
-    if (pageIndex < pages.size() &&
-        std::find(linksRead_.begin(), linksRead_.end(), pageIndex) == linksRead_.end()) {
-        linksRead_.push_back(pageIndex);
+    if (pageIndex < pages.size() && links_.StartReading(pageIndex)) {
         FireAndForget(ReadLinks(pageIndex), "vellum: reading a page's links");
     }
     return nullptr;
@@ -129,16 +127,11 @@ IAsyncAction VellumControl::ReadLinks(uint32_t pageIndex) {
         log::Info("vellum: the links of page " + std::to_string(pageIndex + 1) +
                   " cannot be read: " + to_string(error.message()));
     }
-    std::erase(linksRead_, pageIndex);
     if (document != document_) {
+        links_.Abandon(pageIndex);
         co_return;
     }
-    // A few pages' worth: those the pointer has been over lately.
-    constexpr size_t kLinkPages = 16;
-    if (links_.size() >= kLinkPages) {
-        links_.erase(links_.begin());
-    }
-    links_[pageIndex] = std::move(links);
+    links_.Keep(pageIndex, std::move(links), pageIndex);
     // The pointer may be over one of them already.
     if (hover_) {
         OnHover(*hover_);

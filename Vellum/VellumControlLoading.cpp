@@ -52,8 +52,8 @@ IAsyncAction VellumControl::LoadDocument(Lock::Hold exclusiveHold, int32_t fitPo
     // A search of the document shown until now ends with it, and so does its selection.
     search_.Clear();
     ClearSelection();
-    selectionTexts_.clear();
-    links_.clear();
+    selectionTexts_.Clear();
+    links_.Clear();
     std::string pathCopy = path;
 
     // A path that is no URI at all (empty, relative, garbage) is not one of the

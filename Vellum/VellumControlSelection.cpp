@@ -17,9 +17,8 @@ using namespace platform;
 
 namespace {
 
-// The pages whose texts the selection keeps: the two ends of a drag and those between
-// them on screen, with room to spare.
-constexpr size_t kSelectionTexts = 32;
+// How many pages beyond the first of a selection it reads to mark them.
+constexpr uint32_t kMarkedAhead = 16;
 
 } // namespace
 
@@ -96,12 +95,10 @@ void VellumControl::OnKeyDown(ui::KeyRoutedEventArgs& args) {
 }
 
 pdf::PdfPageText const* VellumControl::SelectionText(uint32_t pageIndex) {
-    if (const auto text = selectionTexts_.find(pageIndex); text != selectionTexts_.end()) {
-        return &text->second;
+    if (auto const* known = selectionTexts_.Find(pageIndex)) {
+        return known;
     }
-    if (std::find(selectionTextsRead_.begin(), selectionTextsRead_.end(), pageIndex) ==
-        selectionTextsRead_.end()) {
-        selectionTextsRead_.push_back(pageIndex);
+    if (selectionTexts_.StartReading(pageIndex)) {
         FireAndForget(ReadSelectionText(pageIndex), "vellum: reading a page's text to select");
     }
     return nullptr;
@@ -115,28 +112,17 @@ IAsyncAction VellumControl::ReadSelectionText(uint32_t pageIndex) {
         auto reading = document->GetPage(pageIndex)->GetTextAsync();
         text = co_await reading;
     } catch (hresult_error const& error) {
-        if (error.code() == hr::abort) {
-            co_return;
-        }
         // A page whose text cannot be read has nothing to select.
         log::Info("vellum: the text of page " + std::to_string(pageIndex + 1) +
                   " cannot be read: " + to_string(error.message()));
     }
-    std::erase(selectionTextsRead_, pageIndex);
     // Another document since: this text is not its page's.
     if (document != document_) {
+        selectionTexts_.Abandon(pageIndex);
         co_return;
     }
-    if (selectionTexts_.size() >= kSelectionTexts) {
-        // The page farthest from the pages the selection ends on goes.
-        const uint32_t near = selectionFocus_ ? selectionFocus_->first : pageIndex;
-        auto farthest = std::max_element(
-            selectionTexts_.begin(), selectionTexts_.end(), [near](auto const& a, auto const& b) {
-                return std::abs(int64_t(a.first) - near) < std::abs(int64_t(b.first) - near);
-            });
-        selectionTexts_.erase(farthest);
-    }
-    selectionTexts_[pageIndex] = std::move(text);
+    selectionTexts_.Keep(pageIndex, std::move(text),
+                         selectionFocus_ ? selectionFocus_->first : pageIndex);
     UpdateSelection();
 }
 
@@ -165,7 +151,7 @@ void VellumControl::UpdateSelection() {
     }
     for (uint32_t page = first; page <= last && page < pages.size(); ++page) {
         if (after && page >= after->first && page <= after->second &&
-            page - after->first < kSelectionTexts / 2) {
+            page - after->first < kMarkedAhead) {
             SelectionText(page);
         }
         ShowMarks(page);
@@ -196,8 +182,8 @@ IAsyncAction VellumControl::CopySelection() {
     // Every page of the selection's text, those not read yet read now, one at a time.
     std::map<uint32_t, pdf::PdfPageText> texts;
     for (uint32_t page = range->first; page <= range->second; ++page) {
-        if (const auto kept = selectionTexts_.find(page); kept != selectionTexts_.end()) {
-            texts[page] = kept->second;
+        if (auto const* kept = selectionTexts_.Find(page)) {
+            texts[page] = *kept;
             continue;
         }
         auto reading = document->GetPage(page)->GetTextAsync();

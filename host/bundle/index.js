@@ -325,6 +325,18 @@ function Quillet() {
   );
 }
 
+// The text fields of the dark toolbar.
+const toolbarField = {
+  height: 26,
+  paddingHorizontal: 6,
+  borderRadius: 3,
+  borderWidth: 1,
+  borderColor: '#59606b',
+  backgroundColor: '#1f2228',
+  color: '#ffffff',
+  fontSize: 14,
+};
+
 const styles = StyleSheet.create({
   window: {flex: 1, backgroundColor: '#e8e8e8'},
   toolbar: {
@@ -336,17 +348,7 @@ const styles = StyleSheet.create({
     backgroundColor: '#2b2f36',
   },
   title: {flex: 1, color: '#ffffff', fontSize: 15, fontWeight: 'bold'},
-  findField: {
-    width: 180,
-    height: 26,
-    paddingHorizontal: 6,
-    borderRadius: 3,
-    borderWidth: 1,
-    borderColor: '#59606b',
-    backgroundColor: '#1f2228',
-    color: '#ffffff',
-    fontSize: 14,
-  },
+  findField: {...toolbarField, width: 180},
   findStatus: {color: '#e6e6e6', fontSize: 13, minWidth: 86},
   body: {flex: 1, flexDirection: 'row'},
   outline: {width: 260, flexGrow: 0, backgroundColor: '#f4f4f4', borderRightWidth: 1,
@@ -364,17 +366,7 @@ const styles = StyleSheet.create({
     gap: 6,
     minWidth: 150,
   },
-  pageField: {
-    width: 48,
-    height: 26,
-    paddingHorizontal: 6,
-    borderRadius: 3,
-    borderWidth: 1,
-    borderColor: '#59606b',
-    backgroundColor: '#1f2228',
-    color: '#ffffff',
-    fontSize: 14,
-  },
+  pageField: {...toolbarField, width: 48},
   separator: {width: 12},
   button: {
     paddingHorizontal: 10,
