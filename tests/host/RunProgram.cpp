@@ -1,8 +1,10 @@
 #include "RunProgram.h"
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <spawn.h>
 #include <stdexcept>
 #include <sys/wait.h>
@@ -13,6 +15,22 @@ extern char** environ;
 namespace host_test {
 
 namespace {
+
+// A program that ends before it reads its input (one that cannot even start) would end
+// the test with SIGPIPE: the signal is held back for the write, and a pending one taken.
+void WriteIgnoringAnEndedReader(int fd, std::string const& input) {
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    sigset_t before;
+    pthread_sigmask(SIG_BLOCK, &pipe, &before);
+    const bool ended = write(fd, input.data(), input.size()) < 0 && errno == EPIPE;
+    if (ended) {
+        const timespec none{0, 0};
+        sigtimedwait(&pipe, nullptr, &none);
+    }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+}
 
 struct Pipe {
     int read = -1;
@@ -71,7 +89,7 @@ ProgramRun RunProgram(std::string const& program, std::vector<std::string> const
         throw std::runtime_error("cannot start " + program);
     }
     if (!input.empty()) {
-        (void)!write(in.write, input.data(), input.size());
+        WriteIgnoringAnEndedReader(in.write, input);
     }
     close(in.write);
 
