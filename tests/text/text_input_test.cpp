@@ -367,11 +367,14 @@ TEST_F(TextInputTest, TextAlignPlacesTheTextAcrossTheBox) {
 TEST_F(TextInputTest, TheScriptHearsEachKeyPressedAndEachCharacterTyped) {
     input->SubmitBehavior = "submit"; // Enter keeps the focus
     ASSERT_TRUE(input->Focus(FocusState::Programmatic));
+    // A keyboard sends a plain letter as a key and as text: it is heard once.
+    window->KeyDown(VirtualKey::A, VirtualKeyModifiers::None);
     window->TextInput("aé");
+    window->KeyDown(VirtualKey::A, VirtualKeyModifiers::Control);
     window->KeyDown(VirtualKey::Escape, VirtualKeyModifiers::None);
     window->KeyDown(VirtualKey::Enter, VirtualKeyModifiers::Shift);
     window->KeyDown(VirtualKey::Left, VirtualKeyModifiers::Control);
     window->KeyDown(VirtualKey(int32_t(VirtualKey::F1) + 2), VirtualKeyModifiers::None);
-    EXPECT_EQ(context->keys, (std::vector<std::string>{"a", "é", "Escape", "Enter+shift",
+    EXPECT_EQ(context->keys, (std::vector<std::string>{"a", "é", "a+ctrl", "Escape", "Enter+shift",
                                                        "ArrowLeft+ctrl", "F3"}));
 }

@@ -175,7 +175,13 @@ void ReactTextInput::DrawInto(imaging::PixelBuffer& frame, imaging::PixelRect bo
 
 void ReactTextInput::OnKeyDown(ui::KeyRoutedEventArgs& args) {
     using ui::VirtualKey;
-    if (const auto name = ui::KeyName(args.Key); !name.empty()) {
+    // A letter typed plainly comes as text as well, and is told of then; with Control or
+    // Alt held it types nothing, and is told of here.
+    const bool letter = args.Key >= VirtualKey::A && args.Key <= VirtualKey::Z;
+    const auto chord =
+        uint32_t(ui::VirtualKeyModifiers::Control) | uint32_t(ui::VirtualKeyModifiers::Menu);
+    if (const auto name = ui::KeyName(args.Key);
+        !name.empty() && (!letter || (uint32_t(args.Modifiers) & chord) != 0)) {
         SendKeyPress(name, args.Modifiers);
     }
     const size_t caret = caret_;
