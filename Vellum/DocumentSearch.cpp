@@ -1,6 +1,6 @@
 #include "DocumentSearch.h"
 
-#include "platform/log.h"
+#include "PageReads.h"
 #include "platform/pdf/pdf_document.h"
 
 #include <algorithm>
@@ -83,7 +83,6 @@ void DocumentSearch::Start(std::shared_ptr<pdf::PdfDocument> document, TextSearc
     run_ = std::make_shared<Run>(std::move(document), std::move(needle), startPage,
                                  std::move(callbacks));
     if (run_->needle.Empty() || run_->pageCount == 0) {
-        run_->nextOrdinal = run_->pageCount;
         run_->searched = run_->pageCount;
         run_->callbacks.complete(0);
         return;
@@ -110,10 +109,6 @@ bool DocumentSearch::Running() const {
     return run_ && run_->searched < run_->pageCount;
 }
 
-size_t DocumentSearch::MatchCount() const {
-    return run_ ? run_->matches : 0;
-}
-
 size_t DocumentSearch::KeptBytes() const {
     if (!run_) {
         return 0;
@@ -134,15 +129,11 @@ IAsyncAction DocumentSearch::Lane(std::shared_ptr<Run> run) {
         const uint32_t page = (run->startPage + ordinal) % run->pageCount;
         pdf::PdfPageText text;
         try {
-            auto reading = run->document->GetPage(page)->GetTextAsync(run->cancel.Token());
+            auto reading = ReadPageText(run->document->GetPage(page), run->cancel.Token());
             text = co_await reading;
-        } catch (hresult_error const& error) {
-            if (error.code() == hr::abort) {
-                co_return;
-            }
-            // A page whose text cannot be read has none to match; the search goes on.
-            log::Info("vellum: the text of page " + std::to_string(page + 1) +
-                      " cannot be read: " + to_string(error.message()));
+        } catch (hresult_error const&) {
+            // Stopped: no longer wanted.
+            co_return;
         }
         if (run->stopped) {
             co_return;
@@ -272,15 +263,16 @@ DocumentSearch::PageMarks DocumentSearch::MarksOn(uint32_t page) const {
     return marks;
 }
 
-std::optional<std::pair<uint32_t, std::vector<MatchBox>>> DocumentSearch::Current() const {
+std::optional<std::pair<uint32_t, MatchBox>> DocumentSearch::Current() const {
     if (!run_ || !run_->current) {
         return std::nullopt;
     }
     auto const& kept = run_->found.at(run_->current->page);
     const auto [first, end] = kept.BoxesOfMatch(run_->current->index);
-    return std::pair{run_->current->page,
-                     std::vector<MatchBox>(kept.boxes.begin() + static_cast<ptrdiff_t>(first),
-                                           kept.boxes.begin() + static_cast<ptrdiff_t>(end))};
+    if (first == end) {
+        return std::nullopt;
+    }
+    return std::pair{run_->current->page, kept.boxes[first]};
 }
 
 std::vector<MatchBox> DocumentSearch::BoxesOf(pdf::PdfPageText const& text, size_t first,

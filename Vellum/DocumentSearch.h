@@ -71,7 +71,6 @@ public:
     void Clear();
 
     bool Running() const;
-    size_t MatchCount() const;
     // What the kept matches take in memory, their records included.
     size_t KeptBytes() const;
     // Moves the current match one on or back in document order, round the ends.
@@ -84,8 +83,9 @@ public:
         size_t currentEnd = 0;
     };
     PageMarks MarksOn(uint32_t page) const;
-    // The current match, if any: its page and boxes.
-    std::optional<std::pair<uint32_t, std::vector<MatchBox>>> Current() const;
+    // The current match, if any and if it has a place on its page: its page and its first
+    // box (where its text starts).
+    std::optional<std::pair<uint32_t, MatchBox>> Current() const;
 
     // The boxes a match of text[first, end) covers: one a line, from its characters'.
     static std::vector<MatchBox> BoxesOf(platform::pdf::PdfPageText const& text, size_t first,

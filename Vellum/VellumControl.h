@@ -101,8 +101,8 @@ private:
 
     // Outline, links and find.
     platform::IAsyncAction SendOutline();
-    // Whether the tap at `inWindow` on the page was on a link, which it then followed.
-    platform::IAsyncOperation<bool> FollowLinkAt(size_t pageIndex, platform::ui::Point inWindow);
+    // Whether the tap at `inWindow` was on a link, which it then followed.
+    platform::IAsyncOperation<bool> FollowLinkAt(platform::ui::Point inWindow);
     platform::IAsyncAction Find(std::u32string text, SearchOptions options);
     platform::IAsyncAction StepFind(bool forward);
     platform::IAsyncAction ClearFind();

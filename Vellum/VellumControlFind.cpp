@@ -53,7 +53,7 @@ DocumentSearch::Callbacks VellumControl::FindCallbacks() {
             [this](size_t number, uint32_t page, bool moved) {
                 if (moved) {
                     if (const auto current = search_.Current(); current) {
-                        ScrollIntoView(current->first, current->second.front());
+                        ScrollIntoView(current->first, current->second);
                     }
                 }
                 SendEvent(FindCurrentMessage(static_cast<int32_t>(number),

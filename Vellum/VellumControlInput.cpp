@@ -71,16 +71,16 @@ void VellumControl::OnTapped(ui::TappedRoutedEventArgs& args) {
 IAsyncAction VellumControl::Tap(ui::Point p, ui::Point inWindow) {
     auto self = get_strong<VellumControl>();
     auto hold = co_await stateLock.LockUpgradeable();
+    // The tap's place in the strip, taken before a page's links are read: the view may
+    // move meanwhile.
     const int32_t tolerance = TruncateToInt32(double(spacing) * scale * 2);
     const int32_t x = TruncateToInt32(double(p.X) + PagesScroller->HorizontalOffset());
     const int32_t y = TruncateToInt32(double(p.Y) + PagesScroller->VerticalOffset());
-    const auto hit = FindTappedPage(pages, x, y, tolerance, horizontal);
-    if (hit) {
-        auto following = FollowLinkAt(*hit, inWindow);
-        if (co_await following) {
-            co_return;
-        }
+    auto following = FollowLinkAt(inWindow);
+    if (co_await following) {
+        co_return;
     }
+    const auto hit = FindTappedPage(pages, x, y, tolerance, horizontal);
     const int32_t tapped = hit ? static_cast<int32_t>(*hit) : currentPage;
     SendPageSingleTapEvent(tapped, TruncateToInt32(p.X), TruncateToInt32(p.Y));
     PagesScroller->Focus(ui::FocusState::Pointer);

@@ -1,7 +1,7 @@
 #include "EventMessages.h"
+#include "PageReads.h"
 #include "StripGeometry.h"
 #include "VellumControl.h"
-#include "platform/log.h"
 #include "platform/pdf/pdf_document.h"
 #include "platform/react/json.h"
 #include "platform/ui/element_points.h"
@@ -29,8 +29,13 @@ react::JSValue OutlineValue(std::vector<pdf::PdfOutlineItem> const& items) {
     return list;
 }
 
-bool Contains(ui::Rect const& r, ui::Point p) {
-    return p.X >= r.X && p.X < r.X + r.Width && p.Y >= r.Y && p.Y < r.Y + r.Height;
+// The link whose area holds the point of the page, or the end.
+std::vector<pdf::PdfLink>::const_iterator LinkAt(std::vector<pdf::PdfLink> const& links,
+                                                 ui::Point p) {
+    return std::find_if(links.begin(), links.end(), [p](pdf::PdfLink const& link) {
+        auto const& r = link.bounds;
+        return p.X >= r.X && p.X < r.X + r.Width && p.Y >= r.Y && p.Y < r.Y + r.Height;
+    });
 }
 
 } // namespace
@@ -46,62 +51,37 @@ IAsyncAction VellumControl::SendOutline() {
     SendEvent(OutlineMessage(react::ToJson(OutlineValue(outline))));
 }
 
-IAsyncOperation<bool> VellumControl::FollowLinkAt(size_t pageIndex, ui::Point inWindow) {
-    if (enablePaging) {
-        pageIndex = static_cast<size_t>(currentPage);
-    }
-    if (pageIndex >= pages.size() || pages[pageIndex].layoutScale <= 0) {
+IAsyncOperation<bool> VellumControl::FollowLinkAt(ui::Point inWindow) {
+    const auto at = PagePointAt(inWindow);
+    if (!at) {
         co_return false;
     }
-    const auto local = ui::WindowToLocal(*pages[pageIndex].image, inWindow);
-    if (!local || !ui::Holds(*pages[pageIndex].image, *local)) {
-        co_return false;
-    }
-    const double layoutScale = pages[pageIndex].layoutScale;
-    const ui::Point onPage{local->X / layoutScale, local->Y / layoutScale};
     std::vector<pdf::PdfLink> links;
-    if (auto const* known = LinksOf(uint32_t(pageIndex))) {
+    if (auto const* known = LinksOf(at->first)) {
         links = *known;
     } else {
-        auto reading = pages[pageIndex].pdfPage->GetLinksAsync();
-        try {
-            links = co_await reading;
-        } catch (hresult_error const& error) {
-            log::Info("vellum: the links of page " + std::to_string(pageIndex + 1) +
-                      " cannot be read: " + to_string(error.message()));
-            co_return false;
-        }
+        auto reading = ReadPageLinks(pages[at->first].pdfPage);
+        links = co_await reading;
     }
-    for (auto const& link : links) {
-        if (!Contains(link.bounds, onPage)) {
-            continue;
-        }
-        if (link.destination) {
-            GoToDestination(*link.destination);
-        } else {
-            SendEvent(LinkPressedMessage(link.uri));
-        }
-        co_return true;
+    const auto link = LinkAt(links, at->second);
+    if (link == links.end()) {
+        co_return false;
     }
-    co_return false;
+    if (link->destination) {
+        GoToDestination(*link->destination);
+    } else {
+        SendEvent(LinkPressedMessage(link->uri));
+    }
+    co_return true;
 }
 
 void VellumControl::OnHover(ui::Point inWindow) {
     hover_ = inWindow;
     const auto at = PagePointAt(inWindow);
-    if (!at) {
-        return;
-    }
-    auto const* links = LinksOf(at->first);
-    auto window = OwnerWindow();
-    if (!links || !window) {
-        return;
-    }
-    for (auto const& link : *links) {
-        if (Contains(link.bounds, at->second)) {
-            window->PointerCursor(ui::CoreCursorType::Hand);
-            return;
-        }
+    auto const* links = at ? LinksOf(at->first) : nullptr;
+    if (auto window = OwnerWindow();
+        window && links && LinkAt(*links, at->second) != links->end()) {
+        window->PointerCursor(ui::CoreCursorType::Hand);
     }
 }
 
@@ -118,15 +98,8 @@ std::vector<pdf::PdfLink> const* VellumControl::LinksOf(uint32_t pageIndex) {
 IAsyncAction VellumControl::ReadLinks(uint32_t pageIndex) {
     auto self = get_strong<VellumControl>();
     const auto document = document_;
-    std::vector<pdf::PdfLink> links;
-    try {
-        auto reading = pages[pageIndex].pdfPage->GetLinksAsync();
-        links = co_await reading;
-    } catch (hresult_error const& error) {
-        // A page whose links cannot be read has none to follow.
-        log::Info("vellum: the links of page " + std::to_string(pageIndex + 1) +
-                  " cannot be read: " + to_string(error.message()));
-    }
+    auto reading = ReadPageLinks(pages[pageIndex].pdfPage);
+    auto links = co_await reading;
     if (document != document_) {
         links_.Abandon(pageIndex);
         co_return;

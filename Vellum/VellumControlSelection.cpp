@@ -1,8 +1,8 @@
 #include "EventMessages.h"
+#include "PageReads.h"
 #include "PageTracking.h"
 #include "Truncate.h"
 #include "VellumControl.h"
-#include "platform/log.h"
 #include "platform/pdf/pdf_document.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/element_points.h"
@@ -87,8 +87,7 @@ void VellumControl::OnSelectionPointer(SelectionStep step, ui::PointerRoutedEven
 
 void VellumControl::OnKeyDown(ui::KeyRoutedEventArgs& args) {
     const bool control = (uint32_t(args.Modifiers) & uint32_t(ui::VirtualKeyModifiers::Control));
-    if (control && args.Key == ui::VirtualKey(int32_t(ui::VirtualKey::A) + ('c' - 'a')) &&
-        !selection_.Empty()) {
+    if (control && ui::KeyName(args.Key) == "c" && !selection_.Empty()) {
         args.Handled = true;
         FireAndForget(CopySelection(), "vellum: copying the selection");
     }
@@ -107,15 +106,8 @@ pdf::PdfPageText const* VellumControl::SelectionText(uint32_t pageIndex) {
 IAsyncAction VellumControl::ReadSelectionText(uint32_t pageIndex) {
     auto self = get_strong<VellumControl>();
     const auto document = document_;
-    pdf::PdfPageText text;
-    try {
-        auto reading = document->GetPage(pageIndex)->GetTextAsync();
-        text = co_await reading;
-    } catch (hresult_error const& error) {
-        // A page whose text cannot be read has nothing to select.
-        log::Info("vellum: the text of page " + std::to_string(pageIndex + 1) +
-                  " cannot be read: " + to_string(error.message()));
-    }
+    auto reading = ReadPageText(document->GetPage(pageIndex));
+    auto text = co_await reading;
     // Another document since: this text is not its page's.
     if (document != document_) {
         selectionTexts_.Abandon(pageIndex);
@@ -186,7 +178,7 @@ IAsyncAction VellumControl::CopySelection() {
             texts[page] = *kept;
             continue;
         }
-        auto reading = document->GetPage(page)->GetTextAsync();
+        auto reading = ReadPageText(document->GetPage(page));
         texts[page] = co_await reading;
     }
     const std::string copied = selection.Text([&texts](uint32_t page) {
