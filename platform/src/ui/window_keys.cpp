@@ -89,16 +89,12 @@ void Window::KeyDown(VirtualKey key, VirtualKeyModifiers modifiers) {
     if (focused && !args.Handled) {
         focused->OnKeyDown(args);
     }
-    args.OriginalSource = focused;
-    if (!focused) {
-        const Point centre{size_.Width / 2, size_.Height / 2};
-        args.OriginalSource = HitTest(pointer_.value_or(centre));
-    }
+    const Point centre{size_.Width / 2, size_.Height / 2};
+    args.OriginalSource = focused ? focused : HitTest(pointer_.value_or(centre));
     detail::Bubble(args.OriginalSource, &UIElement::KeyDown, args);
     if (args.Handled) {
         return;
     }
-    const Point centre{size_.Width / 2, size_.Height / 2};
     // Typing "+" may take Shift as well as Control: only Control counts.
     const bool control = uint32_t(modifiers) & uint32_t(VirtualKeyModifiers::Control);
     if (control && (key == VirtualKey::Add || key == VirtualKey::Subtract)) {
