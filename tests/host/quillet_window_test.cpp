@@ -514,6 +514,9 @@ TEST_F(QuilletWindowTest, ControlFFindsAWordAndAnOutlineEntryShowsItsPage) {
         display->Xdotool({"key", "ctrl+f"});
         ASSERT_TRUE(WaitForLog("script onFocus")) << Log();
         display->Xdotool({"type", "page"});
+        // Typed a letter at a time, each a search of its own: "pa" finds five too. The
+        // search that counts is the one for the whole word.
+        ASSERT_TRUE(WaitForLog("script onChange {\"eventCount\":4,\"text\":\"page\"}")) << Log();
         ASSERT_TRUE(WaitForLog("script onChange {\"message\":\"findComplete|5\"}")) << Log();
         for (int i = 0; i < 3; ++i) {
             display->Xdotool({"key", "Return"});
