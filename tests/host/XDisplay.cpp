@@ -4,15 +4,18 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <poll.h>
 #include <spawn.h>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -153,6 +156,43 @@ Picture XDisplay::Screenshot(std::string const& window) const {
 Picture ReadPicture(std::filesystem::path const& file) {
     const auto run = RunProgram("/bin/sh", {"-c", "convert \"$0\" -depth 8 ppm:-", file.string()});
     return FromPpm(run.out, file.string(), run.err);
+}
+
+std::string Differences(Picture const& shown, Picture const& expected, std::string const& name) {
+    const auto folder = std::filesystem::temp_directory_path();
+    for (auto const& [picture, suffix] : {std::pair{&shown, "shown"}, {&expected, "expected"}}) {
+        std::ofstream(folder / (name + "-" + suffix + ".ppm"), std::ios::binary)
+            << "P6\n"
+            << picture->width << ' ' << picture->height << "\n255\n"
+            << std::string_view(reinterpret_cast<char const*>(picture->rgb.data()),
+                                picture->rgb.size());
+    }
+    std::ostringstream text;
+    text << "pictures kept as " << (folder / (name + "-{shown,expected}.ppm")).string() << ": ";
+    if (shown.width != expected.width || shown.height != expected.height) {
+        text << "shown " << shown.width << " x " << shown.height << ", expected " << expected.width
+             << " x " << expected.height;
+        return text.str();
+    }
+    int count = 0;
+    int left = shown.width, top = shown.height, right = -1, bottom = -1;
+    for (int y = 0; y < shown.height; ++y) {
+        for (int x = 0; x < shown.width; ++x) {
+            if (!std::equal(shown.At(x, y), shown.At(x, y) + 3, expected.At(x, y))) {
+                ++count;
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    text << count << " pixel(s) differ";
+    if (count > 0) {
+        text << ", within x " << left << " y " << top << " w " << right - left + 1 << " h "
+             << bottom - top + 1;
+    }
+    return text.str();
 }
 
 void XDisplay::Close(std::string const& window) const {

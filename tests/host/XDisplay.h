@@ -31,6 +31,10 @@ struct Picture {
 // A picture file (PNG, ...) read through ImageMagick.
 Picture ReadPicture(std::filesystem::path const& file);
 
+// Where and how much `shown` differs from `expected`, for a failure message; both are
+// kept as PPM files named after `name` in the temporary folder, for a look.
+std::string Differences(Picture const& shown, Picture const& expected, std::string const& name);
+
 class XDisplay {
 public:
     static constexpr int width = 1024;

@@ -542,7 +542,8 @@ TEST_F(QuilletWindowTest, ControlFFindsAWordAndAnOutlineEntryShowsItsPage) {
         const Picture expected = outsideContents(reference.picture);
         const Picture shown =
             WaitForPicture([&](Picture const& p) { return outsideContents(p) == expected; });
-        EXPECT_TRUE(outsideContents(shown) == expected);
+        EXPECT_TRUE(outsideContents(shown) == expected)
+            << Differences(outsideContents(shown), expected, "quillet-find");
         bool marked = false;
         for (int y = toolbarHeight; y < shown.height && !marked; ++y) {
             for (int x = 0; x < shown.width && !marked; ++x) {
@@ -607,7 +608,9 @@ TEST_F(QuilletWindowTest, AnAppWrittenForReactNativeAnswersClicksAndTypingInTheW
     EXPECT_TRUE(WaitForLog("script onChange {\"value\":true}")) << Log();
 
     Picture shown = WaitForPicture([&](Picture const& p) { return p == reference.picture; });
-    EXPECT_TRUE(shown == reference.picture) << Log();
+    EXPECT_TRUE(shown == reference.picture)
+        << Differences(shown, reference.picture, "quillet-form") << "\n"
+        << Log();
 }
 
 // An app that keeps the UI thread busy without pause (its timer recolours 2,400 views on
