@@ -60,9 +60,12 @@ TEST(AppsTest, AppsWrittenForReactNativeRunAndAnswerTheUser) {
          "wheel -1200000\nwait-find Row 9999\nwait-find End reached 1 times\n"},
         {"device",
          {},
-         "wait-find State active\nwait-find Window 1280x800\nwait-find Faded in\n"
+         // Idle only once the box's fade has come to its end: wholly red.
+         "wait-find State active\nwait-idle\npixel 70 122\n"
+         "wait-find Window 1280x800\nwait-find Faded in\n"
          "wait-find Socket failed, closed 1006\n"
-         "size 900 700\nwait-find Window 900x700\n"},
+         "size 900 700\nwait-find Window 900x700\n",
+         {"pixel 70 122 #ff0000"}},
         {"react",
          {},
          "wait-find Theme dark\nwait-find Caught broken child\nwait-find Loaded later\n"},

@@ -60,10 +60,12 @@ protected:
     ViewRegistry views{[this](std::string const&) { return managers.front(); },
                        [](int64_t, std::string const&, JSValue) {}};
     std::shared_ptr<ReactRootView> root = std::make_shared<ReactRootView>();
-    std::function<void(int64_t, std::string const&, JSValue const&)> viewEvents;
+    NativeAnimatedHooks hooks;
+    std::function<void(int64_t, std::string const&, JSValue const&)>& viewEvents = hooks.viewEvent;
     NativeModuleRegistry modules{
-        {{u"NativeAnimatedModule",
-          NativeAnimatedModule(views, [this](auto handler) { viewEvents = std::move(handler); })}}};
+        {{u"NativeAnimatedModule", NativeAnimatedModule(views, [this](NativeAnimatedHooks made) {
+              hooks = std::move(made);
+          })}}};
     std::vector<std::pair<int64_t, std::string>> answers;
 };
 
@@ -82,6 +84,7 @@ TEST_F(NativeAnimatedTest, ATimingAnimationDrivesTheViewToItsEndAndSaysSo) {
           ParseJson(R"({"type":"frames","frames":[0,0.1,0.2,0.3,0.4,0.5,0.6,0.7,0.8,0.9,1],)"
                     R"("toValue":0.8,"iterations":1})"),
           41});
+    EXPECT_TRUE(hooks.animating()) << "an animation on its way to its end";
     ASSERT_TRUE(RunUntil([&] {
         if (seen.empty() || seen.back() != Prop("opacity")) {
             seen.push_back(Prop("opacity"));
@@ -92,6 +95,7 @@ TEST_F(NativeAnimatedTest, ATimingAnimationDrivesTheViewToItsEndAndSaysSo) {
     EXPECT_GT(seen.size(), 2u);
     EXPECT_EQ(Prop("opacity"), "0.8");
     EXPECT_EQ(answers.back(), (Answer{41, R"([{"finished":true,"value":0.8}])"}));
+    EXPECT_FALSE(hooks.animating());
 }
 
 TEST_F(NativeAnimatedTest, NodesMakeNumbersColoursAndTransformsOfTheirInputs) {
@@ -134,6 +138,7 @@ TEST_F(NativeAnimatedTest, AStoppedAnimationEndsUnfinishedAndASpringSettlesOnIts
          {1, 1, ParseJson(R"({"type":"frames","frames":[0,0.1,0.2,0.3,0.4,0.5,0.6,0.7],
                               "toValue":1,"iterations":-1})"),
           11});
+    EXPECT_FALSE(hooks.animating()) << "a loop never comes to an end to wait for";
     Call("stopAnimation", {1});
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers[0].first, 11);

@@ -90,8 +90,8 @@ std::vector<NativeModuleRegistry::Registration> ReactInstance::Modules(Options c
     modules.emplace_back(u"Timing", TimingModule());
     modules.emplace_back(u"LinkingManager", LinkingModule());
     modules.emplace_back(u"NativeAnimatedModule",
-                         NativeAnimatedModule(*views_, [this](auto handler) {
-                             animatedEvents_ = std::move(handler);
+                         NativeAnimatedModule(*views_, [this](NativeAnimatedHooks hooks) {
+                             animated_ = std::move(hooks);
                          }));
     modules.emplace_back(u"UIManager",
                          UIManagerModule({*views_,
@@ -149,8 +149,8 @@ void ReactInstance::DispatchViewEvent(IInspectable const* view, std::string cons
 
 void ReactInstance::SendViewEvent(int64_t tag, std::string const& name, JSValue payload,
                                   Delivery delivery) {
-    if (animatedEvents_) {
-        animatedEvents_(tag, name, payload);
+    if (animated_.viewEvent) {
+        animated_.viewEvent(tag, name, payload);
     }
     std::function<void()> handled;
     if (!EventHandled.empty()) {
@@ -185,7 +185,7 @@ std::shared_ptr<IInspectable> ReactInstance::FirstViewOf(std::string const& clas
 }
 
 bool ReactInstance::Busy() const {
-    return bridge_->Busy();
+    return bridge_->Busy() || (animated_.animating && animated_.animating());
 }
 
 bool ReactInstance::MidBatch() const {

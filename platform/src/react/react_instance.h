@@ -10,6 +10,7 @@
 // whether the application ends.
 
 #include "bridge/batched_bridge.h"
+#include "modules/native_animated_module.h"
 #include "modules/native_module_registry.h"
 #include "modules/ui_manager_module.h"
 #include "platform/event.h"
@@ -63,7 +64,8 @@ public:
                         JSValueArray arguments);
 
     std::shared_ptr<IInspectable> FirstViewOf(std::string const& className) const;
-    // Calls into the script not yet answered, or its calls not yet applied.
+    // Calls into the script not yet answered, its calls not yet applied, or a native
+    // animation on its way to its end.
     bool Busy() const;
     // Whether one of the script's batches of calls is applied in part.
     bool MidBatch() const;
@@ -93,7 +95,7 @@ private:
     int64_t nextRootTag_ = 1;
     std::unordered_map<std::string, std::string> handlers_;
     // Natively animated values driven by views' events hear of each event first.
-    std::function<void(int64_t, std::string const&, JSValue const&)> animatedEvents_;
+    NativeAnimatedHooks animated_;
     // Last, so that it goes first: it holds the script, whose answers reach all of the above.
     std::unique_ptr<BatchedBridge> bridge_;
 };

@@ -5,6 +5,7 @@
 #include "platform/log.h"
 #include "void_method.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <limits>
@@ -207,6 +208,12 @@ public:
     }
 
     // A view's event moves the values mapped to it.
+    bool Animating() const {
+        return std::any_of(animations_.begin(), animations_.end(), [](auto const& entry) {
+            return Member(entry.second.config, "iterations").AsInt64() != -1;
+        });
+    }
+
     void ViewEvent(int64_t tag, std::string const& name, JSValue const& payload) {
         for (auto const& mapping : events_) {
             if (mapping.view != tag || mapping.event != name) {
@@ -607,18 +614,21 @@ private:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
-ReactModuleProvider NativeAnimatedModule(
-    ViewRegistry& views,
-    std::function<void(std::function<void(int64_t, std::string const&, JSValue const&)>)> events) {
-    return [&views, events](IReactModuleBuilder& builder) {
+ReactModuleProvider NativeAnimatedModule(ViewRegistry& views,
+                                         std::function<void(NativeAnimatedHooks)> made) {
+    return [&views, made](IReactModuleBuilder& builder) {
         auto module = std::make_shared<NativeAnimated>(views);
         module->Register(builder);
-        events([weak = std::weak_ptr(module)](int64_t tag, std::string const& name,
-                                              JSValue const& payload) {
-            if (auto self = weak.lock()) {
-                self->ViewEvent(tag, name, payload);
-            }
-        });
+        const auto weak = std::weak_ptr(module);
+        made({[weak](int64_t tag, std::string const& name, JSValue const& payload) {
+                  if (auto self = weak.lock()) {
+                      self->ViewEvent(tag, name, payload);
+                  }
+              },
+              [weak] {
+                  const auto self = weak.lock();
+                  return self && self->Animating();
+              }});
         return module;
     };
 }

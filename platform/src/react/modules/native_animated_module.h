@@ -18,11 +18,18 @@ namespace platform::react::detail {
 
 class NativeAnimated;
 
-// Views are updated through `views`. `events` gives the module a view's events, before the
-// script hears of them, by calling the function it is handed with the view's tag, the
-// event's name ("topScroll") and its payload.
-ReactModuleProvider NativeAnimatedModule(
-    ViewRegistry& views,
-    std::function<void(std::function<void(int64_t, std::string const&, JSValue const&)>)> events);
+// What the module gives the instance that made it, once it is made.
+struct NativeAnimatedHooks {
+    // A view's event, before the script hears of it: its tag, its name ("topScroll") and its
+    // payload.
+    std::function<void(int64_t, std::string const&, JSValue const&)> viewEvent;
+    // Whether an animation that comes to an end runs (one that loops for ever does not
+    // count): what is on screen is still moving towards where it will rest.
+    std::function<bool()> animating;
+};
+
+// Views are updated through `views`; `made` is handed the module's hooks.
+ReactModuleProvider NativeAnimatedModule(ViewRegistry& views,
+                                         std::function<void(NativeAnimatedHooks)> made);
 
 } // namespace platform::react::detail
