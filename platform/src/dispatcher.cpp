@@ -99,6 +99,26 @@ void Dispatcher::Post(std::function<void()> work) {
     queue_->Post(std::move(work));
 }
 
+Dispatcher::Poster Dispatcher::MakePoster() const {
+    Poster poster;
+    poster.queue_ = queue_;
+    return poster;
+}
+
+bool Dispatcher::Poster::Post(std::function<void()> work) const {
+    const auto queue = queue_.lock();
+    if (!queue) {
+        return false;
+    }
+    std::lock_guard lock(queue->mutex);
+    if (queue->closed) {
+        return false;
+    }
+    queue->Queued(std::move(work));
+    queue->arrived.notify_one();
+    return true;
+}
+
 uint64_t Dispatcher::PostAt(Clock::time_point due, std::function<void()> work) {
     uint64_t timer = 0;
     {

@@ -4,6 +4,7 @@
 
 #include "AppFolder.h"
 #include "RunProgram.h"
+#include "local_server.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -115,3 +116,37 @@ TEST(AppsTest, AppsWrittenForReactNativeRunAndAnswerTheUser) {
 }
 
 } // namespace
+
+// fetch, XMLHttpRequest and WebSocket reach a server on 127.0.0.1 for real.
+TEST(AppsTest, AnAppTalksToAServerOverHttpAndWebSocket) {
+    test_net::LocalServer server([](test_net::Exchange& e) {
+        const auto& target = e.request().target;
+        if (target == "/json") {
+            e.Respond(200, {{"Content-Type", "application/json"}}, R"({"greeting":"hello"})");
+        } else if (target == "/echo") {
+            e.Respond(200, {}, "got " + e.request().body);
+        } else if (target == "/big") {
+            e.Respond(200, {}, std::string(100000, 'b'));
+        } else if (target == "/socket" && e.AcceptWebSocket()) {
+            while (auto message = e.ReadMessage()) {
+                if (message->opcode == 8) {
+                    e.SendClose(1000, "");
+                    return;
+                }
+                e.SendFrame(1, "echo " + message->payload);
+            }
+        } else {
+            e.Respond(404, {}, "");
+        }
+    });
+    AppFolder folder;
+    folder.UseBundle("network");
+    const auto run = folder.Automate({server.Url("")}, "wait-find json: hello\n"
+                                                       "wait-find post: 200 got ping\n"
+                                                       "wait-find missing: 404\n"
+                                                       "wait-find refused: Network request failed\n"
+                                                       "wait-find xhr: 200 100000 with progress\n"
+                                                       "wait-find socket: echo hello\n"
+                                                       "wait-find closed: 1000\n");
+    EXPECT_EQ(run.status, 0) << run.err << run.out;
+}

@@ -13,6 +13,8 @@ namespace platform {
 
 class Dispatcher {
 public:
+    struct Queue;
+
     // Binds a dispatcher to the calling thread, which becomes its UI thread.
     Dispatcher();
     ~Dispatcher();
@@ -29,6 +31,20 @@ public:
 
     // Queues work for the UI thread; callable from any thread.
     void Post(std::function<void()> work);
+
+    // A way to queue work for this UI thread that another thread may keep past the
+    // dispatcher's end: once the dispatcher is gone, what it posts is dropped. Cheap to copy.
+    class Poster {
+    public:
+        Poster() = default;
+        // False when the dispatcher is gone (or there never was one) and `work` was dropped.
+        bool Post(std::function<void()> work) const;
+
+    private:
+        friend class Dispatcher;
+        std::weak_ptr<Queue> queue_;
+    };
+    Poster MakePoster() const;
 
     // Queues `work` for the UI thread once `due` has come, behind what is queued by then;
     // callable from any thread. Timers that come due together run in the order of their
@@ -76,8 +92,6 @@ public:
     void HoldBackgroundWork(bool hold);
     size_t HeldBackgroundWork() const;
     void ReleaseBackgroundWork(size_t index = 0);
-
-    struct Queue;
 
 private:
     std::shared_ptr<Queue> queue_;

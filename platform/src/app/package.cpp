@@ -1,5 +1,6 @@
 #include "platform/app/package.h"
 
+#include "platform/foundation/file_uri.h"
 #include "platform/hstring.h"
 
 #include <cctype>
@@ -38,45 +39,6 @@ void SetPackageFolder(std::filesystem::path value) {
     folder = std::move(value);
 }
 
-namespace {
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
-// Percent-decodes a URI path; nothing when an escape is malformed or decodes to NUL.
-std::optional<std::string> PercentDecode(std::string_view text) {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '%') {
-            out.push_back(text[i]);
-            continue;
-        }
-        if (i + 2 >= text.size()) {
-            return std::nullopt;
-        }
-        const int hi = HexValue(text[i + 1]);
-        const int lo = HexValue(text[i + 2]);
-        if (hi < 0 || lo < 0 || (hi == 0 && lo == 0)) {
-            return std::nullopt;
-        }
-        out.push_back(static_cast<char>(hi * 16 + lo));
-        i += 2;
-    }
-    return out;
-}
-
-} // namespace
-
 std::optional<std::filesystem::path> ResolvePackageUri(std::u16string_view uri) {
     constexpr std::u16string_view prefix = u"ms-appx:///";
     if (uri.size() <= prefix.size()) {
@@ -91,7 +53,7 @@ std::optional<std::filesystem::path> ResolvePackageUri(std::u16string_view uri) 
     }
     auto rest = uri.substr(prefix.size());
     rest = rest.substr(0, rest.find_first_of(u"?#"));
-    auto decoded = PercentDecode(to_string(rest));
+    auto decoded = foundation::PercentDecode(to_string(rest));
     if (!decoded || decoded->empty()) {
         return std::nullopt;
     }

@@ -4,7 +4,10 @@
 #include "modules/core_modules.h"
 #include "modules/linking_module.h"
 #include "modules/native_animated_module.h"
+#include "modules/networking_module.h"
 #include "modules/timing_module.h"
+#include "modules/web_socket_module.h"
+#include "platform/foundation/file_uri.h"
 #include "platform/log.h"
 #include "platform/react/js_value_tree_writer.h"
 #include "platform/react/react_native_host.h"
@@ -19,20 +22,6 @@ namespace platform::react::detail {
 namespace {
 
 using Delivery = ScriptTransport::Delivery;
-
-std::string FileUrl(std::filesystem::path const& file) {
-    std::string url = "file://";
-    for (unsigned char c : std::filesystem::absolute(file).string()) {
-        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
-            url.push_back(char(c));
-        } else {
-            char escaped[4];
-            std::snprintf(escaped, sizeof escaped, "%%%02X", c);
-            url += escaped;
-        }
-    }
-    return url;
-}
 
 } // namespace
 
@@ -82,13 +71,15 @@ ReactInstance::~ReactInstance() {
 
 std::vector<NativeModuleRegistry::Registration> ReactInstance::Modules(Options const& options) {
     auto modules =
-        CoreModules({FileUrl(options.bundle),
+        CoreModules({foundation::FileUriOf(options.bundle),
                      [failed = options.failed](ScriptFailure const& failure, bool fatal) {
                          failed(failure, fatal ? FailureKind::Fatal : FailureKind::Soft);
                      },
                      options.reload});
     modules.emplace_back(u"Timing", TimingModule());
     modules.emplace_back(u"LinkingManager", LinkingModule());
+    modules.emplace_back(u"Networking", NetworkingModule());
+    modules.emplace_back(u"WebSocketModule", WebSocketModule());
     modules.emplace_back(u"NativeAnimatedModule",
                          NativeAnimatedModule(*views_, [this](NativeAnimatedHooks hooks) {
                              animated_ = std::move(hooks);

@@ -84,24 +84,6 @@ private:
     event_token token_{};
 };
 
-// "WebSocketModule". The platform has no network client yet: every connection fails as a
-// refused one does, which React Native's WebSocket turns into its "error" and "close"
-// events. Its development tools try one as a development bundle starts.
-class Connections final : public Object {
-public:
-    ReactContext context;
-
-    void Refuse(JSValue const& socket) const {
-        context.EmitJSEvent(
-            u"RCTDeviceEventEmitter", u"websocketFailed", [socket](IJSValueWriter& writer) {
-                JSValue(JSValueObject{{"id", socket},
-                                      {"message", "network connections are not available "
-                                                  "on this platform"}})
-                    .WriteTo(writer);
-            });
-    }
-};
-
 std::string OsVersion() {
     utsname names{};
     return uname(&names) == 0 ? names.release : "";
@@ -244,27 +226,6 @@ std::vector<NativeModuleRegistry::Registration> CoreModules(CoreModuleServices s
                           u"toggleElementInspector", u"addMenuItem", u"openDebugger",
                           u"setIsShakeToShowDevMenuEnabled", u"addListener", u"removeListeners"});
         return std::make_shared<Plain>();
-    });
-    // The platform has no network client yet: every connection fails as a refused one does,
-    // which React Native's WebSocket turns into its "error" and "close" events. Its
-    // development tools try one as a development bundle starts.
-    modules.emplace_back(u"WebSocketModule", [](IReactModuleBuilder& builder) {
-        auto module = std::make_shared<Connections>();
-        builder.AddInitializer([weak = std::weak_ptr(module)](ReactContext const& context) {
-            if (auto self = weak.lock()) {
-                self->context = context;
-            }
-        });
-        builder.AddMethod(u"connect", MethodReturnType::Void,
-                          [weak = std::weak_ptr(module)](JSValueArray a, MethodResultCallback,
-                                                         MethodResultCallback) {
-                              if (auto self = weak.lock()) {
-                                  self->Refuse(a.size() > 3 ? a[3] : JSValue());
-                              }
-                          });
-        Ignored(builder,
-                {u"send", u"sendBinary", u"ping", u"close", u"addListener", u"removeListeners"});
-        return module;
     });
     // Images are not drawn on this platform yet: the loader knows no image's size and keeps
     // none in a cache. React Native's Image and the development overlay load it all the same.
