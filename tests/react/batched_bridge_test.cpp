@@ -139,12 +139,12 @@ TEST_F(BatchedBridgeTest, AppliesTheScriptsCallsInOrderAndAnswersTheirCallbacks)
     // log("a"); add(1, 2, cb 7); later("yes", reject 8, resolve 9); later("no", 10, 11).
     Script(R"(["ready",[[0,0,0,0],[2,0,1,1],[["a"],[1,2,7],["yes",8,9],["no",10,11]],12]])");
     EXPECT_THAT(echo->calls, ElementsAre("a", "add", "later", "later"));
-    EXPECT_THAT(SentAfterStart(), ElementsAre(R"(["invoke",7,[3]])", R"(["invoke",9,["yes"]])",
-                                              R"(["invoke",10,[{"code":"ENO","message":"no"}]])"));
+    EXPECT_THAT(SentAfterStart(), ElementsAre(R"(["invoke",7,[3]])", R"(["invoke",8,["yes"]])",
+                                              R"(["invoke",11,[{"code":"ENO","message":"no"}]])"));
     EXPECT_EQ(batches, 1);
     // A method that fails rejects its promise with what it says.
     Script(R"(["done",[[0],[4],[[20,21]],22]])");
-    EXPECT_EQ(sent->back(), R"(["invoke",20,[{"code":"EUNSPECIFIED","message":"it broke"}]])");
+    EXPECT_EQ(sent->back(), R"(["invoke",21,[{"code":"EUNSPECIFIED","message":"it broke"}]])");
     EXPECT_TRUE(failures.empty());
 }
 

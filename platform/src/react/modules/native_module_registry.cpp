@@ -175,16 +175,9 @@ void NativeModuleRegistry::Call(NativeCall const& call, InvokeCallback const& in
             }
         };
     };
-    MethodResultCallback first;
-    MethodResultCallback second;
-    if (method.returnType == MethodReturnType::Promise) {
-        // The script passes its reject, then its resolve.
-        first = callback(1);
-        second = callback(0);
-    } else {
-        first = callback(0);
-        second = callback(1);
-    }
+    // In the order the script passed them; a promise's are its resolve, then its reject.
+    MethodResultCallback first = callback(0);
+    MethodResultCallback second = callback(1);
     try {
         method.delegate(std::move(arguments), first, second);
     } catch (std::exception const& e) {
