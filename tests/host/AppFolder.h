@@ -65,6 +65,12 @@ public:
                                    std::filesystem::copy_options::overwrite_existing);
         std::filesystem::copy_file(bundle.string() + ".map", folder_ / "index.windows.bundle.map",
                                    std::filesystem::copy_options::overwrite_existing);
+        // The bundles' images, which they find beside themselves.
+        if (const auto assets = bundle.parent_path() / "assets"; std::filesystem::exists(assets)) {
+            std::filesystem::copy(assets, folder_ / "assets",
+                                  std::filesystem::copy_options::recursive |
+                                      std::filesystem::copy_options::overwrite_existing);
+        }
     }
 
 private:

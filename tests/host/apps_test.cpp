@@ -6,6 +6,8 @@
 #include "RunProgram.h"
 #include "local_server.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -149,4 +151,74 @@ TEST(AppsTest, AnAppTalksToAServerOverHttpAndWebSocket) {
                                                        "wait-find socket: echo hello\n"
                                                        "wait-find closed: 1000\n");
     EXPECT_EQ(run.status, 0) << run.err << run.out;
+}
+
+// Image: an asset in each resize mode, tinted and rounded; a file, a download, a data:
+// address; what fails says why; the loader's getSize, prefetch and queryCache.
+TEST(AppsTest, AnAppShowsImagesFromItsBundleFilesAndTheNetwork) {
+    AppFolder folder;
+    folder.UseBundle("images");
+    const auto jpeg = (folder.Path() / "photo.jpg").string();
+    ASSERT_EQ(RunProgram("/bin/sh", {"-c", "convert -size 16x8 xc:'#00ff00' \"$0\"", jpeg}).status,
+              0);
+    const auto broken = (folder.Path() / "broken.png").string();
+    folder.Write("broken.png", "not an image at all");
+    std::string halves;
+    for (auto const& entry :
+         std::filesystem::recursive_directory_iterator(folder.Path() / "assets")) {
+        if (entry.path().filename() == "halves.png") {
+            std::ifstream in(entry.path(), std::ios::binary);
+            halves.assign(std::istreambuf_iterator<char>(in), {});
+        }
+    }
+    ASSERT_FALSE(halves.empty()) << "the bundle's asset was not written beside it";
+    test_net::LocalServer server([&](test_net::Exchange& e) {
+        if (e.request().target == "/remote.png" || e.request().target == "/prefetched.png") {
+            e.Respond(200, {{"Content-Type", "image/png"}}, halves);
+        } else {
+            e.Respond(404, {}, "");
+        }
+    });
+    const auto run = folder.Automate(
+        {server.Url("") + " " + jpeg + " " + broken},
+        "wait-find asset: 20x10\nwait-find file: 16x8\n"
+        "wait-find remote: 20x10\nwait-find data: 2x2\n"
+        "wait-find started: yes\nwait-find ended: yes\n"
+        "wait-find progress: seen\nwait-find size: 20x10\n"
+        "wait-find cache: true 1 memory\n"
+        "wait-find missing: the image could not be downloaded: the server answered 404\n"
+        "wait-find broken: The image is neither PNG nor JPEG, the formats "
+        "shown here. (" +
+            broken +
+            ")\n"
+            "wait-idle\n"
+            "pixel 10 20\npixel 70 20\n"
+            "pixel 140 5\npixel 110 40\npixel 170 40\n"
+            "pixel 210 40\npixel 270 40\n"
+            "pixel 310 40\npixel 335 40\npixel 345 40\n"
+            "pixel 405 5\npixel 415 5\npixel 425 15\n"
+            "pixel 505 10\npixel 535 10\n"
+            "pixel 601 1\npixel 610 40\n"
+            "pixel 105 110\npixel 135 110\npixel 210 110\n");
+    ASSERT_EQ(run.status, 0) << run.err << run.out;
+    const std::string expected[] = {
+        // Stretched: red then blue across the box.
+        "pixel 10 20 #ff0000", "pixel 70 20 #0000ff",
+        // Contained: the yellow ground above the image, which keeps its proportions.
+        "pixel 140 5 #ffff00", "pixel 110 40 #ff0000", "pixel 170 40 #0000ff",
+        // Covered: both halves cropped to the box.
+        "pixel 210 40 #ff0000", "pixel 270 40 #0000ff",
+        // Centred at its own size.
+        "pixel 310 40 #ffff00", "pixel 335 40 #ff0000", "pixel 345 40 #0000ff",
+        // Tiled at its own size.
+        "pixel 405 5 #ff0000", "pixel 415 5 #0000ff", "pixel 425 15 #ff0000",
+        // Tinted: every pixel of it green.
+        "pixel 505 10 #00ff00", "pixel 535 10 #00ff00",
+        // Rounded: the corner cut away to the screen's white.
+        "pixel 601 1 #ffffff", "pixel 610 40 #ff0000",
+        // Downloaded, and from a data: address.
+        "pixel 105 110 #ff0000", "pixel 135 110 #0000ff", "pixel 210 110 #00ff00"};
+    for (auto const& line : expected) {
+        EXPECT_THAT(run.out, HasSubstr(line + "\n"));
+    }
 }

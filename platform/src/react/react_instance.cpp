@@ -2,6 +2,7 @@
 
 #include "bridge/node_transport.h"
 #include "modules/core_modules.h"
+#include "modules/image_loader_module.h"
 #include "modules/linking_module.h"
 #include "modules/native_animated_module.h"
 #include "modules/networking_module.h"
@@ -80,6 +81,7 @@ std::vector<NativeModuleRegistry::Registration> ReactInstance::Modules(Options c
     modules.emplace_back(u"LinkingManager", LinkingModule());
     modules.emplace_back(u"Networking", NetworkingModule());
     modules.emplace_back(u"WebSocketModule", WebSocketModule());
+    modules.emplace_back(u"ImageLoader", ImageLoaderModule());
     modules.emplace_back(u"NativeAnimatedModule",
                          NativeAnimatedModule(*views_, [this](NativeAnimatedHooks hooks) {
                              animated_ = std::move(hooks);

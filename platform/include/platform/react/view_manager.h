@@ -26,7 +26,9 @@ enum class ViewManagerPropertyType {
     Array = 3,
     Map = 4,
     Color = 5,
-    Function = 6
+    Function = 6,
+    // An image's source: an address, or an asset the script bundled.
+    ImageSource = 7
 };
 
 struct IViewManager : virtual IInspectable {

@@ -383,6 +383,13 @@ public:
         return ink;
     }
 
+    // How much of the pixel centred at (px, py) lies inside the box's outer edge.
+    double Inside(double px, double py) const { return CoverageOf(outer_.Depth(px, py)); }
+    bool Rounded() const {
+        auto const& r = outer_.radii;
+        return r.TopLeft.X > 0 || r.TopRight.X > 0 || r.BottomRight.X > 0 || r.BottomLeft.X > 0;
+    }
+
 private:
     // The border's ink at (px, py), where `ring` of the pixel lies between its edges. The
     // pixel belongs to the side it lies nearest to for that side's width: the sides meet
@@ -609,6 +616,27 @@ void BoxLook::DrawInto(imaging::PixelBuffer& frame, imaging::PixelRect bounds,
             }
         }
     }
+}
+
+bool BoxLook::CutToShape(imaging::PixelBuffer& layer, imaging::PixelRect area,
+                         imaging::PixelRect bounds) const {
+    const BoxPainter painter(*this, bounds.Width, bounds.Height);
+    if (!painter.Rounded()) {
+        return false;
+    }
+    for (uint32_t row = 0; row < layer.Height; ++row) {
+        uint8_t* pixel = layer.Bytes.data() + size_t(row) * layer.Stride();
+        const double py = area.Y + int32_t(row) - bounds.Y + 0.5;
+        for (uint32_t column = 0; column < layer.Width; ++column, pixel += 4) {
+            const double inside = painter.Inside(area.X + int32_t(column) - bounds.X + 0.5, py);
+            if (inside < 1) {
+                for (int c = 0; c < 4; ++c) {
+                    pixel[c] = uint8_t(pixel[c] * inside + 0.5);
+                }
+            }
+        }
+    }
+    return true;
 }
 
 bool BoxLook::CoversBounds() const {

@@ -68,5 +68,7 @@ CoreKind ScrollViewKind(Props const& viewProps);
 CoreKind SwitchKind(Props const& viewProps);
 // "RCTActivityIndicatorView" (ActivityIndicator).
 CoreKind ActivityIndicatorKind(Props const& viewProps);
+// "RCTImageView" (Image, ImageBackground).
+CoreKind ImageKind(Props const& viewProps);
 
 } // namespace platform::react::core

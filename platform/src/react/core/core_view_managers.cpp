@@ -323,6 +323,7 @@ std::vector<std::shared_ptr<IViewManager>> CoreViewManagers() {
         std::make_shared<CoreViewManager>(SwitchKind(viewProps)),
         std::make_shared<CoreViewManager>(ActivityIndicatorKind(viewProps)),
         std::make_shared<CoreViewManager>(ScrollViewKind(viewProps)),
+        std::make_shared<CoreViewManager>(ImageKind(viewProps)),
     };
 }
 

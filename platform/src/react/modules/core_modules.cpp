@@ -227,23 +227,6 @@ std::vector<NativeModuleRegistry::Registration> CoreModules(CoreModuleServices s
                           u"setIsShakeToShowDevMenuEnabled", u"addListener", u"removeListeners"});
         return std::make_shared<Plain>();
     });
-    // Images are not drawn on this platform yet: the loader knows no image's size and keeps
-    // none in a cache. React Native's Image and the development overlay load it all the same.
-    modules.emplace_back(u"ImageLoader", [](IReactModuleBuilder& builder) {
-        for (auto const* name :
-             {u"getSize", u"getSizeWithHeaders", u"prefetchImage", u"prefetchImageWithMetadata"}) {
-            builder.AddMethod(name, MethodReturnType::Promise,
-                              [](JSValueArray, MethodResultCallback, MethodResultCallback) {
-                                  throw std::runtime_error(
-                                      "images are not available on this platform yet");
-                              });
-        }
-        builder.AddMethod(u"queryCache", MethodReturnType::Promise,
-                          [](JSValueArray, MethodResultCallback done, MethodResultCallback) {
-                              done({JSValueObject{}});
-                          });
-        return std::make_shared<Plain>();
-    });
     return modules;
 }
 

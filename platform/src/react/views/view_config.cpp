@@ -22,6 +22,9 @@ char const* TypeName(ViewManagerPropertyType type) {
         return "Color";
     case ViewManagerPropertyType::Function:
         return "Function";
+    case ViewManagerPropertyType::ImageSource:
+        // The script resolves an asset's number into its address for this type.
+        return "RCTImageSource";
     }
     return "String";
 }

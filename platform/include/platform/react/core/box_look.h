@@ -80,6 +80,12 @@ struct BoxLook {
     // Whether it paints every pixel of its bounds opaquely: an opaque background, square
     // corners, and each side's border opaque or absent.
     bool CoversBounds() const;
+    // Cuts what a transparent layer holds to the rounded outer edge of the box drawn at
+    // `bounds`, each pixel scaled by how much of it lies inside: an image with rounded
+    // corners. The layer covers the frame's rectangle `area`. False, with the layer
+    // untouched, when the box has no rounded corner.
+    bool CutToShape(imaging::PixelBuffer& layer, imaging::PixelRect area,
+                    imaging::PixelRect bounds) const;
 
     // A radius as the script gives it: a length, or a percentage of the box.
     struct Length {

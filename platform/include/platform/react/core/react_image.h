@@ -1,0 +1,73 @@
+#pragma once
+// React Native's Image ("RCTImageView"): the image its source names, loaded through the
+// thread's image store (file, asset, data: and http(s) addresses), drawn into its box as
+// its resize mode says: "cover" (the default) fills the box and crops, "contain" shows it
+// whole, "stretch" fills the box out of proportion, "center" shows it at its own size
+// (smaller to fit, never larger), "repeat" tiles it at its own size. Its box has a
+// background and a border like a View's, and rounded corners cut the image too; a tint
+// colour paints every pixel it covers, a blur radius softens it. The default source shows
+// until the source has loaded. Loading tells the script: "topLoadStart", "topProgress",
+// then "topLoad" with the image's size or "topError" with the reason, then "topLoadEnd".
+
+#include "platform/imaging/pixel_buffer.h"
+#include "platform/react/core/box_look.h"
+#include "platform/react/js_value.h"
+#include "platform/react/react_context.h"
+#include "platform/ui/drawable.h"
+#include "platform/ui/framework_element.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace platform::react::core {
+
+enum class ResizeMode { Cover, Contain, Stretch, Center, Repeat };
+
+class ReactImage final : public ui::FrameworkElement, public ui::IDrawable {
+public:
+    explicit ReactImage(react::ReactContext context);
+    ~ReactImage() override;
+
+    BoxLook Box;
+    ResizeMode Mode = ResizeMode::Cover;
+
+    // The script's "source": a list of {uri, width, height, scale, method, headers, body};
+    // the one whose size fits the box best is loaded.
+    void SetSource(JSValue const& sources);
+    // {uri}, shown until the source has loaded (or when it fails).
+    void SetDefaultSource(JSValue const& source);
+    void SetTintColor(std::optional<ui::Color> color);
+    void SetBlurRadius(double radius);
+
+    // The pixels shown now, if any (tint and blur applied).
+    std::shared_ptr<const imaging::PixelBuffer> Shown() const;
+
+    void DrawInto(imaging::PixelBuffer& frame, imaging::PixelRect bounds,
+                  imaging::PixelRect clip) const override;
+
+private:
+    using Pixels = std::shared_ptr<const imaging::PixelBuffer>;
+
+    // Loads `uri` (with the source's request details) into `into`, telling the script when
+    // `tell` is set; the load in flight for it is forgotten.
+    void Load(JSValue const& source, Pixels& into, uint64_t& load, bool tell);
+    void Send(char16_t const* event, JSValueObject payload);
+    // The shown pixels worked out again from the loaded ones.
+    void Refresh();
+
+    react::ReactContext context_;
+    std::string uri_;
+    std::string defaultUri_;
+    Pixels loaded_;
+    Pixels defaultPixels_;
+    Pixels shown_;
+    uint64_t load_ = 0;
+    uint64_t defaultLoad_ = 0;
+    std::optional<ui::Color> tint_;
+    double blur_ = 0;
+    // Whether this image still stands: loads that end after it are ignored.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+} // namespace platform::react::core

@@ -1,0 +1,314 @@
+#include "platform/react/core/react_image.h"
+
+#include "platform/imaging/blend.h"
+#include "platform/imaging/draw_scaled.h"
+#include "react/images/image_store.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform::react::core {
+
+namespace {
+
+JSValue Member(JSValue const& object, char const* name) {
+    auto const& members = object.AsObject();
+    const auto found = members.find(name);
+    return found == members.end() ? JSValue() : found->second;
+}
+
+imaging::PixelRect Snap(double x, double y, double width, double height) {
+    const auto left = int32_t(std::lround(x));
+    const auto top = int32_t(std::lround(y));
+    return {left, top, int32_t(std::lround(x + width)) - left,
+            int32_t(std::lround(y + height)) - top};
+}
+
+// Every pixel the image covers in the tint's colour, its coverage kept.
+imaging::PixelBuffer Tinted(imaging::PixelBuffer const& source, ui::Color tint) {
+    imaging::PixelBuffer tinted = source;
+    tinted.Format = imaging::PixelFormat::Bgra8Premultiplied;
+    const double opacity = tint.A / 255.0;
+    for (size_t i = 0; i < tinted.Bytes.size(); i += 4) {
+        const double a =
+            (source.Format == imaging::PixelFormat::Bgrx8 ? 255 : source.Bytes[i + 3]) * opacity /
+            255.0;
+        tinted.Bytes[i] = uint8_t(tint.B * a + 0.5);
+        tinted.Bytes[i + 1] = uint8_t(tint.G * a + 0.5);
+        tinted.Bytes[i + 2] = uint8_t(tint.R * a + 0.5);
+        tinted.Bytes[i + 3] = uint8_t(255 * a + 0.5);
+    }
+    return tinted;
+}
+
+// One pass of a box blur `radius` pixels each side along rows (or, with `down`, columns):
+// three passes come close to a Gaussian.
+void BoxBlurPass(imaging::PixelBuffer& pixels, int radius, bool down) {
+    const int32_t length = int32_t(down ? pixels.Height : pixels.Width);
+    const int32_t lines = int32_t(down ? pixels.Width : pixels.Height);
+    const size_t step = down ? pixels.Stride() : 4;
+    const size_t lineStep = down ? 4 : pixels.Stride();
+    std::vector<uint8_t> line(size_t(length) * 4);
+    for (int32_t l = 0; l < lines; ++l) {
+        uint8_t* start = pixels.Bytes.data() + size_t(l) * lineStep;
+        for (int32_t i = 0; i < length; ++i) {
+            std::copy_n(start + size_t(i) * step, 4, line.data() + size_t(i) * 4);
+        }
+        for (int c = 0; c < 4; ++c) {
+            int64_t sum = 0;
+            auto at = [&](int32_t i) {
+                return line[size_t(std::clamp(i, 0, length - 1)) * 4 + size_t(c)];
+            };
+            for (int32_t i = -radius; i <= radius; ++i) {
+                sum += at(i);
+            }
+            for (int32_t i = 0; i < length; ++i) {
+                start[size_t(i) * step + size_t(c)] = uint8_t(sum / (2 * radius + 1));
+                sum += at(i + radius + 1) - at(i - radius);
+            }
+        }
+    }
+}
+
+imaging::PixelBuffer Blurred(imaging::PixelBuffer const& source, double radius) {
+    imaging::PixelBuffer blurred = source;
+    const int passRadius = std::max(1, int(std::lround(radius / 3)));
+    for (int pass = 0; pass < 3; ++pass) {
+        BoxBlurPass(blurred, passRadius, false);
+        BoxBlurPass(blurred, passRadius, true);
+    }
+    return blurred;
+}
+
+} // namespace
+
+ReactImage::ReactImage(react::ReactContext context) : context_(std::move(context)) {}
+
+ReactImage::~ReactImage() {
+    auto store = detail::ImageStore::ForThisThread();
+    store->Forget(load_);
+    store->Forget(defaultLoad_);
+}
+
+void ReactImage::SetSource(JSValue const& sources) {
+    JSValue chosen = sources;
+    if (sources.Type() == JSValueType::Array) {
+        auto const& list = sources.AsArray();
+        chosen = list.empty() ? JSValue() : list.front();
+        // Of several, the smallest that is at least as large as the box, else the largest.
+        const double wanted = RenderSize().Width * RenderSize().Height;
+        double best = -1;
+        for (auto const& candidate : list) {
+            const double scale = std::max(1e-6, Member(candidate, "scale").AsDouble() > 0
+                                                    ? Member(candidate, "scale").AsDouble()
+                                                    : 1.0);
+            const double area = Member(candidate, "width").AsDouble() *
+                                Member(candidate, "height").AsDouble() * scale * scale;
+            if (list.size() > 1 && area > 0 &&
+                (best < 0 || (area >= wanted && (best < wanted || area < best)) ||
+                 (best < wanted && area > best))) {
+                best = area;
+                chosen = candidate;
+            }
+        }
+    }
+    const std::string uri = Member(chosen, "uri").AsString();
+    if (uri == uri_ && (loaded_ || load_ != 0)) {
+        return;
+    }
+    uri_ = uri;
+    Load(chosen, loaded_, load_, true);
+}
+
+void ReactImage::SetDefaultSource(JSValue const& source) {
+    const std::string uri = Member(source, "uri").AsString();
+    if (uri == defaultUri_) {
+        return;
+    }
+    defaultUri_ = uri;
+    Load(source, defaultPixels_, defaultLoad_, false);
+}
+
+void ReactImage::SetTintColor(std::optional<ui::Color> color) {
+    if (color != tint_) {
+        tint_ = color;
+        Refresh();
+    }
+}
+
+void ReactImage::SetBlurRadius(double radius) {
+    radius = std::isfinite(radius) ? std::clamp(radius, 0.0, 100.0) : 0;
+    if (radius != blur_) {
+        blur_ = radius;
+        Refresh();
+    }
+}
+
+std::shared_ptr<const imaging::PixelBuffer> ReactImage::Shown() const {
+    return shown_;
+}
+
+void ReactImage::Load(JSValue const& source, Pixels& into, uint64_t& load, bool tell) {
+    auto store = detail::ImageStore::ForThisThread();
+    store->Forget(load);
+    load = 0;
+    into = nullptr;
+    Refresh();
+    const std::string uri = Member(source, "uri").AsString();
+    if (uri.empty()) {
+        return;
+    }
+    detail::ImageRequest request;
+    request.uri = uri;
+    if (const auto method = Member(source, "method"); method.Type() == JSValueType::String) {
+        request.method = method.AsString();
+    }
+    for (auto const& [name, value] : Member(source, "headers").AsObject()) {
+        request.headers.push_back({name, value.AsString()});
+    }
+    if (const auto body = Member(source, "body"); body.Type() == JSValueType::String) {
+        request.body = body.AsString();
+    }
+    if (tell) {
+        Send(u"topLoadStart", {});
+    }
+    const std::weak_ptr<bool> alive = alive_;
+    // The members to fill are this image's own: the source's or the default's.
+    Pixels* target = &into;
+    uint64_t* loadOf = &load;
+    auto ended = std::make_shared<bool>(false);
+    const uint64_t id = store->Load(
+        std::move(request),
+        [this, alive, target, loadOf, tell, uri, ended](Pixels pixels, std::string const& error) {
+            *ended = true;
+            if (!alive.lock()) {
+                return;
+            }
+            *loadOf = 0;
+            *target = pixels;
+            Refresh();
+            if (!tell) {
+                return;
+            }
+            if (pixels) {
+                Send(u"topLoad", {{"source", JSValueObject{{"width", int64_t(pixels->Width)},
+                                                           {"height", int64_t(pixels->Height)},
+                                                           {"uri", uri}}}});
+            } else {
+                Send(u"topError", {{"error", error}});
+            }
+            Send(u"topLoadEnd", {});
+        },
+        [this, alive, tell](int64_t loaded, int64_t total) {
+            if (alive.lock() && tell) {
+                Send(u"topProgress", {{"loaded", loaded}, {"total", total}});
+            }
+        });
+    // A kept image is there at once, its load over before it was numbered.
+    if (!*ended) {
+        load = id;
+    }
+}
+
+void ReactImage::Send(char16_t const* event, JSValueObject payload) {
+    if (!context_) {
+        return;
+    }
+    context_.DispatchEvent(get_strong<IInspectable>(), event, [&payload](IJSValueWriter& writer) {
+        JSValue(payload).WriteTo(writer);
+    });
+}
+
+void ReactImage::Refresh() {
+    Pixels shown = loaded_ ? loaded_ : defaultPixels_;
+    if (shown && tint_) {
+        shown = std::make_shared<const imaging::PixelBuffer>(Tinted(*shown, *tint_));
+    }
+    if (shown && blur_ > 0) {
+        shown = std::make_shared<const imaging::PixelBuffer>(Blurred(*shown, blur_));
+    }
+    shown_ = shown;
+    // Drawn again with the next frame; its size is the script's, so nothing moves.
+    InvalidateLayout();
+}
+
+void ReactImage::DrawInto(imaging::PixelBuffer& frame, imaging::PixelRect bounds,
+                          imaging::PixelRect clip) const {
+    Box.DrawInto(frame, bounds, clip);
+    const auto area = imaging::Intersect(bounds, clip);
+    if (!shown_ || area.IsEmpty() || shown_->Width == 0 || shown_->Height == 0) {
+        return;
+    }
+    // The image goes inside the border.
+    const auto border = Box.BorderWidths();
+    const double boxX = bounds.X + border.Left;
+    const double boxY = bounds.Y + border.Top;
+    const double boxWidth = std::max(0.0, bounds.Width - border.Left - border.Right);
+    const double boxHeight = std::max(0.0, bounds.Height - border.Top - border.Bottom);
+    const double width = shown_->Width;
+    const double height = shown_->Height;
+    std::vector<imaging::PixelRect> places;
+    auto centred = [&](double scale) {
+        places.push_back(Snap(boxX + (boxWidth - width * scale) / 2,
+                              boxY + (boxHeight - height * scale) / 2, width * scale,
+                              height * scale));
+    };
+    switch (Mode) {
+    case ResizeMode::Cover:
+        centred(std::max(boxWidth / width, boxHeight / height));
+        break;
+    case ResizeMode::Contain:
+        centred(std::min(boxWidth / width, boxHeight / height));
+        break;
+    case ResizeMode::Stretch:
+        places.push_back(Snap(boxX, boxY, boxWidth, boxHeight));
+        break;
+    case ResizeMode::Center:
+        centred(std::min({1.0, boxWidth / width, boxHeight / height}));
+        break;
+    case ResizeMode::Repeat:
+        for (double y = boxY; y < boxY + boxHeight; y += height) {
+            for (double x = boxX; x < boxX + boxWidth; x += width) {
+                places.push_back(Snap(x, y, width, height));
+            }
+        }
+        break;
+    }
+    // Nothing of the image outside its box.
+    const auto inside = imaging::Intersect(area, Snap(boxX, boxY, boxWidth, boxHeight));
+    if (inside.IsEmpty()) {
+        return;
+    }
+    const auto radii = Box.BorderRadii(bounds.Width, bounds.Height);
+    const bool rounded = radii.TopLeft.X > 0 || radii.TopRight.X > 0 || radii.BottomRight.X > 0 ||
+                         radii.BottomLeft.X > 0;
+    if (!rounded) {
+        for (auto const& place : places) {
+            imaging::DrawScaled(*shown_, place, inside, frame);
+        }
+        return;
+    }
+    // Drawn onto a layer of its own, cut to the rounded box, then laid over the frame.
+    imaging::PixelBuffer layer;
+    layer.Width = uint32_t(inside.Width);
+    layer.Height = uint32_t(inside.Height);
+    layer.Format = imaging::PixelFormat::Bgra8Premultiplied;
+    layer.Bytes.assign(size_t(layer.Width) * layer.Height * 4, 0);
+    const imaging::PixelRect whole{0, 0, inside.Width, inside.Height};
+    for (auto place : places) {
+        place.X -= inside.X;
+        place.Y -= inside.Y;
+        imaging::DrawScaled(*shown_, place, whole, layer);
+    }
+    Box.CutToShape(layer, inside, bounds);
+    for (uint32_t row = 0; row < layer.Height; ++row) {
+        uint8_t const* from = layer.Bytes.data() + size_t(row) * layer.Stride();
+        uint8_t* to = frame.Bytes.data() + size_t(inside.Y + int32_t(row)) * frame.Stride() +
+                      size_t(inside.X) * 4;
+        for (uint32_t column = 0; column < layer.Width; ++column, from += 4, to += 4) {
+            imaging::BlendOverPremultiplied(to, from[0], from[1], from[2], from[3] / 255.0);
+        }
+    }
+}
+
+} // namespace platform::react::core
