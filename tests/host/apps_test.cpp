@@ -69,6 +69,18 @@ TEST(AppsTest, AppsWrittenForReactNativeRunAndAnswerTheUser) {
          "wait-find Socket failed, closed 1006\n"
          "size 900 700\nwait-find Window 900x700\n",
          {"pixel 70 122 #ff0000"}},
+        {"modal",
+         {},
+         "wait-find Shown 0 times\npress Open\nwait-find Shown 1 times\nwait-idle\n"
+         "pixel 5 5\npixel 640 400\n"
+         // A tap on what lies below reaches nothing while the Modal shows.
+         "tap 100 500\nwait-idle\nfind Closed by nothing\n"
+         "press Close\nwait-find Closed by its button\n"
+         "press Open\nwait-find Shown 2 times\nkey Escape\nwait-find Closed by Escape\n"
+         "tap 100 500\nwait-find Closed by a tap below\n",
+         // Its half-black backdrop over the whole window, from the window's corner, with its
+         // white dialog in the middle.
+         {"pixel 5 5 #7f7f7f", "pixel 640 400 #ffffff"}},
         {"react",
          {},
          "wait-find Theme dark\nwait-find Caught broken child\nwait-find Loaded later\n"},

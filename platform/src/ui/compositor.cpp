@@ -197,10 +197,21 @@ void Compositor::Render(Window const& window, PixelBuffer& frame) {
     if (auto content = window.Content()) {
         Draw(*content, 0, 0, all, frame);
     }
+    for (auto const& overlay : window.Overlays()) {
+        const auto parent = overlay->Parent();
+        const Point origin = parent ? parent->WindowOrigin() : Point{};
+        overlay_ = overlay.get();
+        Draw(*overlay, origin.X, origin.Y, all, frame);
+        overlay_ = nullptr;
+    }
 }
 
 void Compositor::Draw(UIElement const& element, double originX, double originY, PixelRect clip,
                       PixelBuffer& frame) {
+    // An overlay is drawn after everything else, not in its place.
+    if (element.IsOverlay() && &element != overlay_) {
+        return;
+    }
     ++stats_.ElementsVisited;
     if (auto framework = dynamic_cast<FrameworkElement const*>(&element)) {
         if (framework->Opacity() <= 0) {

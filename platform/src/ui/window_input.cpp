@@ -34,7 +34,47 @@ std::shared_ptr<UIElement> Deepest(std::shared_ptr<UIElement> const& element, Po
 } // namespace
 
 std::shared_ptr<UIElement> Window::HitTest(Point position) const {
+    const auto overlays = Overlays();
+    for (auto it = overlays.rbegin(); it != overlays.rend(); ++it) {
+        Point at = position;
+        if (const auto parent = (*it)->Parent()) {
+            const auto local = WindowToLocal(*parent, position);
+            if (!local) {
+                continue;
+            }
+            at = *local;
+        }
+        if (auto hit = Deepest(*it, at)) {
+            return hit;
+        }
+    }
     return content_ ? Deepest(content_, position) : nullptr;
+}
+
+void Window::AddOverlay(std::shared_ptr<UIElement> const& element) {
+    RemoveOverlay(*element);
+    element->overlay_ = true;
+    overlays_.push_back(element);
+    InvalidateLayout();
+}
+
+void Window::RemoveOverlay(UIElement const& element) {
+    std::erase_if(overlays_, [&](std::weak_ptr<UIElement> const& overlay) {
+        const auto kept = overlay.lock();
+        return !kept || kept.get() == &element;
+    });
+    const_cast<UIElement&>(element).overlay_ = false;
+    InvalidateLayout();
+}
+
+std::vector<std::shared_ptr<UIElement>> Window::Overlays() const {
+    std::vector<std::shared_ptr<UIElement>> overlays;
+    for (auto const& overlay : overlays_) {
+        if (auto kept = overlay.lock()) {
+            overlays.push_back(std::move(kept));
+        }
+    }
+    return overlays;
 }
 
 void Window::PointerTapped(Point position) {

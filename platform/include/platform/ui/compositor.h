@@ -11,7 +11,8 @@
 // Only what is visible is visited: the children of a stack panel are found by a binary
 // search along the stacking axis, so a frame costs the same with two pages loaded as
 // with thousands, and no bitmap outside the clip is decoded. Decoded pixels are kept in
-// a DecodedBitmapCache within its memory budget. Used on the UI thread.
+// a DecodedBitmapCache within its memory budget. The window's overlays are drawn last, each
+// at its place, over everything else. Used on the UI thread.
 
 #include "platform/imaging/decoded_bitmap_cache.h"
 #include "platform/imaging/pixel_buffer.h"
@@ -62,6 +63,8 @@ private:
 
     imaging::DecodedBitmapCache decoded_;
     FrameStats stats_;
+    // The overlay being drawn, over the rest of the window.
+    UIElement const* overlay_ = nullptr;
 };
 
 } // namespace platform::ui

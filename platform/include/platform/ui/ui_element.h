@@ -47,6 +47,9 @@ public:
     // element that shows text and has none, the text it shows.
     virtual hstring AccessibleName() const { return automationName_; }
 
+    // Whether its window draws it over everything else (Window::AddOverlay).
+    bool IsOverlay() const { return overlay_; }
+
     // Where the element sits in window coordinates after the last layout.
     Point WindowOrigin() const;
     // Its size after the last layout.
@@ -80,6 +83,7 @@ private:
     std::weak_ptr<UIElement> parent_;
     std::weak_ptr<Window> window_; // set on the root of a window's tree
     hstring automationName_;
+    bool overlay_ = false;
 };
 
 } // namespace platform::ui

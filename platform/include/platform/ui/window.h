@@ -84,8 +84,17 @@ public:
     WindowEvent<KeyRoutedEventArgs> PreviewKeyDown;
     WindowEvent<TextInputEventArgs> CharacterReceived;
 
-    // The deepest element whose laid-out rectangle holds the point, or null.
+    // The deepest element whose laid-out rectangle holds the point, or null; overlays are
+    // asked first, the last added first.
     std::shared_ptr<UIElement> HitTest(Point position) const;
+
+    // Elements drawn over everything else, in the order they were added, and asked first
+    // for the pointer: a modal layer, an open list. Each keeps its place in the tree,
+    // whose layout places it, but is drawn after the whole content, clipped to the window
+    // only. Adding one again moves it to the top.
+    void AddOverlay(std::shared_ptr<UIElement> const& element);
+    void RemoveOverlay(UIElement const& element);
+    std::vector<std::shared_ptr<UIElement>> Overlays() const;
 
     // Schedules one layout pass on the UI thread, unless one is pending already.
     void InvalidateLayout();
@@ -128,6 +137,7 @@ private:
     void RaiseOnCapture(UIElement::RoutedEvent<PointerRoutedEventArgs> UIElement::*event,
                         Point position);
     std::weak_ptr<Control> focused_;
+    std::vector<std::weak_ptr<UIElement>> overlays_;
 };
 
 } // namespace platform::ui

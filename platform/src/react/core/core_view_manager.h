@@ -70,5 +70,7 @@ CoreKind SwitchKind(Props const& viewProps);
 CoreKind ActivityIndicatorKind(Props const& viewProps);
 // "RCTImageView" (Image, ImageBackground).
 CoreKind ImageKind(Props const& viewProps);
+// "RCTModalHostView" (Modal).
+CoreKind ModalKind(Props const& viewProps);
 
 } // namespace platform::react::core

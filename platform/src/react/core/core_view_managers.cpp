@@ -324,6 +324,7 @@ std::vector<std::shared_ptr<IViewManager>> CoreViewManagers() {
         std::make_shared<CoreViewManager>(ActivityIndicatorKind(viewProps)),
         std::make_shared<CoreViewManager>(ScrollViewKind(viewProps)),
         std::make_shared<CoreViewManager>(ImageKind(viewProps)),
+        std::make_shared<CoreViewManager>(ModalKind(viewProps)),
     };
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/hresult.h"
 #include "platform/react/core/measured_view.h"
+#include "platform/react/core/react_modal_host.h"
 #include "platform/react/core/react_text.h"
 #include "platform/react/core/view_children.h"
 #include "platform/react/flex_style_from_js.h"
@@ -206,6 +207,9 @@ void ViewRegistry::CreateView(int64_t tag, std::string const& className, int64_t
     record.view = std::move(view);
     record.style = FlexStyleFromJS(JSValue(JSValueObject{}));
     tags_[record.view.get()] = tag;
+    if (try_as<core::ReactModalHost>(record.view)) {
+        modals_[rootTag].push_back(tag);
+    }
     if (auto measured = try_as<core::IMeasuredView>(record.view)) {
         measured->WhenContentChanges([self = std::weak_ptr(self_), rootTag] {
             if (auto registry = self.lock()) {
@@ -447,6 +451,10 @@ void ViewRegistry::Forget(int64_t tag) {
             continue;
         }
         pending.insert(pending.end(), found->second.children.begin(), found->second.children.end());
+        if (auto modal = try_as<core::ReactModalHost>(found->second.view)) {
+            modal->Hide();
+            std::erase(modals_[found->second.rootTag], next);
+        }
         tags_.erase(found->second.view.get());
         views_.erase(found);
     }
@@ -477,6 +485,13 @@ void ViewRegistry::LayOut(int64_t rootTag, ui::Size size) {
                 }
                 ui::flex::FlexNode childNode;
                 childNode.style = record->style;
+                if (try_as<core::ReactModalHost>(record->view)) {
+                    // A Modal's content is laid out over the whole root, wherever it sits.
+                    childNode.style.position = ui::flex::PositionType::Absolute;
+                    childNode.style.width = ui::flex::Length::Points(size.Width);
+                    childNode.style.height = ui::flex::Length::Points(size.Height);
+                    childNode.style.margin = {};
+                }
                 if (auto measured = try_as<core::IMeasuredView>(record->view)) {
                     childNode.measure = [measured](double width, ui::flex::MeasureMode widthMode,
                                                    double height,
@@ -493,8 +508,10 @@ void ViewRegistry::LayOut(int64_t rootTag, ui::Size size) {
     ui::flex::CalculateLayout(top, size.Width, size.Height);
 
     std::vector<std::pair<int64_t, ui::Rect>> changed;
-    std::function<void(ShadowView const&, ui::flex::FlexNode const&)> place =
-        [&](ShadowView const& view, ui::flex::FlexNode const& node) {
+    std::vector<std::shared_ptr<core::ReactModalHost>> modals;
+    // `x`, `y`: where the view lies in the root.
+    std::function<void(ShadowView const&, ui::flex::FlexNode const&, double, double)> place =
+        [&](ShadowView const& view, ui::flex::FlexNode const& node, double x, double y) {
             size_t index = 0;
             for (auto child : view.children) {
                 auto it = views_.find(child);
@@ -503,8 +520,14 @@ void ViewRegistry::LayOut(int64_t rootTag, ui::Size size) {
                 }
                 auto& record = it->second;
                 auto const& childNode = node.children[index++];
-                const ui::Rect frame{childNode.layout.left, childNode.layout.top,
-                                     childNode.layout.width, childNode.layout.height};
+                ui::Rect frame{childNode.layout.left, childNode.layout.top, childNode.layout.width,
+                               childNode.layout.height};
+                if (auto modal = try_as<core::ReactModalHost>(record.view)) {
+                    // At the root's corner, from wherever its parent lies.
+                    frame.X = -x;
+                    frame.Y = -y;
+                    modals.push_back(std::move(modal));
+                }
                 // Most views of a large tree keep their frame from one layout to the next.
                 const bool moved = record.frame != frame;
                 if (moved || std::exchange(record.restyled, false)) {
@@ -520,10 +543,15 @@ void ViewRegistry::LayOut(int64_t rootTag, ui::Size size) {
                     record.frame = frame;
                     changed.emplace_back(record.tag, frame);
                 }
-                place(record, childNode);
+                place(record, childNode, x + frame.X, y + frame.Y);
             }
         };
-    place(*root, top);
+    place(*root, top, 0, 0);
+    if (auto const view = roots_[rootTag].lock(); view && !modals.empty()) {
+        for (auto const& modal : modals) {
+            modal->Show(view->OwnerWindow());
+        }
+    }
     for (auto const& [tag, frame] : changed) {
         auto const* record = Find(tag);
         auto const* onLayout = record ? Prop(*record, "onLayout") : nullptr;
@@ -602,6 +630,18 @@ int64_t ViewRegistry::ViewAt(int64_t rootTag, ui::Point position) const {
         }
         return inside && pointerEvents != "box-none" ? view.tag : 0;
     };
+    // A Modal lies over everything, the last shown on top: what it does not take, nothing
+    // below it takes either.
+    if (const auto modals = modals_.find(rootTag); modals != modals_.end()) {
+        for (auto it = modals->second.rbegin(); it != modals->second.rend(); ++it) {
+            auto const* modal = Find(*it);
+            auto element = modal ? try_as<ui::UIElement>(modal->view) : nullptr;
+            if (element && element->IsOverlay()) {
+                const int64_t found = hit(*modal);
+                return found != 0 ? found : modal->tag;
+            }
+        }
+    }
     const int64_t found = hit(*root);
     return found == rootTag ? 0 : found;
 }

@@ -151,6 +151,8 @@ private:
     std::unordered_map<int64_t, ShadowView> views_;
     std::unordered_map<int64_t, std::weak_ptr<ReactRootView>> roots_;
     std::unordered_map<IInspectable const*, int64_t> tags_;
+    // Each root's Modals, in the order they were made.
+    std::unordered_map<int64_t, std::vector<int64_t>> modals_;
     // The size each root was last laid out at, while nothing in its tree has changed since.
     // The window lays out everything whenever any element asks (a frame set by the last
     // layout, a scroll, a caret): a root found here as it was is not laid out again.
