@@ -67,6 +67,7 @@ TEST(AppsTest, AppsWrittenForReactNativeRunAndAnswerTheUser) {
          "wait-find State active\nwait-idle\npixel 70 122\n"
          "wait-find Window 1280x800\nwait-find Faded in\n"
          "wait-find Socket failed, closed 1006\n"
+         "wait-find Clipboard copied text\nwait-find Links web true, file false\n"
          "size 900 700\nwait-find Window 900x700\n",
          {"pixel 70 122 #ff0000"}},
         {"modal",
@@ -81,6 +82,15 @@ TEST(AppsTest, AppsWrittenForReactNativeRunAndAnswerTheUser) {
          // Its half-black backdrop over the whole window, from the window's corner, with its
          // white dialog in the middle.
          {"pixel 5 5 #7f7f7f", "pixel 640 400 #ffffff"}},
+        {"alert",
+         {},
+         "wait-find Heard nothing\npress Ask\nwait-find Delete\nwait-idle\npixel 5 5\n"
+         "press Delete\nwait-find Heard Delete\n"
+         "press Ask\nwait-find Cancel\nkey Escape\nwait-find Heard Cancel\n"
+         "press Prompt\nwait-find OK\ntype Ada\nkey Enter\nwait-find Heard Hello Ada\n"
+         "press Notice\nwait-find OK\nkey Escape\nwait-find Heard dismissed\n",
+         // The window dimmed under the dialog.
+         {"pixel 5 5 #999999"}},
         {"react",
          {},
          "wait-find Theme dark\nwait-find Caught broken child\nwait-find Loaded later\n"},

@@ -369,7 +369,11 @@ void Session::Key(std::string_view args) {
 }
 
 std::shared_ptr<ui::UIElement> Session::Named(hstring const& name) const {
+    // Overlays first, as they lie over the rest (those of the tree are in it too).
     std::vector<std::shared_ptr<ui::UIElement>> stack{window_.Content()};
+    for (auto const& overlay : window_.Overlays()) {
+        stack.push_back(overlay);
+    }
     while (!stack.empty()) {
         auto element = stack.back();
         stack.pop_back();

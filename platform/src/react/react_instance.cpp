@@ -1,6 +1,7 @@
 #include "react_instance.h"
 
 #include "bridge/node_transport.h"
+#include "modules/alert_manager_module.h"
 #include "modules/core_modules.h"
 #include "modules/image_loader_module.h"
 #include "modules/linking_module.h"
@@ -82,6 +83,7 @@ std::vector<NativeModuleRegistry::Registration> ReactInstance::Modules(Options c
     modules.emplace_back(u"Networking", NetworkingModule());
     modules.emplace_back(u"WebSocketModule", WebSocketModule());
     modules.emplace_back(u"ImageLoader", ImageLoaderModule());
+    modules.emplace_back(u"AlertManager", AlertManagerModule());
     modules.emplace_back(u"NativeAnimatedModule",
                          NativeAnimatedModule(*views_, [this](NativeAnimatedHooks hooks) {
                              animated_ = std::move(hooks);

@@ -57,6 +57,14 @@ void Window::UpdateLayout() {
         detail::LayoutPass pass;
         content_->Measure(size_);
         content_->Arrange({0, 0, size_.Width, size_.Height});
+        // An overlay outside the tree (a dialog of the window's own) covers the window.
+        for (auto const& overlay : Overlays()) {
+            auto framework = std::dynamic_pointer_cast<FrameworkElement>(overlay);
+            if (framework && !overlay->Parent()) {
+                framework->Measure(size_);
+                framework->Arrange({0, 0, size_.Width, size_.Height});
+            }
+        }
         changes = pass.TakeChanges();
     }
     for (auto const& change : changes) {

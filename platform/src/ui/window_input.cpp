@@ -54,6 +54,10 @@ std::shared_ptr<UIElement> Window::HitTest(Point position) const {
 void Window::AddOverlay(std::shared_ptr<UIElement> const& element) {
     RemoveOverlay(*element);
     element->overlay_ = true;
+    // One outside the tree belongs to the window as its content does.
+    if (!element->Parent()) {
+        element->window_ = get_weak<Window>();
+    }
     overlays_.push_back(element);
     InvalidateLayout();
 }
@@ -63,7 +67,11 @@ void Window::RemoveOverlay(UIElement const& element) {
         const auto kept = overlay.lock();
         return !kept || kept.get() == &element;
     });
-    const_cast<UIElement&>(element).overlay_ = false;
+    auto& removed = const_cast<UIElement&>(element);
+    removed.overlay_ = false;
+    if (!removed.Parent() && removed.window_.lock().get() == this) {
+        removed.window_.reset();
+    }
     InvalidateLayout();
 }
 

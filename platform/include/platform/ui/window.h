@@ -91,7 +91,8 @@ public:
     // Elements drawn over everything else, in the order they were added, and asked first
     // for the pointer: a modal layer, an open list. Each keeps its place in the tree,
     // whose layout places it, but is drawn after the whole content, clipped to the window
-    // only. Adding one again moves it to the top.
+    // only; one outside the tree (a dialog of the window's own) is laid out over the whole
+    // window. Adding one again moves it to the top.
     void AddOverlay(std::shared_ptr<UIElement> const& element);
     void RemoveOverlay(UIElement const& element);
     std::vector<std::shared_ptr<UIElement>> Overlays() const;

@@ -3,6 +3,7 @@
 #include "platform/event.h"
 #include "platform/react/js_value_tree_writer.h"
 #include "platform/ui/application_view.h"
+#include "platform/ui/clipboard.h"
 #include "platform/ui/window.h"
 #include "void_method.h"
 
@@ -216,6 +217,17 @@ std::vector<NativeModuleRegistry::Registration> CoreModules(CoreModuleServices s
             Ignored(builder, {u"dismissRedbox", u"updateExceptionMessage"});
             return std::make_shared<Plain>();
         });
+    // "Clipboard": the display's clipboard in a window, the process's own headless.
+    modules.emplace_back(u"Clipboard", [](IReactModuleBuilder& builder) {
+        builder.AddMethod(u"getString", MethodReturnType::Promise,
+                          [](JSValueArray, MethodResultCallback done, MethodResultCallback) {
+                              done({ui::Clipboard::GetText()});
+                          });
+        AddVoidMethod(builder, u"setString", [](JSValueArray const& a) {
+            ui::Clipboard::SetText(a.empty() ? std::string() : a[0].AsString());
+        });
+        return std::make_shared<Plain>();
+    });
     modules.emplace_back(u"DevSettings", [reload = services.reload](IReactModuleBuilder& builder) {
         for (auto const* name : {u"reload", u"reloadWithReason"}) {
             builder.AddMethod(
