@@ -189,56 +189,6 @@ void ApplyRawText(IInspectable& object, std::string const& key, JSValue const& v
 
 } // namespace
 
-Props ViewProps() {
-    using Type = ViewManagerPropertyType;
-    return {{u"backgroundColor", Type::Color},
-            {u"borderColor", Type::Color},
-            {u"borderTopColor", Type::Color},
-            {u"borderRightColor", Type::Color},
-            {u"borderBottomColor", Type::Color},
-            {u"borderLeftColor", Type::Color},
-            {u"borderStartColor", Type::Color},
-            {u"borderEndColor", Type::Color},
-            {u"borderBlockColor", Type::Color},
-            {u"borderBlockStartColor", Type::Color},
-            {u"borderBlockEndColor", Type::Color},
-            {u"borderWidth", Type::Number},
-            {u"borderTopWidth", Type::Number},
-            {u"borderRightWidth", Type::Number},
-            {u"borderBottomWidth", Type::Number},
-            {u"borderLeftWidth", Type::Number},
-            {u"borderStartWidth", Type::Number},
-            {u"borderEndWidth", Type::Number},
-            {u"borderRadius", Type::Number},
-            {u"borderTopLeftRadius", Type::Number},
-            {u"borderTopRightRadius", Type::Number},
-            {u"borderBottomLeftRadius", Type::Number},
-            {u"borderBottomRightRadius", Type::Number},
-            {u"borderTopStartRadius", Type::Number},
-            {u"borderTopEndRadius", Type::Number},
-            {u"borderBottomStartRadius", Type::Number},
-            {u"borderBottomEndRadius", Type::Number},
-            {u"borderStartStartRadius", Type::Number},
-            {u"borderStartEndRadius", Type::Number},
-            {u"borderEndStartRadius", Type::Number},
-            {u"borderEndEndRadius", Type::Number},
-            {u"borderStyle", Type::String},
-            {u"opacity", Type::Number},
-            {u"accessible", Type::Boolean},
-            {u"accessibilityLabel", Type::String},
-            {u"accessibilityHint", Type::String},
-            {u"accessibilityRole", Type::String},
-            {u"accessibilityState", Type::Map},
-            {u"accessibilityValue", Type::Map},
-            {u"testID", Type::String},
-            {u"nativeID", Type::String},
-            {u"pointerEvents", Type::String},
-            {u"hitSlop", Type::Map},
-            {u"focusable", Type::Boolean},
-            {u"collapsable", Type::Boolean},
-            {u"onLayout", Type::Boolean}};
-}
-
 std::vector<std::shared_ptr<IViewManager>> CoreViewManagers() {
     using Type = ViewManagerPropertyType;
     const Props viewProps = ViewProps();
@@ -277,7 +227,7 @@ std::vector<std::shared_ptr<IViewManager>> CoreViewManagers() {
                                    {u"textAlign", Type::String},
                                    {u"color", Type::Color},
                                    {u"fontSize", Type::Number}});
-        return std::make_shared<CoreViewManager>(
+        return std::make_shared<ViewKindManager>(
             CoreKind{std::move(name),
                      create,
                      std::move(props),
@@ -288,7 +238,7 @@ std::vector<std::shared_ptr<IViewManager>> CoreViewManagers() {
                      &TextInputCommand});
     };
     auto view = [&](hstring name) {
-        return std::make_shared<CoreViewManager>(
+        return std::make_shared<ViewKindManager>(
             CoreKind{std::move(name),
                      [](ReactContext const&) -> std::shared_ptr<IInspectable> {
                          return std::make_shared<ReactView>();
@@ -301,10 +251,10 @@ std::vector<std::shared_ptr<IViewManager>> CoreViewManagers() {
         view(u"RCTView"),
         // What a ScrollView scrolls: a View that flexbox lays out at its full size.
         view(u"RCTScrollContentView"),
-        std::make_shared<CoreViewManager>(CoreKind{u"RCTText", text, textProps, &ApplyText, {}}),
-        std::make_shared<CoreViewManager>(
+        std::make_shared<ViewKindManager>(CoreKind{u"RCTText", text, textProps, &ApplyText, {}}),
+        std::make_shared<ViewKindManager>(
             CoreKind{u"RCTVirtualText", text, textProps, &ApplyText, {}}),
-        std::make_shared<CoreViewManager>(
+        std::make_shared<ViewKindManager>(
             CoreKind{u"RCTRawText",
                      [](ReactContext const&) -> std::shared_ptr<IInspectable> {
                          return std::make_shared<RawText>();
@@ -320,11 +270,11 @@ std::vector<std::shared_ptr<IViewManager>> CoreViewManagers() {
                   [](ReactContext const& context) -> std::shared_ptr<IInspectable> {
                       return std::make_shared<ReactTextInput>(context, true);
                   }),
-        std::make_shared<CoreViewManager>(SwitchKind(viewProps)),
-        std::make_shared<CoreViewManager>(ActivityIndicatorKind(viewProps)),
-        std::make_shared<CoreViewManager>(ScrollViewKind(viewProps)),
-        std::make_shared<CoreViewManager>(ImageKind(viewProps)),
-        std::make_shared<CoreViewManager>(ModalKind(viewProps)),
+        std::make_shared<ViewKindManager>(SwitchKind(viewProps)),
+        std::make_shared<ViewKindManager>(ActivityIndicatorKind(viewProps)),
+        std::make_shared<ViewKindManager>(ScrollViewKind(viewProps)),
+        std::make_shared<ViewKindManager>(ImageKind(viewProps)),
+        std::make_shared<ViewKindManager>(ModalKind(viewProps)),
     };
 }
 
