@@ -3,6 +3,7 @@
 
 #include "AppFolder.h"
 #include "RunProgram.h"
+#include "WindowTest.h"
 #include "XDisplay.h"
 #include "pdf_fixtures.h"
 
@@ -29,8 +30,6 @@ using namespace std::chrono_literals;
 extern char** environ;
 
 namespace {
-
-constexpr auto patience = 30s;
 
 bool IsWhite(uint8_t const* p) {
     return p[0] >= 250 && p[1] >= 250 && p[2] >= 250;
@@ -161,57 +160,20 @@ Picture Top(Picture const& picture, int rows) {
     return top;
 }
 
-// What the application's own script shows headless in a window of the display's size on
-// the same document: where its controls lie ("find" lines of the automation script) and
-// a screenshot, which the real window must match pixel for pixel.
-struct Reference {
-    std::map<std::string, std::array<int, 4>> found;
-    Picture picture;
-};
-
-Reference HeadlessReference(AppFolder const& app, std::string const& document,
-                            std::string const& script) {
-    const auto png = app.Path() / "reference.png";
-    const auto run = RunProgram(app.Program(), {"--headless", "--automation", "-", "--", document},
-                                "size " + std::to_string(XDisplay::width) + " " +
-                                    std::to_string(XDisplay::height) + "\n" + script +
-                                    "wait-idle\nscreenshot " + png.string() + "\n");
-    if (run.status != 0) {
-        throw std::runtime_error("the headless reference failed: " + run.err);
-    }
-    Reference reference;
-    std::istringstream lines(run.out);
-    for (std::string line; std::getline(lines, line);) {
-        // "found NAME at X Y W H"
-        const auto at = line.rfind(" at ");
-        if (line.starts_with("found ") && at != std::string::npos) {
-            std::array<int, 4> box{};
-            std::istringstream(line.substr(at + 4)) >> box[0] >> box[1] >> box[2] >> box[3];
-            reference.found[line.substr(6, at - 6)] = box;
-        }
-    }
-    reference.picture = ReadPicture(png);
-    return reference;
-}
-
-class QuilletWindowTest : public testing::Test {
+class QuilletWindowTest : public WindowTest {
 protected:
     void SetUp() override {
-        if (const auto missing = XDisplay::MissingTools(); !missing.empty()) {
-            GTEST_SKIP() << "not installed: " << missing;
+        WindowTest::SetUp();
+        if (IsSkipped()) {
+            return;
         }
-        display.emplace();
         ASSERT_EQ(RunProgram((BuiltAppFolder() / "sample-pdf").string(), {document, "5"}).status,
                   0);
     }
 
     void TearDown() override {
-        if (quillet > 0) {
-            kill(quillet, SIGKILL);
-            waitpid(quillet, nullptr, 0);
-        }
+        WindowTest::TearDown();
         std::filesystem::remove(document);
-        std::filesystem::remove(log);
     }
 
     // A script of the test's own: one viewer filling the window, as the viewer lays
@@ -224,55 +186,6 @@ protected:
     // The application's own script on `file`, with a log of every event its handlers hear.
     void StartDefault(std::string const& file) { Start({file}, {"QUILLET_LOG=debug"}); }
 
-    void Start(std::vector<std::string> arguments, std::vector<std::string> variables) {
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        // SDL 2.26 leaves allocations of the D-Bus library it talks to (screensaver,
-        // input methods) to the end of the process, out of the platform's reach; under
-        // the address sanitizer, leaks of this child are not checked. The headless
-        // quillet tests check the platform's own.
-        const char* sanitizer = std::getenv("ASAN_OPTIONS");
-        variables.push_back(display->Variable());
-        variables.push_back(std::string("ASAN_OPTIONS=") + (sanitizer ? sanitizer : "") +
-                            ":detect_leaks=0");
-        for (char** e = environ; *e; ++e) {
-            variables.emplace_back(*e);
-        }
-        std::vector<char*> envp;
-        for (auto& variable : variables) {
-            envp.push_back(variable.data());
-        }
-        envp.push_back(nullptr);
-        std::string program = app.Program();
-        std::vector<char*> argv{program.data()};
-        for (auto& argument : arguments) {
-            argv.push_back(argument.data());
-        }
-        argv.push_back(nullptr);
-        ASSERT_EQ(
-            posix_spawn(&quillet, program.c_str(), &actions, nullptr, argv.data(), envp.data()), 0);
-        posix_spawn_file_actions_destroy(&actions);
-        window = display->WaitForWindow("Quillet");
-        ASSERT_FALSE(window.empty()) << "no window titled Quillet\n" << Log();
-    }
-
-    // Waits until the log holds `text` past what earlier waits found; false after `wait`.
-    bool WaitForLog(std::string const& text, std::chrono::milliseconds wait = patience) {
-        const auto deadline = std::chrono::steady_clock::now() + wait;
-        do {
-            if (const auto at = Log().find(text, logSeen); at != std::string::npos) {
-                logSeen = at + text.size();
-                return true;
-            }
-            std::this_thread::sleep_for(20ms);
-        } while (std::chrono::steady_clock::now() < deadline);
-        return false;
-    }
-
     // Clicks the middle of a control the reference found.
     void Click(Reference const& reference, std::string const& name) {
         const auto found = reference.found.find(name);
@@ -282,55 +195,7 @@ protected:
                           std::to_string(y + height / 2), "click", "1"});
     }
 
-    std::string Log() const {
-        std::ifstream file(log);
-        return std::string(std::istreambuf_iterator<char>(file), {});
-    }
-
-    // Screenshots until one fulfils `wanted`; the last one taken.
-    Picture WaitForPicture(std::function<bool(Picture const&)> const& wanted) {
-        const auto deadline = std::chrono::steady_clock::now() + patience;
-        Picture picture = display->Screenshot(window);
-        while (!wanted(picture) && std::chrono::steady_clock::now() < deadline) {
-            picture = display->Screenshot(window);
-        }
-        return picture;
-    }
-
-    // Screenshots, after `picture`, until two in a row agree: what the last input started
-    // (renders of the pages it brought into view) has finished. `picture` becomes the
-    // last one taken; false when none agreed in time.
-    bool Settled(Picture& picture) {
-        bool same = false;
-        WaitForPicture([&](Picture const& p) {
-            same = p == picture;
-            picture = p;
-            return same;
-        });
-        return same;
-    }
-
-    // Waits for quillet to end; its exit status, or -1 when it is still running.
-    int WaitForExit() {
-        const auto deadline = std::chrono::steady_clock::now() + patience;
-        int status = 0;
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (waitpid(quillet, &status, WNOHANG) == quillet) {
-                quillet = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            std::this_thread::sleep_for(20ms);
-        }
-        return -1;
-    }
-
-    std::optional<XDisplay> display;
-    AppFolder app;
     std::string document = "/tmp/quillet-window-" + std::to_string(getpid()) + ".pdf";
-    std::string log = "/tmp/quillet-window-" + std::to_string(getpid()) + ".log";
-    pid_t quillet = -1;
-    std::string window;
-    size_t logSeen = 0;
 };
 
 enum class Effect { Scrolls, Zooms };
@@ -443,7 +308,7 @@ TEST_F(QuilletWindowTest, TheApplicationsToolbarAndFieldsWorkThroughTheWindow) {
     EXPECT_EQ(display->Xdotool({"getwindowname", window}), name + " \u2014 Quillet\n");
     ASSERT_TRUE(WaitForLog("script onChange {\"message\":\"loadComplete|5|")) << Log();
 
-    const auto reference = HeadlessReference(app, document,
+    const auto reference = HeadlessReference(app, {document},
                                              "wait-script onChange {\"message\":\"loadComplete\n"
                                              "find Next page\nfind Page number\n");
     ASSERT_EQ(reference.picture.width, XDisplay::width);
@@ -501,7 +366,7 @@ TEST_F(QuilletWindowTest, ControlFFindsAWordAndAnOutlineEntryShowsItsPage) {
     ASSERT_TRUE(WaitForLog("script onChange {\"message\":\"loadComplete|5|")) << Log();
     // Each of the five pages has the heading "Page N": five matches, one a page.
     const auto reference = HeadlessReference(
-        app, outlined,
+        app, {outlined},
         "wait-script onChange {\"message\":\"loadComplete\nkey f ctrl\nwait-script onFocus\n"
         "type page\nwait-event findComplete|5\nkey Enter\nkey Enter\nkey Enter\n"
         "wait-event findCurrent|4|4\nfind Contents\npress Contents\n"
@@ -567,7 +432,7 @@ TEST_F(QuilletWindowTest, APasswordTypedIntoTheWindowOpensAProtectedDocument) {
     StartDefault(locked);
     ASSERT_TRUE(WaitForLog("script onChange {\"message\":\"error|Password required")) << Log();
     const auto reference = HeadlessReference(
-        app, locked, "wait-script onChange {\"message\":\"error|\nfind Password\n");
+        app, {locked}, "wait-script onChange {\"message\":\"error|\nfind Password\n");
     Click(reference, "Password");
     EXPECT_TRUE(WaitForLog("script onFocus")) << Log();
     display->Xdotool({"type", "secret"});
@@ -585,7 +450,7 @@ TEST_F(QuilletWindowTest, APasswordTypedIntoTheWindowOpensAProtectedDocument) {
 TEST_F(QuilletWindowTest, AnAppWrittenForReactNativeAnswersClicksAndTypingInTheWindow) {
     app.UseBundle("form");
     const auto reference = HeadlessReference(
-        app, document,
+        app, {document},
         // The name's line pushes what is below it down: found once it shows.
         "wait-find Name\npress Name\ntype abcdefgh\nwait-find Name is abcde\n"
         "find Done\nfind Subscribe\n"

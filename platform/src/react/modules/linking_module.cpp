@@ -1,15 +1,11 @@
 #include "linking_module.h"
 
+#include "platform/app/launcher.h"
 #include "platform/log.h"
 #include "void_method.h"
 
 #include <algorithm>
 #include <cctype>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <thread>
-
-extern char** environ;
 
 namespace platform::react::detail {
 
@@ -28,20 +24,6 @@ bool Openable(std::string const& url) {
     return scheme == "http" || scheme == "https" || scheme == "mailto";
 }
 
-// Starts the opener on the address, as a program with one argument (no shell reads it);
-// false when it cannot start. It is waited for away from the UI thread.
-bool StartOpener(std::string const& url) {
-    std::string program = "xdg-open";
-    std::string argument = url;
-    char* argv[] = {program.data(), argument.data(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) {
-        return false;
-    }
-    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
-    return true;
-}
-
 std::string Argument(JSValueArray const& arguments) {
     return arguments.empty() ? std::string() : arguments[0].AsString();
 }
@@ -58,12 +40,15 @@ ReactModuleProvider LinkingModule() {
                     failed(RejectWith("Only http, https and mailto addresses can "
                                       "be opened, not '" +
                                       url + "'."));
-                } else if (!StartOpener(url)) {
-                    failed(RejectWith("No application can open '" + url +
-                                      "': xdg-open cannot be started."));
                 } else {
-                    log::Info("react: opening " + url);
-                    done({nullptr});
+                    app::LaunchWithDesktop(url, [url, done, failed](std::string const& error) {
+                        if (error.empty()) {
+                            log::Info("react: opened " + url);
+                            done({nullptr});
+                        } else {
+                            failed(RejectWith(error));
+                        }
+                    });
                 }
             });
         builder.AddMethod(u"canOpenURL", MethodReturnType::Promise,

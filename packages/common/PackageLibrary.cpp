@@ -1,25 +1,25 @@
-// A stand-in for one of the outside packages the host activates by name: a library
-// that serves its one provider class, whose package registers nothing. The class name
-// comes from the build (PROVIDER_CLASS), one library per package.
+// The provider class of an outside package's library, served by activation.
+
+#include "PackageLibrary.h"
 
 #include "platform/activation/agile_object.h"
 #include "platform/activation/library_exports.h"
-#include "platform/live_object.h"
 #include "platform/react/react_package_provider.h"
 
 using namespace platform;
+using package::Library;
+using package::LibraryObject;
 
 namespace {
-
-struct Library;
-using LibraryObject = platform::LiveObject<Library>;
 
 constexpr std::u16string_view providerClass = PROVIDER_CLASS;
 
 class PackageProvider final : public Object, public react::IReactPackageProvider, LibraryObject {
 public:
     hstring GetRuntimeClassName() const override { return hstring(providerClass); }
-    void CreatePackage(react::IReactPackageBuilder&) override {}
+    void CreatePackage(react::IReactPackageBuilder& builder) override {
+        package::RegisterPackage(builder);
+    }
 };
 
 class ProviderFactory final : public Object,

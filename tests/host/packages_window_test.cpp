@@ -1,0 +1,147 @@
+// The outside packages as apps use them, each through its own published JavaScript, in
+// quillet's real window on a private X display: what the script receives (printed to the
+// log) and what the window shows, for the clicks and keys a person gives.
+
+#include "WindowTest.h"
+
+#include <fstream>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+using namespace host_test;
+
+namespace {
+
+std::string FirstLine(std::filesystem::path const& file) {
+    std::ifstream in(file);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
+std::string Trimmed(std::string text) {
+    text.erase(text.find_last_not_of(" \t\r\n") + 1);
+    text.erase(0, text.find_first_not_of(" \t"));
+    return text;
+}
+
+class PackagesWindowTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        std::filesystem::create_directories(home);
+    }
+    void TearDown() override {
+        WindowTest::TearDown();
+        std::filesystem::remove_all(home);
+    }
+
+    // The app's bundle in the copy, run with the user's folders under the test's own home.
+    void StartApp(std::string const& bundle, std::vector<std::string> arguments = {},
+                  std::vector<std::string> variables = {}) {
+        app.UseBundle(bundle);
+        variables.push_back("QUILLET_LOG=debug");
+        variables.push_back("HOME=" + home.string());
+        variables.push_back("XDG_DATA_HOME=" + (home / "data").string());
+        variables.push_back("XDG_CACHE_HOME=" + (home / "cache").string());
+        variables.push_back("XDG_CONFIG_HOME=" + (home / "config").string());
+        Start(std::move(arguments), std::move(variables));
+        ASSERT_TRUE(WaitForLog("Running \"Quillet\"")) << Log();
+    }
+
+    // Ends the running quillet as the window manager's close button does.
+    void Close() {
+        display->Close(window);
+        ASSERT_EQ(WaitForExit(), 0) << Log();
+        logSeen = 0;
+    }
+
+    // The value of a "fact NAME=VALUE" line the app printed, whenever it printed it.
+    std::string Fact(std::string const& name) {
+        const std::string key = "script: fact " + name + "=";
+        const auto deadline = std::chrono::steady_clock::now() + patience;
+        for (;;) {
+            const auto log = Log();
+            if (const auto at = log.find(key); at != std::string::npos) {
+                const auto start = at + key.size();
+                return log.substr(start, log.find('\n', start) - start);
+            }
+            if (std::chrono::steady_clock::now() > deadline) {
+                ADD_FAILURE() << "no " << key << "\n" << log;
+                return {};
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+
+    std::filesystem::path home =
+        std::filesystem::temp_directory_path() / ("quillet-home-" + std::to_string(getpid()));
+};
+
+TEST_F(PackagesWindowTest, DeviceInfoTellsWhatTheMachineReports) {
+    StartApp("device-info");
+    char host[256] = {};
+    gethostname(host, sizeof host - 1);
+    EXPECT_EQ(Fact("deviceName"), host);
+    std::string memory;
+    {
+        std::ifstream meminfo("/proc/meminfo");
+        for (std::string line; std::getline(meminfo, line);) {
+            if (line.starts_with("MemTotal:")) {
+                memory = std::to_string(std::stoll(line.substr(9)) * 1024);
+            }
+        }
+    }
+    EXPECT_EQ(Fact("totalMemory"), memory);
+    const auto dmi = [](std::string const& name) {
+        const auto value = Trimmed(FirstLine("/sys/class/dmi/id/" + name));
+        return value.empty() ? std::string("unknown") : value;
+    };
+    EXPECT_EQ(Fact("model"), dmi("product_name"));
+    EXPECT_EQ(Fact("brand"), dmi("sys_vendor"));
+    EXPECT_EQ(Fact("deviceType"), "Desktop");
+    EXPECT_EQ(Fact("application"), "quillet");
+    EXPECT_EQ(Fact("version"), "0.1.0.0");
+    EXPECT_EQ(Fact("usedMemory"), "true");
+    const std::string id = Fact("uniqueId");
+    EXPECT_THAT(id, testing::MatchesRegex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-"
+                                          "[0-9a-f]{12}"));
+    EXPECT_EQ(Fact("uniqueIdSync"), id);
+    EXPECT_EQ(Fact("abis"), "x86_64");
+    EXPECT_EQ(Fact("totalDisk"), "true");
+    EXPECT_EQ(Fact("freeDisk"), "true");
+    EXPECT_EQ(Fact("carrier"), "unknown");
+
+    // The same installation keeps its id from one run to the next.
+    Close();
+    StartApp("device-info");
+    EXPECT_EQ(Fact("uniqueId"), id);
+}
+
+TEST_F(PackagesWindowTest, TheFileViewerHandsAFileToTheDesktopsOpener) {
+    const auto bin = home / "bin";
+    std::filesystem::create_directories(bin);
+    const auto opened = home / "opened.txt";
+    std::ofstream(bin / "xdg-open")
+        << "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" << opened.string() << "'\n";
+    std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+    const auto report = home / "report.pdf";
+    std::ofstream(report) << "%PDF-1.4\n";
+    const auto gone = home / "gone.pdf";
+    const std::vector<std::string> launch{report.string() + " " + gone.string()};
+    app.UseBundle("file-viewer");
+    const auto reference =
+        HeadlessReference(app, launch, "wait-find Open the report\nfind Open what is gone\n");
+    StartApp("file-viewer", launch, {"PATH=" + bin.string() + ":" + std::getenv("PATH")});
+    const auto [x, y, w, h] = reference.found.at("Open the report");
+    ClickAt(x + w / 2, y + h / 2);
+    EXPECT_TRUE(WaitForLog("script: opened " + report.string())) << Log();
+    EXPECT_EQ(FirstLine(opened), report.string());
+    const auto [gx, gy, gw, gh] = reference.found.at("Open what is gone");
+    ClickAt(gx + gw / 2, gy + gh / 2);
+    EXPECT_TRUE(WaitForLog("script: failed The file '" + gone.string() + "' does not exist."))
+        << Log();
+}
+
+} // namespace
