@@ -7,6 +7,7 @@
 #include <fstream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <unistd.h>
 
 using namespace host_test;
@@ -142,6 +143,74 @@ TEST_F(PackagesWindowTest, TheFileViewerHandsAFileToTheDesktopsOpener) {
     ClickAt(gx + gw / 2, gy + gh / 2);
     EXPECT_TRUE(WaitForLog("script: failed The file '" + gone.string() + "' does not exist."))
         << Log();
+}
+
+} // namespace
+
+namespace {
+
+// Clicks the control the app's headless run found by that name.
+class PackageAppWindowTest : public PackagesWindowTest {
+protected:
+    void Prepare(std::string const& bundle, std::vector<std::string> const& names) {
+        app.UseBundle(bundle);
+        std::string script = "wait-find " + names.front() + "\n";
+        for (auto const& name : names) {
+            script += "find " + name + "\n";
+        }
+        reference = HeadlessReference(app, {}, script);
+    }
+    void Press(std::string const& name) {
+        const auto [x, y, w, h] = reference.found.at(name);
+        ClickAt(x + w / 2, y + h / 2);
+    }
+    Reference reference;
+};
+
+TEST_F(PackageAppWindowTest, StoredValuesMergeListAndSurviveARestart) {
+    // The reference runs with the test's own folders too, so that it counts as a visit of
+    // its own: the window's first run is the second.
+    setenv("XDG_DATA_HOME", (home / "reference").c_str(), 1);
+    Prepare("async-storage",
+            {"Merge", "Many", "Keys", "Bad value", "Clear", "Write many", "Count"});
+    unsetenv("XDG_DATA_HOME");
+    StartApp("async-storage");
+    EXPECT_TRUE(WaitForLog("script: storage visits=1")) << Log();
+    Press("Merge");
+    EXPECT_TRUE(
+        WaitForLog(R"(script: storage profile={"name":"Ada","prefs":{"size":2,"theme":"dark"}})"))
+        << Log();
+    Press("Many");
+    EXPECT_TRUE(WaitForLog("script: storage many=a:1 b:2 c:null")) << Log();
+    Press("Bad value");
+    EXPECT_TRUE(WaitForLog("script: storage bad=the value for key 'bad' is not a string")) << Log();
+    Press("Keys");
+    EXPECT_TRUE(WaitForLog("script: storage keys=a,b,profile,visits")) << Log();
+
+    Close();
+    StartApp("async-storage");
+    EXPECT_TRUE(WaitForLog("script: storage visits=2")) << Log();
+    Press("Keys");
+    EXPECT_TRUE(WaitForLog("script: storage keys=a,b,profile,visits")) << Log();
+    Press("Clear");
+    EXPECT_TRUE(WaitForLog("script: storage keys=(none)")) << Log();
+
+    // Killed while it writes 20,000 keys in one call: the next run finds all of them or
+    // none, never some.
+    Press("Write many");
+    ASSERT_TRUE(WaitForLog("async-storage: setting 20000 key(s)")) << Log();
+    kill(quillet, SIGKILL);
+    waitpid(quillet, nullptr, 0);
+    quillet = -1;
+    logSeen = 0;
+    StartApp("async-storage");
+    ASSERT_TRUE(WaitForLog("script: storage visits=1")) << Log();
+    Press("Count");
+    ASSERT_TRUE(WaitForLog("script: storage count=")) << Log();
+    const auto log = Log();
+    const auto count = log.substr(logSeen, log.find('\n', logSeen) - logSeen);
+    EXPECT_TRUE(count == "1" || count == "20001") << count;
+    std::cout << "keys after the crash: " << count << "\n";
 }
 
 } // namespace

@@ -1,0 +1,198 @@
+// "RNCAsyncStorage": @react-native-async-storage/async-storage's native side, over the
+// application's key-value store (StorageDatabase.h) in its data folder. Each call runs on
+// the module's own thread, one after another in the order the script made them, and
+// answers the script's callback with its errors ({message, key}) and its result. A key or a
+// value that is not a string is refused, whatever the script sent.
+
+#include "PackageLibrary.h"
+#include "SerialWorker.h"
+#include "StorageDatabase.h"
+#include "platform/log.h"
+#include "platform/react/react_module_builder.h"
+#include "platform/storage/application_data.h"
+
+#include <memory>
+
+using namespace platform;
+using namespace platform::react;
+using async_storage::Pairs;
+using async_storage::StorageDatabase;
+using async_storage::StorageError;
+
+namespace {
+
+JSValue ErrorsOf(std::optional<StorageError> const& error) {
+    if (!error) {
+        return nullptr;
+    }
+    JSValueObject entry{{"message", error->message}};
+    if (error->key) {
+        entry["key"] = *error->key;
+    }
+    return JSValueArray{std::move(entry)};
+}
+
+// The keys the script gave, or the error for the first that is no string.
+std::optional<StorageError> KeysOf(JSValue const& given, std::vector<std::string>& keys) {
+    for (auto const& key : given.AsArray()) {
+        if (key.Type() != JSValueType::String) {
+            return StorageError{"a key must be a string, not " + key.AsString()};
+        }
+        keys.push_back(key.AsString());
+    }
+    return std::nullopt;
+}
+
+std::optional<StorageError> PairsOf(JSValue const& given, Pairs& pairs) {
+    for (auto const& pair : given.AsArray()) {
+        auto const& items = pair.AsArray();
+        if (items.size() != 2 || items[0].Type() != JSValueType::String) {
+            return StorageError{"a key must be a string"};
+        }
+        if (items[1].Type() != JSValueType::String) {
+            return StorageError{"the value for key '" + items[0].AsString() +
+                                    "' is not a string: store text (JSON.stringify it)",
+                                items[0].AsString()};
+        }
+        pairs.emplace_back(items[0].AsString(), items[1].AsString());
+    }
+    return std::nullopt;
+}
+
+// What the worker thread keeps: the database, opened on the first call.
+struct Store {
+    std::unique_ptr<StorageDatabase> database;
+    std::optional<StorageError> failedToOpen;
+
+    // Runs `operation` on the database, or gives the error that stopped it.
+    template <typename Operation>
+    std::optional<StorageError> With(Operation operation) {
+        try {
+            if (!database && !failedToOpen) {
+                database = std::make_unique<StorageDatabase>(platform::storage::LocalFolder() /
+                                                             "async-storage.sqlite");
+            }
+        } catch (StorageError const& error) {
+            failedToOpen = error;
+        } catch (std::exception const& error) {
+            failedToOpen = StorageError{error.what()};
+        }
+        if (failedToOpen) {
+            return failedToOpen;
+        }
+        try {
+            operation(*database);
+            return std::nullopt;
+        } catch (StorageError const& error) {
+            return error;
+        }
+    }
+};
+
+class AsyncStorage final : public Object, package::LibraryObject {
+public:
+    void Register(IReactModuleBuilder& builder) {
+        Add(builder, u"multiGet", [this](JSValueArray const& a, MethodResultCallback done) {
+            std::vector<std::string> keys;
+            if (auto error = KeysOf(a.at(0), keys)) {
+                return done({ErrorsOf(error), nullptr});
+            }
+            worker_.Run(
+                [store = store_, keys] {
+                    std::vector<std::optional<std::string>> values;
+                    auto error = store->With([&](StorageDatabase& db) { values = db.Get(keys); });
+                    return std::make_pair(error, values);
+                },
+                [keys, done](auto result) {
+                    JSValueArray pairs;
+                    for (size_t i = 0; i < result.second.size(); ++i) {
+                        pairs.push_back(JSValueArray{
+                            keys[i], result.second[i] ? JSValue(*result.second[i]) : JSValue()});
+                    }
+                    done({ErrorsOf(result.first), std::move(pairs)});
+                });
+        });
+        Add(builder, u"multiSet", [this](JSValueArray const& a, MethodResultCallback done) {
+            Pairs pairs;
+            if (auto error = PairsOf(a.at(0), pairs)) {
+                return done({ErrorsOf(error)});
+            }
+            Answer(
+                [pairs](StorageDatabase& db) {
+                    log::Debug("async-storage: setting " + std::to_string(pairs.size()) +
+                               " key(s)");
+                    db.Set(pairs);
+                },
+                done);
+        });
+        Add(builder, u"multiMerge", [this](JSValueArray const& a, MethodResultCallback done) {
+            Pairs pairs;
+            if (auto error = PairsOf(a.at(0), pairs)) {
+                return done({ErrorsOf(error)});
+            }
+            Answer([pairs](StorageDatabase& db) { db.Merge(pairs); }, done);
+        });
+        Add(builder, u"multiRemove", [this](JSValueArray const& a, MethodResultCallback done) {
+            std::vector<std::string> keys;
+            if (auto error = KeysOf(a.at(0), keys)) {
+                return done({ErrorsOf(error)});
+            }
+            Answer([keys](StorageDatabase& db) { db.Remove(keys); }, done);
+        });
+        Add(builder, u"getAllKeys", [this](JSValueArray const&, MethodResultCallback done) {
+            worker_.Run(
+                [store = store_] {
+                    std::vector<std::string> keys;
+                    auto error = store->With([&](StorageDatabase& db) { keys = db.Keys(); });
+                    return std::make_pair(error, keys);
+                },
+                [done](auto result) {
+                    JSValueArray keys(result.second.begin(), result.second.end());
+                    done({result.first ? ErrorsOf(result.first).AsArray()[0] : JSValue(),
+                          std::move(keys)});
+                });
+        });
+        Add(builder, u"clear", [this](JSValueArray const&, MethodResultCallback done) {
+            worker_.Run(
+                [store = store_] { return store->With([](StorageDatabase& db) { db.Clear(); }); },
+                [done](std::optional<StorageError> error) {
+                    done({error ? ErrorsOf(error).AsArray()[0] : JSValue()});
+                });
+        });
+    }
+
+private:
+    // A method whose last argument is the script's callback.
+    template <typename Method>
+    static void Add(IReactModuleBuilder& builder, char16_t const* name, Method method) {
+        builder.AddMethod(
+            name, MethodReturnType::Callback,
+            [method](JSValueArray a, MethodResultCallback done, MethodResultCallback) {
+                if (a.empty()) {
+                    a.emplace_back();
+                }
+                method(a, std::move(done));
+            });
+    }
+
+    // Runs a change on the store and answers with its errors alone.
+    template <typename Change>
+    void Answer(Change change, MethodResultCallback done) {
+        worker_.Run([store = store_, change] { return store->With(change); },
+                    [done](std::optional<StorageError> error) { done({ErrorsOf(error)}); });
+    }
+
+    // Declared before the worker, so that it outlives the worker's thread.
+    std::shared_ptr<Store> store_ = std::make_shared<Store>();
+    package::SerialWorker worker_;
+};
+
+} // namespace
+
+void package::RegisterPackage(IReactPackageBuilder& builder) {
+    builder.AddModule(u"RNCAsyncStorage", [](IReactModuleBuilder& moduleBuilder) {
+        auto module = std::make_shared<AsyncStorage>();
+        module->Register(moduleBuilder);
+        return module;
+    });
+}

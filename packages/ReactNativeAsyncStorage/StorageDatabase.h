@@ -1,0 +1,53 @@
+#pragma once
+// The application's key-value store: one SQLite database in its data folder, a table of
+// keys and their texts. Each operation is one transaction, so a crash mid-write leaves every
+// key as it was before or after it, never in between (the database's write-ahead log).
+// Used from one thread at a time.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct sqlite3;
+
+namespace async_storage {
+
+using Pairs = std::vector<std::pair<std::string, std::string>>;
+
+// What failed, and for which key when it was one key's.
+struct StorageError {
+    std::string message;
+    std::optional<std::string> key = {};
+};
+
+class StorageDatabase {
+public:
+    // Opens (and makes) the database; fails with a StorageError that says why.
+    explicit StorageDatabase(std::filesystem::path const& file);
+    ~StorageDatabase();
+    StorageDatabase(StorageDatabase const&) = delete;
+    StorageDatabase& operator=(StorageDatabase const&) = delete;
+
+    // Each key's text, or none for a key not stored.
+    std::vector<std::optional<std::string>> Get(std::vector<std::string> const& keys);
+    void Set(Pairs const& pairs);
+    void Remove(std::vector<std::string> const& keys);
+    // Each value is a JSON object merged into the one stored (objects within objects
+    // merge; anything else is replaced); a key not stored takes the value as it is. A key
+    // whose value or stored text is no JSON object fails, and nothing is changed.
+    void Merge(Pairs const& pairs);
+    std::vector<std::string> Keys();
+    void Clear();
+
+private:
+    void Execute(char const* sql);
+    // Runs `steps` in one transaction, rolled back when it throws.
+    template <typename Steps>
+    void InTransaction(Steps steps);
+
+    sqlite3* db_ = nullptr;
+};
+
+} // namespace async_storage

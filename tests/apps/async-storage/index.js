@@ -1,0 +1,71 @@
+// @react-native-async-storage/async-storage as its README uses it: a visit counter that
+// survives a restart, a merged profile, several keys at once, the keys listed, a value
+// that is not a string refused, and everything cleared. Each result is shown and printed
+// as "storage WHAT=RESULT".
+import React, {useEffect, useState} from 'react';
+import {AppRegistry, Button, ScrollView, Text} from 'react-native';
+import AsyncStorage from '@react-native-async-storage/async-storage';
+
+function App() {
+  const [shown, setShown] = useState({});
+  const note = (what, result) => {
+    console.log(`storage ${what}=${result}`);
+    setShown((before) => ({...before, [what]: result}));
+  };
+  useEffect(() => {
+    (async () => {
+      const visits = Number((await AsyncStorage.getItem('visits')) ?? '0') + 1;
+      await AsyncStorage.setItem('visits', String(visits));
+      note('visits', visits);
+    })();
+  }, []);
+  const merge = async () => {
+    await AsyncStorage.setItem('profile', JSON.stringify({name: 'Ada', prefs: {theme: 'dark'}}));
+    await AsyncStorage.mergeItem('profile', JSON.stringify({prefs: {size: 2}}));
+    note('profile', await AsyncStorage.getItem('profile'));
+  };
+  const many = async () => {
+    await AsyncStorage.multiSet([['a', '1'], ['b', '2']]);
+    const values = await AsyncStorage.multiGet(['a', 'b', 'c']);
+    note('many', values.map(([key, value]) => `${key}:${value}`).join(' '));
+  };
+  const keys = async () => note('keys', [...(await AsyncStorage.getAllKeys())].sort().join(',') || '(none)');
+  const bad = async () => {
+    try {
+      await AsyncStorage.setItem('bad', {not: 'a string'});
+      note('bad', 'stored');
+    } catch (error) {
+      note('bad', error.message);
+    }
+  };
+  // A large write, for a crash to catch half way.
+  const writeMany = async () => {
+    const pairs = Array.from({length: 20000}, (_, i) => [`many-${i}`, 'x'.repeat(100)]);
+    console.log('storage writing=20000');
+    await AsyncStorage.multiSet(pairs);
+    note('written', pairs.length);
+  };
+  const count = async () => note('count', (await AsyncStorage.getAllKeys()).length);
+  const clear = async () => {
+    await AsyncStorage.clear();
+    await keys();
+  };
+  return (
+    <ScrollView contentContainerStyle={{padding: 20, gap: 8}}>
+      <Button title="Merge" onPress={merge} />
+      <Button title="Many" onPress={many} />
+      <Button title="Keys" onPress={keys} />
+      <Button title="Bad value" onPress={bad} />
+      <Button title="Clear" onPress={clear} />
+      <Button title="Write many" onPress={writeMany} />
+      <Button title="Count" onPress={count} />
+      {Object.entries(shown).map(([what, result]) => (
+        <Text key={what}>
+          {what}: {String(result)}
+        </Text>
+      ))}
+    </ScrollView>
+  );
+}
+
+AppRegistry.registerComponent('Quillet', () => App);
