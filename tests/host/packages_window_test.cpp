@@ -3,6 +3,7 @@
 // log) and what the window shows, for the clicks and keys a person gives.
 
 #include "WindowTest.h"
+#include "local_server.h"
 
 #include <fstream>
 #include <gmock/gmock.h>
@@ -58,9 +59,9 @@ protected:
         logSeen = 0;
     }
 
-    // The value of a "fact NAME=VALUE" line the app printed, whenever it printed it.
-    std::string Fact(std::string const& name) {
-        const std::string key = "script: fact " + name + "=";
+    // The value of a "WHAT=VALUE" line the app printed, whenever it printed it.
+    std::string Printed(std::string const& what) {
+        const std::string key = "script: " + what + "=";
         const auto deadline = std::chrono::steady_clock::now() + patience;
         for (;;) {
             const auto log = Log();
@@ -84,7 +85,7 @@ TEST_F(PackagesWindowTest, DeviceInfoTellsWhatTheMachineReports) {
     StartApp("device-info");
     char host[256] = {};
     gethostname(host, sizeof host - 1);
-    EXPECT_EQ(Fact("deviceName"), host);
+    EXPECT_EQ(Printed("fact deviceName"), host);
     std::string memory;
     {
         std::ifstream meminfo("/proc/meminfo");
@@ -94,30 +95,30 @@ TEST_F(PackagesWindowTest, DeviceInfoTellsWhatTheMachineReports) {
             }
         }
     }
-    EXPECT_EQ(Fact("totalMemory"), memory);
+    EXPECT_EQ(Printed("fact totalMemory"), memory);
     const auto dmi = [](std::string const& name) {
         const auto value = Trimmed(FirstLine("/sys/class/dmi/id/" + name));
         return value.empty() ? std::string("unknown") : value;
     };
-    EXPECT_EQ(Fact("model"), dmi("product_name"));
-    EXPECT_EQ(Fact("brand"), dmi("sys_vendor"));
-    EXPECT_EQ(Fact("deviceType"), "Desktop");
-    EXPECT_EQ(Fact("application"), "quillet");
-    EXPECT_EQ(Fact("version"), "0.1.0.0");
-    EXPECT_EQ(Fact("usedMemory"), "true");
-    const std::string id = Fact("uniqueId");
+    EXPECT_EQ(Printed("fact model"), dmi("product_name"));
+    EXPECT_EQ(Printed("fact brand"), dmi("sys_vendor"));
+    EXPECT_EQ(Printed("fact deviceType"), "Desktop");
+    EXPECT_EQ(Printed("fact application"), "quillet");
+    EXPECT_EQ(Printed("fact version"), "0.1.0.0");
+    EXPECT_EQ(Printed("fact usedMemory"), "true");
+    const std::string id = Printed("fact uniqueId");
     EXPECT_THAT(id, testing::MatchesRegex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-"
                                           "[0-9a-f]{12}"));
-    EXPECT_EQ(Fact("uniqueIdSync"), id);
-    EXPECT_EQ(Fact("abis"), "x86_64");
-    EXPECT_EQ(Fact("totalDisk"), "true");
-    EXPECT_EQ(Fact("freeDisk"), "true");
-    EXPECT_EQ(Fact("carrier"), "unknown");
+    EXPECT_EQ(Printed("fact uniqueIdSync"), id);
+    EXPECT_EQ(Printed("fact abis"), "x86_64");
+    EXPECT_EQ(Printed("fact totalDisk"), "true");
+    EXPECT_EQ(Printed("fact freeDisk"), "true");
+    EXPECT_EQ(Printed("fact carrier"), "unknown");
 
     // The same installation keeps its id from one run to the next.
     Close();
     StartApp("device-info");
-    EXPECT_EQ(Fact("uniqueId"), id);
+    EXPECT_EQ(Printed("fact uniqueId"), id);
 }
 
 TEST_F(PackagesWindowTest, TheFileViewerHandsAFileToTheDesktopsOpener) {
@@ -211,6 +212,62 @@ TEST_F(PackageAppWindowTest, StoredValuesMergeListAndSurviveARestart) {
     const auto count = log.substr(logSeen, log.find('\n', logSeen) - logSeen);
     EXPECT_TRUE(count == "1" || count == "20001") << count;
     std::cout << "keys after the crash: " << count << "\n";
+}
+
+} // namespace
+
+namespace {
+
+std::string Sha256(std::string const& bytes) {
+    const auto file = std::filesystem::temp_directory_path() / "quillet-sha256-input";
+    std::ofstream(file, std::ios::binary) << bytes;
+    const auto run = RunProgram("/bin/sh", {"-c", "sha256sum \"$0\"", file.string()});
+    std::filesystem::remove(file);
+    return run.out.substr(0, 64);
+}
+
+TEST_F(PackagesWindowTest, FilesAreWrittenListedReadBackAndDownloaded) {
+    std::string big;
+    for (int i = 0; i < 300000; ++i) {
+        big.push_back(char('a' + i % 26));
+    }
+    test_net::LocalServer server([&](test_net::Exchange& e) {
+        if (e.request().target == "/big.bin") {
+            e.Respond(200, {}, big);
+        } else if (e.request().target == "/cut.bin") {
+            // Promises a megabyte, sends a little, and hangs up.
+            e.WriteRaw("HTTP/1.1 200 OK\r\nContent-Length: 1000000\r\n\r\n" +
+                       std::string(5000, 'c'));
+            e.CloseAfter();
+        }
+    });
+    StartApp("fs", {server.Url("")});
+    const auto documents = Printed("fs documents");
+    EXPECT_EQ(documents, (home / "data" / "quillet").string() + "/" +
+                             std::filesystem::path(documents).filename().string());
+    EXPECT_TRUE(WaitForLog("script: fs read=Grüße, world")) << Log();
+    EXPECT_TRUE(WaitForLog("script: fs base64=R3LDvMOfZSwgd29ybGQ=")) << Log();
+    EXPECT_TRUE(WaitForLog("script: fs md5=0feff93269e1f61f92d19b3c36bbcf14")) << Log();
+    EXPECT_TRUE(WaitForLog("script: fs stat=14 true false")) << Log();
+    EXPECT_TRUE(WaitForLog("script: fs listed=hello.txt:14:true,moved.txt:14:true")) << Log();
+    EXPECT_TRUE(WaitForLog("script: fs exists=false true")) << Log();
+    EXPECT_TRUE(WaitForLog("script: fs missing=ENOENT ENOENT: No such file or directory, open '" +
+                           documents + "/notes/nothing.txt'"))
+        << Log();
+    EXPECT_TRUE(WaitForLog("script: fs relative=EINVAL EINVAL: the path 'notes/relative.txt' is "
+                           "not absolute"))
+        << Log();
+    EXPECT_TRUE(WaitForLog("script: fs own=EACCES EACCES: the application's own folder cannot be "
+                           "changed, '" +
+                           app.Path().string() + "/added.txt'"))
+        << Log();
+    EXPECT_TRUE(WaitForLog("script: fs download=200 300000 began 200 300000 with progress"))
+        << Log();
+    EXPECT_TRUE(WaitForLog("script: fs downloaded=" + Sha256(big))) << Log();
+    EXPECT_TRUE(WaitForLog("script: fs cut=EDOWNLOAD The download failed: ")) << Log();
+    EXPECT_TRUE(WaitForLog("script: fs partial=false")) << Log();
+    // On disk as the script said.
+    EXPECT_EQ(FirstLine(documents + "/notes/moved.txt"), "Grüße, world");
 }
 
 } // namespace

@@ -1,0 +1,53 @@
+#pragma once
+// A promise method of a file package: its work runs on the module's serial worker, and
+// its value (or the FileError that stopped it) settles the script's promise on the UI
+// thread, in the order the script called.
+
+#include "FileOps.h"
+#include "SerialWorker.h"
+#include "platform/foundation/file_uri.h"
+#include "platform/react/react_module_builder.h"
+
+#include <functional>
+#include <optional>
+#include <utility>
+
+namespace package {
+
+struct FileResult {
+    platform::react::JSValue value;
+    std::optional<FileError> error;
+};
+
+template <typename Work>
+void SettleOnWorker(SerialWorker& worker, Work work, platform::react::MethodResultCallback resolve,
+                    platform::react::MethodResultCallback reject) {
+    worker.Run(
+        [work = std::move(work)]() mutable {
+            try {
+                return FileResult{work(), std::nullopt};
+            } catch (FileError const& error) {
+                return FileResult{nullptr, error};
+            } catch (std::exception const& error) {
+                return FileResult{nullptr, FileError{"EUNSPECIFIED", error.what()}};
+            }
+        },
+        [resolve = std::move(resolve), reject = std::move(reject)](FileResult result) {
+            if (result.error) {
+                reject(platform::react::RejectWith(result.error->message, result.error->code));
+            } else {
+                resolve({std::move(result.value)});
+            }
+        });
+}
+
+// The path the script gave, a file:// URI or a path.
+inline std::string PathOf(platform::react::JSValue const& value) {
+    const std::string given = value.AsString();
+    if (const auto path = platform::foundation::FilePathOfUri(given)) {
+        return path->string();
+    }
+    return given;
+}
+
+} // namespace package
