@@ -2,8 +2,7 @@
 // hashed, copied, moved and removed in the documents folder; a download from the server
 // the launch argument names, with its progress; and what fails: a missing file, a path that
 // is not absolute, a file in the application's own folder, a download cut off half way (its
-// partial file gone). Each result is shown
-// and printed as "fs WHAT=RESULT".
+// partial file gone). Each result is shown and printed as "fs WHAT=RESULT".
 import React, {useEffect, useState} from 'react';
 import {AppRegistry, NativeModules, ScrollView, Text} from 'react-native';
 import RNFS from 'react-native-fs';
