@@ -186,14 +186,14 @@ private:
     int64_t listeners_ = 0;
     uint64_t timer_ = 0;
     JSValue last_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    std::shared_ptr<bool> alive_ = platform::MakeLiveShared<package::Library, bool>(true);
 };
 
 } // namespace
 
 void package::RegisterPackage(IReactPackageBuilder& builder) {
     builder.AddModule(u"RNDeviceInfo", [](IReactModuleBuilder& moduleBuilder) {
-        auto module = std::make_shared<DeviceInfo>();
+        auto module = platform::MakeLiveShared<package::Library, DeviceInfo>();
         module->Register(moduleBuilder);
         return module;
     });

@@ -295,7 +295,7 @@ private:
 
 void package::RegisterPackage(IReactPackageBuilder& builder) {
     builder.AddModule(u"RNFSManager", [](IReactModuleBuilder& moduleBuilder) {
-        auto module = std::make_shared<FileSystem>();
+        auto module = platform::MakeLiveShared<package::Library, FileSystem>();
         module->Register(moduleBuilder);
         return module;
     });

@@ -183,7 +183,7 @@ private:
     }
 
     // Declared before the worker, so that it outlives the worker's thread.
-    std::shared_ptr<Store> store_ = std::make_shared<Store>();
+    std::shared_ptr<Store> store_ = platform::MakeLiveShared<package::Library, Store>();
     package::SerialWorker worker_;
 };
 
@@ -191,7 +191,7 @@ private:
 
 void package::RegisterPackage(IReactPackageBuilder& builder) {
     builder.AddModule(u"RNCAsyncStorage", [](IReactModuleBuilder& moduleBuilder) {
-        auto module = std::make_shared<AsyncStorage>();
+        auto module = platform::MakeLiveShared<package::Library, AsyncStorage>();
         module->Register(moduleBuilder);
         return module;
     });

@@ -48,6 +48,6 @@ void package::RegisterPackage(IReactPackageBuilder& builder) {
                 name, MethodReturnType::Void,
                 [](JSValueArray, MethodResultCallback, MethodResultCallback) {});
         }
-        return std::make_shared<FileViewer>();
+        return platform::MakeLiveShared<package::Library, FileViewer>();
     });
 }

@@ -10,7 +10,9 @@
 namespace package {
 
 struct Library;
-// Anything the package makes that may outlive a call counts as the library's.
+// Anything the package makes that may outlive a call counts as the library's: a class
+// derives from LibraryObject, and its shared objects are made with
+// platform::MakeLiveShared<package::Library, T>, whose control block counts too.
 using LibraryObject = platform::LiveObject<Library>;
 
 // Defined by each package.

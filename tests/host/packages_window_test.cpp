@@ -153,12 +153,17 @@ namespace {
 // Clicks the control the app's headless run found by that name.
 class PackageAppWindowTest : public PackagesWindowTest {
 protected:
+    // Where the app's headless run finds the controls `names`.
     void Prepare(std::string const& bundle, std::vector<std::string> const& names) {
-        app.UseBundle(bundle);
         std::string script = "wait-find " + names.front() + "\n";
         for (auto const& name : names) {
             script += "find " + name + "\n";
         }
+        PrepareWith(bundle, script);
+    }
+    // The same, for an automation script of the test's own ("find" lines).
+    void PrepareWith(std::string const& bundle, std::string const& script) {
+        app.UseBundle(bundle);
         reference = HeadlessReference(app, {}, script);
     }
     void Press(std::string const& name) {
@@ -268,6 +273,79 @@ TEST_F(PackagesWindowTest, FilesAreWrittenListedReadBackAndDownloaded) {
     EXPECT_TRUE(WaitForLog("script: fs partial=false")) << Log();
     // On disk as the script said.
     EXPECT_EQ(FirstLine(documents + "/notes/moved.txt"), "Grüße, world");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PackageAppWindowTest, APickerIsChosenFromWithTheMouseAndTheKeys) {
+    PrepareWith("picker", "wait-find Language\nfind Language\npress Language\n"
+                          "wait-find JavaScript\nfind JavaScript\n");
+    StartApp("picker");
+    Press("Language");
+    Press("JavaScript");
+    EXPECT_TRUE(WaitForLog("script: picked js 1")) << Log();
+    // The box keeps the keys: Down chooses the next item, Enter opens the list.
+    display->Xdotool({"key", "Down"});
+    EXPECT_TRUE(WaitForLog("script: picked rust 2")) << Log();
+    display->Xdotool({"key", "Return"});
+    display->Xdotool({"key", "Up", "Up", "Return"});
+    EXPECT_TRUE(WaitForLog("script: picked java 0")) << Log();
+    // Opened and closed with Escape, nothing is chosen; Down still reaches the box.
+    display->Xdotool({"key", "Return", "Escape", "Down"});
+    EXPECT_TRUE(WaitForLog("script: picked js 1")) << Log();
+}
+
+TEST_F(PackageAppWindowTest, AProgressBarFillsAsFarAsItsProgress) {
+    Prepare("progress-view", {"Upload", "Advance"});
+    StartApp("progress-view");
+    const auto [x, y, w, h] = reference.found.at("Upload");
+    const int middle = y + h / 2;
+    const auto orange = [](uint8_t const* p) { return p[0] == 0xff && p[1] == 0x88 && p[2] == 0; };
+    const auto blue = [](uint8_t const* p) { return p[0] == 0 && p[1] == 0 && p[2] == 0xff; };
+    // A quarter: orange to a quarter of the way, blue from there.
+    Picture shown = WaitForPicture([&](Picture const& p) {
+        return orange(p.At(x + w / 8, middle)) && blue(p.At(x + w * 3 / 8, middle));
+    });
+    EXPECT_TRUE(orange(shown.At(x + w / 8, middle)) && blue(shown.At(x + w * 3 / 8, middle)));
+    Press("Advance");
+    shown = WaitForPicture([&](Picture const& p) {
+        return orange(p.At(x + w * 3 / 8, middle)) && blue(p.At(x + w * 5 / 8, middle));
+    });
+    EXPECT_TRUE(orange(shown.At(x + w * 3 / 8, middle)) && blue(shown.At(x + w * 5 / 8, middle)))
+        << "the bar did not advance to a half";
+}
+
+TEST_F(PackageAppWindowTest, ADateAndATimeArePickedWithTheMouseAndTheKeys) {
+    // Days and times as the app's own time zone and the machine's agree: UTC.
+    setenv("TZ", "UTC", 1);
+    PrepareWith("datetimepicker", "wait-find Day\nfind Day\npress Day\n"
+                                  "wait-find January 20, 2027\nfind January 20, 2027\n"
+                                  "find January 3, 2027\npress January 20, 2027\n"
+                                  "wait-find Value 2027-01-20T09:30:00.000Z\n"
+                                  "find 09:30\npress 09:30\nwait-find Later hour\n"
+                                  "find Later hour\nfind OK\n");
+    unsetenv("TZ");
+    StartApp("datetimepicker", {}, {"TZ=UTC"});
+    Press("Day");
+    // A day before the earliest allowed takes no click.
+    Press("January 3, 2027");
+    Press("January 20, 2027");
+    EXPECT_TRUE(WaitForLog("script: date 2027-01-20T09:30:00.000Z")) << Log();
+    // With the keys: a month on, two days on (past the latest, so Enter does nothing), two
+    // back, Enter.
+    display->Xdotool(
+        {"key", "Return", "Next", "Right", "Right", "Return", "Left", "Left", "Return"});
+    EXPECT_TRUE(WaitForLog("script: date 2027-02-20T09:30:00.000Z")) << Log();
+    EXPECT_THAT(Log(), testing::Not(testing::HasSubstr("script: date 2027-01-03")));
+    Press("09:30");
+    Press("Later hour");
+    Press("OK");
+    EXPECT_TRUE(WaitForLog("script: time 2027-02-20T10:30:00.000Z")) << Log();
+    // The minutes go in quarters of an hour.
+    display->Xdotool({"key", "Return", "Right", "Up", "Return"});
+    EXPECT_TRUE(WaitForLog("script: time 2027-02-20T10:45:00.000Z")) << Log();
 }
 
 } // namespace

@@ -33,6 +33,14 @@ std::shared_ptr<UIElement> Deepest(std::shared_ptr<UIElement> const& element, Po
 
 } // namespace
 
+void Window::LayOutIfPending() {
+    // Input that follows input (a click that opened a list, then a click on the list)
+    // finds the tree as the next frame will show it.
+    if (layoutPending_) {
+        UpdateLayout();
+    }
+}
+
 std::shared_ptr<UIElement> Window::HitTest(Point position) const {
     const auto overlays = Overlays();
     for (auto it = overlays.rbegin(); it != overlays.rend(); ++it) {
@@ -86,6 +94,7 @@ std::vector<std::shared_ptr<UIElement>> Window::Overlays() const {
 }
 
 void Window::PointerTapped(Point position) {
+    LayOutIfPending();
     const auto target = HitTest(position);
     KeepFocusWithin(target);
     TappedRoutedEventArgs args(position);
@@ -93,6 +102,7 @@ void Window::PointerTapped(Point position) {
 }
 
 void Window::PointerDoubleTapped(Point position) {
+    LayOutIfPending();
     const auto target = HitTest(position);
     KeepFocusWithin(target);
     DoubleTappedRoutedEventArgs args(position);
@@ -128,6 +138,7 @@ constexpr double clickSlack = 4;
 } // namespace
 
 void Window::PointerPressed(Point position) {
+    LayOutIfPending();
     pointer_ = position;
     capture_.reset();
     Drag drag;
@@ -157,6 +168,7 @@ void Window::RaiseOnCapture(UIElement::RoutedEvent<PointerRoutedEventArgs> UIEle
 }
 
 void Window::PointerMoved(Point position) {
+    LayOutIfPending();
     pointer_ = position;
     if (!drag_) {
         // An element that wants another shape under the pointer sets it as it hears the move.
@@ -188,6 +200,7 @@ void Window::PointerMoved(Point position) {
 }
 
 bool Window::PointerReleased(Point position) {
+    LayOutIfPending();
     PointerMoved(position);
     RaiseOnCapture(&UIElement::PointerReleased, position);
     capture_.reset();
@@ -203,6 +216,7 @@ bool Window::PointerReleased(Point position) {
 
 void Window::PointerWheelChanged(Point position, int32_t wheelDelta,
                                  VirtualKeyModifiers modifiers) {
+    LayOutIfPending();
     PointerRoutedEventArgs args(position, wheelDelta, modifiers);
     const auto hit = HitTest(position);
     Bubble(hit, &UIElement::PointerWheelChanged, args);

@@ -109,6 +109,8 @@ private:
     // Called by a control that took focus: the one that had it loses it.
     void FocusMoved(std::shared_ptr<Control> const& control);
     std::shared_ptr<ScrollViewer> KeyTarget() const;
+    // Runs the layout pass that is pending, if one is, before pointer input is routed.
+    void LayOutIfPending();
     // A tap at `target`: the focused control keeps focus only if it holds the target.
     void KeepFocusWithin(std::shared_ptr<UIElement> const& target);
     // The nearest scroll viewer at the point or above the element there.
