@@ -5,6 +5,7 @@
 #include "WindowTest.h"
 #include "local_server.h"
 
+#include <atomic>
 #include <fstream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -346,6 +347,63 @@ TEST_F(PackageAppWindowTest, ADateAndATimeArePickedWithTheMouseAndTheKeys) {
     // The minutes go in quarters of an hour.
     display->Xdotool({"key", "Return", "Right", "Up", "Return"});
     EXPECT_TRUE(WaitForLog("script: time 2027-02-20T10:45:00.000Z")) << Log();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PackagesWindowTest, BlobsAreWrittenStreamedFetchedAndUploaded) {
+    std::string big(200000, '\0');
+    for (size_t i = 0; i < big.size(); ++i) {
+        big[i] = char(i * 7);
+    }
+    std::atomic<bool> release = false;
+    test_net::LocalServer server([&](test_net::Exchange& e) {
+        auto const& target = e.request().target;
+        if (target == "/text") {
+            e.Respond(200, {{"Content-Type", "text/plain"}}, "served text");
+        } else if (target == "/json") {
+            e.Respond(200, {{"Content-Type", "application/json"}}, R"({"greeting":"hi"})");
+        } else if (target == "/binary") {
+            e.Respond(200, {{"Content-Type", "application/octet-stream"}},
+                      std::string("\0\1\2\3", 4));
+        } else if (target == "/big") {
+            e.Respond(200, {{"Content-Type", "application/octet-stream"}}, big);
+        } else if (target == "/form") {
+            // What arrived: the form's fields and the file's contents, in order.
+            auto const& body = e.request().body;
+            const bool field = body.find("name=\"note\"\r\n\r\na field\r\n") != std::string::npos;
+            const bool file =
+                body.find("filename=\"hello.txt\"\r\nContent-Type: text/plain\r\n\r\nhello, "
+                          "blob\r\n") != std::string::npos;
+            e.Respond(200, {{"Content-Type", "text/plain"}},
+                      std::string(field ? "field" : "no field") + " " +
+                          (file ? "file" : "no file"));
+        } else if (target == "/slow") {
+            while (!release) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            e.Respond(200, {}, "late");
+        }
+    });
+    StartApp("blob-util", {server.Url("")});
+    EXPECT_TRUE(WaitForLog("script: blob utf8=hello, blob")) << Log();
+    EXPECT_TRUE(WaitForLog("script: blob base64=aGVsbG8sIGJsb2I=")) << Log();
+    EXPECT_TRUE(WaitForLog("script: blob ascii=104,101,108,108,111")) << Log();
+    EXPECT_TRUE(WaitForLog("script: blob exists=true true false")) << Log();
+    EXPECT_TRUE(WaitForLog("script: blob stat=hello.txt 11 file")) << Log();
+    EXPECT_TRUE(WaitForLog("script: blob listed=hello.txt,moved.txt")) << Log();
+    EXPECT_TRUE(WaitForLog("script: blob sha256=" + Sha256("hello, blob"))) << Log();
+    EXPECT_TRUE(WaitForLog("script: blob again=EEXIST: ")) << Log();
+    EXPECT_TRUE(WaitForLog("script: blob streamed=one| tw|o")) << Log();
+    EXPECT_TRUE(WaitForLog("script: blob text=200 served text")) << Log();
+    EXPECT_TRUE(WaitForLog("script: blob json=hi")) << Log();
+    EXPECT_TRUE(WaitForLog("script: blob binary=AAECAw==")) << Log();
+    EXPECT_TRUE(WaitForLog("script: blob cached=true 200000 1")) << Log();
+    EXPECT_TRUE(WaitForLog("script: blob upload=field file")) << Log();
+    EXPECT_TRUE(WaitForLog("script: blob cancel=canceled")) << Log();
+    release = true;
 }
 
 } // namespace
