@@ -64,7 +64,8 @@ void DropDown::SetItems(JSValue const& items) {
 
 void DropDown::Open() {
     const auto window = OwnerWindow();
-    if (list_ || !Enabled || !window) {
+    // With no items there is nothing to choose from: the box stays as it is.
+    if (list_ || !Enabled || !window || items_.empty()) {
         return;
     }
     list_ = MakeLiveShared<package::Library, DropDownList>(get_weak<DropDown>());

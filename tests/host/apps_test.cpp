@@ -91,6 +91,12 @@ TEST(AppsTest, AppsWrittenForReactNativeRunAndAnswerTheUser) {
          "press Notice\nwait-find OK\nkey Escape\nwait-find Heard dismissed\n",
          // The window dimmed under the dialog.
          {"pixel 5 5 #999999"}},
+        // A Picker that is disabled, or has no items, opens nothing: the next key goes to
+        // the one that keeps focus.
+        {"picker",
+         {},
+         "wait-find Language\npress Language\nwait-find JavaScript\npress JavaScript\n"
+         "wait-find Chosen js\npress Fixed\npress Empty\nwait-idle\nfind Chosen js\n"},
         {"react",
          {},
          "wait-find Theme dark\nwait-find Caught broken child\nwait-find Loaded later\n"},

@@ -1,6 +1,6 @@
 // @react-native-picker/picker as its README uses it: a controlled Picker of languages with a
-// placeholder, one item in its own colour, and a second Picker that is disabled. Each
-// choice is printed as "picked VALUE INDEX".
+// placeholder, one item in its own colour, a second Picker that is disabled, and one with no
+// items. Each choice is printed as "picked VALUE INDEX".
 import React, {useState} from 'react';
 import {AppRegistry, Text, View} from 'react-native';
 import {Picker} from '@react-native-picker/picker';
@@ -27,6 +27,7 @@ function App() {
         <Picker.Item label="One" value="one" />
         <Picker.Item label="Two" value="two" />
       </Picker>
+      <Picker accessibilityLabel="Empty" placeholder="Nothing to choose" style={{width: 220}} />
     </View>
   );
 }
