@@ -2,6 +2,7 @@
 // benchmark's own, measured against whole reference processes in the same run.
 
 #include "bench_documents.h"
+#include "quillet_process.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -26,142 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-fs::path BinFolder() {
-    return fs::read_symlink("/proc/self/exe").parent_path();
-}
-
-// A copy of the application folder whose script is `bundle` (the benchmark's own unless
-// said otherwise).
-fs::path AppFolder(fs::path const& bundle = QUILLET_BENCH_BUNDLE) {
-    static std::map<fs::path, fs::path> folders;
-    if (auto found = folders.find(bundle); found != folders.end()) {
-        return found->second;
-    }
-    return folders[bundle] = [&] {
-        auto folder = fs::temp_directory_path() /
-                      ("quillet-bench-" + std::to_string(getpid()) + "-" + bundle.stem().string());
-        fs::create_directories(folder);
-        for (auto const& entry : fs::directory_iterator(BinFolder())) {
-            const auto name = entry.path().filename().string();
-            if (name == "quillet" || name == "script-supervisor" || name == "scriptHost.js" ||
-                name.ends_with(".so") || name.ends_with(".dll") || name.ends_with(".xaml") ||
-                name == "activation.manifest") {
-                fs::copy(entry.path(), folder / name, fs::copy_options::overwrite_existing);
-            }
-        }
-        fs::copy(BinFolder() / "Vellum", folder / "Vellum",
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        fs::copy_file(bundle, folder / "index.windows.bundle",
-                      fs::copy_options::overwrite_existing);
-        return folder;
-    }();
-}
-
-// One running process with its standard output and error read line by line.
-class Process {
-public:
-    explicit Process(std::vector<std::string> arguments) {
-        signal(SIGPIPE, SIG_IGN);
-        int in[2], out[2];
-        pipe2(in, O_CLOEXEC);
-        pipe2(out, O_CLOEXEC);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 2);
-        std::vector<char*> argv;
-        for (auto& argument : arguments) {
-            argv.push_back(argument.data());
-        }
-        argv.push_back(nullptr);
-        posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(in[0]);
-        close(out[1]);
-        input_ = in[1];
-        output_ = out[0];
-    }
-    ~Process() {
-        close(input_);
-        close(output_);
-        Wait();
-    }
-
-    // A process that has ended takes nothing more: the write fails (SIGPIPE is ignored).
-    void Say(std::string const& text) { (void)!write(input_, text.data(), text.size()); }
-
-    // Reads until a line matches; the match's first group, or "" at the end of output.
-    std::string WaitFor(std::regex const& pattern) {
-        for (;;) {
-            for (auto newline = pending_.find('\n'); newline != std::string::npos;
-                 newline = pending_.find('\n')) {
-                const std::string line = pending_.substr(0, newline);
-                pending_.erase(0, newline + 1);
-                std::smatch match;
-                if (std::regex_search(line, match, pattern)) {
-                    return match.size() > 1 ? match[1].str() : line;
-                }
-            }
-            char buffer[4096];
-            const ssize_t n = read(output_, buffer, sizeof buffer);
-            if (n <= 0) {
-                return {};
-            }
-            pending_.append(buffer, size_t(n));
-        }
-    }
-
-    int Wait() {
-        if (pid_ > 0) {
-            waitpid(pid_, nullptr, 0);
-            pid_ = -1;
-        }
-        return 0;
-    }
-
-    pid_t Pid() const { return pid_; }
-
-private:
-    pid_t pid_ = -1;
-    int input_ = -1;
-    int output_ = -1;
-    std::string pending_;
-};
-
-double SecondsToRun(std::vector<std::string> arguments) {
-    const auto start = Clock::now();
-    Process process(std::move(arguments));
-    process.WaitFor(std::regex("$^")); // to the end of its output
-    process.Wait();
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-uint64_t PeakResidentOf(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.starts_with("VmHWM:")) {
-            return std::stoull(line.substr(6)) * 1024;
-        }
-    }
-    return 0;
-}
-
-// Its children, theirs, and so on: the script's supervisor and the Node it starts.
-std::vector<pid_t> DescendantsOf(pid_t pid) {
-    std::vector<pid_t> descendants;
-    for (auto const& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task")) {
-        std::ifstream list(task.path() / "children");
-        for (pid_t child; list >> child;) {
-            descendants.push_back(child);
-            for (pid_t further : DescendantsOf(child)) {
-                descendants.push_back(further);
-            }
-        }
-    }
-    return descendants;
-}
+using namespace quillet_bench;
 
 fs::path const& FiftyTwoPages() {
     static const fs::path path = [] {
@@ -174,7 +40,7 @@ fs::path const& FiftyTwoPages() {
 }
 
 void BM_LaunchToFirstPage(benchmark::State& state) {
-    const auto quillet = (AppFolder() / "quillet").string();
+    const auto quillet = (AppFolder(QUILLET_BENCH_BUNDLE) / "quillet").string();
     const auto document = FiftyTwoPages().string();
     std::vector<double> ratios;
     for (auto _ : state) {
@@ -200,7 +66,7 @@ void BM_LaunchToFirstPage(benchmark::State& state) {
 BENCHMARK(BM_LaunchToFirstPage)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void BM_ScriptRoundTrip(benchmark::State& state) {
-    const auto quillet = (AppFolder() / "quillet").string();
+    const auto quillet = (AppFolder(QUILLET_BENCH_BUNDLE) / "quillet").string();
     const auto document = FiftyTwoPages().string();
     double median = 0;
     for (auto _ : state) {
@@ -218,7 +84,7 @@ void BM_ScriptRoundTrip(benchmark::State& state) {
 BENCHMARK(BM_ScriptRoundTrip)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_PeakMemoryWithLongDocument(benchmark::State& state) {
-    const auto quillet = (AppFolder() / "quillet").string();
+    const auto quillet = (AppFolder(QUILLET_BENCH_BUNDLE) / "quillet").string();
     double peakMB = 0;
     for (auto _ : state) {
         Process process(

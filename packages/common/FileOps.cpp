@@ -82,12 +82,14 @@ void WriteFully(int fd, std::string const& bytes, std::filesystem::path const& p
 }
 
 bool Inside(std::filesystem::path const& path, std::filesystem::path const& folder) {
-    auto p = path.lexically_normal().begin();
-    for (auto const& part : folder.lexically_normal()) {
+    const auto normalPath = path.lexically_normal();
+    const auto normalFolder = folder.lexically_normal();
+    auto p = normalPath.begin();
+    for (auto const& part : normalFolder) {
         if (part.empty()) {
             continue;
         }
-        if (p == path.lexically_normal().end() || *p != part) {
+        if (p == normalPath.end() || *p != part) {
             return false;
         }
         ++p;

@@ -86,8 +86,8 @@ ReactImage::ReactImage(react::ReactContext context) : context_(std::move(context
 
 ReactImage::~ReactImage() {
     auto store = detail::ImageStore::ForThisThread();
-    store->Forget(load_);
-    store->Forget(defaultLoad_);
+    store->Forget(source_.load);
+    store->Forget(default_.load);
 }
 
 void ReactImage::SetSource(JSValue const& sources) {
@@ -99,9 +99,9 @@ void ReactImage::SetSource(JSValue const& sources) {
         const double wanted = RenderSize().Width * RenderSize().Height;
         double best = -1;
         for (auto const& candidate : list) {
-            const double scale = std::max(1e-6, Member(candidate, "scale").AsDouble() > 0
-                                                    ? Member(candidate, "scale").AsDouble()
-                                                    : 1.0);
+            const double scale = Member(candidate, "scale").AsDouble() > 0
+                                     ? Member(candidate, "scale").AsDouble()
+                                     : 1.0;
             const double area = Member(candidate, "width").AsDouble() *
                                 Member(candidate, "height").AsDouble() * scale * scale;
             if (list.size() > 1 && area > 0 &&
@@ -113,26 +113,29 @@ void ReactImage::SetSource(JSValue const& sources) {
         }
     }
     const std::string uri = Member(chosen, "uri").AsString();
-    if (uri == uri_ && (loaded_ || load_ != 0)) {
+    if (uri == source_.uri && (source_.loaded || source_.load != 0)) {
         return;
     }
-    uri_ = uri;
-    Load(chosen, loaded_, load_, true);
+    source_.source = chosen;
+    source_.uri = uri;
+    Load(source_, true);
 }
 
 void ReactImage::SetDefaultSource(JSValue const& source) {
     const std::string uri = Member(source, "uri").AsString();
-    if (uri == defaultUri_) {
+    if (uri == default_.uri) {
         return;
     }
-    defaultUri_ = uri;
-    Load(source, defaultPixels_, defaultLoad_, false);
+    default_.source = source;
+    default_.uri = uri;
+    Load(default_, false);
 }
 
 void ReactImage::SetTintColor(std::optional<ui::Color> color) {
     if (color != tint_) {
         tint_ = color;
-        Refresh();
+        derivedFrom_ = nullptr;
+        InvalidateLayout();
     }
 }
 
@@ -140,53 +143,57 @@ void ReactImage::SetBlurRadius(double radius) {
     radius = std::isfinite(radius) ? std::clamp(radius, 0.0, 100.0) : 0;
     if (radius != blur_) {
         blur_ = radius;
-        Refresh();
+        derivedFrom_ = nullptr;
+        InvalidateLayout();
     }
 }
 
-std::shared_ptr<const imaging::PixelBuffer> ReactImage::Shown() const {
-    return shown_;
-}
-
-void ReactImage::Load(JSValue const& source, Pixels& into, uint64_t& load, bool tell) {
+void ReactImage::Load(Slot& slot, bool tell) {
     auto store = detail::ImageStore::ForThisThread();
-    store->Forget(load);
-    load = 0;
-    into = nullptr;
-    Refresh();
-    const std::string uri = Member(source, "uri").AsString();
-    if (uri.empty()) {
+    store->Forget(slot.load);
+    const bool again = !tell && slot.loaded;
+    slot.load = 0;
+    if (!again) {
+        slot.pixels.reset();
+        slot.held = nullptr;
+        slot.loaded = false;
+    }
+    InvalidateLayout();
+    if (slot.uri.empty()) {
         return;
     }
     detail::ImageRequest request;
-    request.uri = uri;
-    if (const auto method = Member(source, "method"); method.Type() == JSValueType::String) {
+    request.uri = slot.uri;
+    if (const auto method = Member(slot.source, "method"); method.Type() == JSValueType::String) {
         request.method = method.AsString();
     }
-    for (auto const& [name, value] : Member(source, "headers").AsObject()) {
+    for (auto const& [name, value] : Member(slot.source, "headers").AsObject()) {
         request.headers.push_back({name, value.AsString()});
     }
-    if (const auto body = Member(source, "body"); body.Type() == JSValueType::String) {
+    if (const auto body = Member(slot.source, "body"); body.Type() == JSValueType::String) {
         request.body = body.AsString();
     }
     if (tell) {
         Send(u"topLoadStart", {});
     }
     const std::weak_ptr<bool> alive = alive_;
-    // The members to fill are this image's own: the source's or the default's.
-    Pixels* target = &into;
-    uint64_t* loadOf = &load;
+    // The slot to fill is this image's own: the source's or the default's.
+    Slot* target = &slot;
     auto ended = std::make_shared<bool>(false);
     const uint64_t id = store->Load(
         std::move(request),
-        [this, alive, target, loadOf, tell, uri, ended](Pixels pixels, std::string const& error) {
+        [this, alive, target, tell, ended, uri = slot.uri](Pixels pixels,
+                                                           std::string const& error) {
             *ended = true;
             if (!alive.lock()) {
                 return;
             }
-            *loadOf = 0;
-            *target = pixels;
-            Refresh();
+            target->load = 0;
+            target->loaded = pixels != nullptr;
+            target->pixels = pixels;
+            // What the store could not keep, the image keeps.
+            target->held = pixels && !detail::ImageStore::ForThisThread()->Has(uri) ? pixels : nullptr;
+            InvalidateLayout();
             if (!tell) {
                 return;
             }
@@ -206,8 +213,31 @@ void ReactImage::Load(JSValue const& source, Pixels& into, uint64_t& load, bool 
         });
     // A kept image is there at once, its load over before it was numbered.
     if (!*ended) {
-        load = id;
+        slot.load = id;
     }
+}
+
+ReactImage::Pixels ReactImage::Current(Slot& slot) {
+    if (slot.held) {
+        return slot.held;
+    }
+    if (!slot.loaded) {
+        return nullptr;
+    }
+    auto store = detail::ImageStore::ForThisThread();
+    // Drawn now: the most recently used, the last to go.
+    if (auto kept = store->Find(slot.uri)) {
+        slot.pixels = kept;
+        return kept;
+    }
+    if (auto pixels = slot.pixels.lock()) {
+        return pixels;
+    }
+    // Let go while it was out of sight: loaded again, and shown once it is.
+    if (slot.load == 0) {
+        Load(slot, false);
+    }
+    return nullptr;
 }
 
 void ReactImage::Send(char16_t const* event, JSValueObject payload) {
@@ -219,24 +249,33 @@ void ReactImage::Send(char16_t const* event, JSValueObject payload) {
     });
 }
 
-void ReactImage::Refresh() {
-    Pixels shown = loaded_ ? loaded_ : defaultPixels_;
-    if (shown && tint_) {
-        shown = std::make_shared<const imaging::PixelBuffer>(Tinted(*shown, *tint_));
-    }
-    if (shown && blur_ > 0) {
-        shown = std::make_shared<const imaging::PixelBuffer>(Blurred(*shown, blur_));
-    }
-    shown_ = shown;
-    // Drawn again with the next frame; its size is the script's, so nothing moves.
-    InvalidateLayout();
-}
-
 void ReactImage::DrawInto(imaging::PixelBuffer& frame, imaging::PixelRect bounds,
                           imaging::PixelRect clip) const {
     Box.DrawInto(frame, bounds, clip);
     const auto area = imaging::Intersect(bounds, clip);
-    if (!shown_ || area.IsEmpty() || shown_->Width == 0 || shown_->Height == 0) {
+    if (area.IsEmpty()) {
+        return;
+    }
+    auto* self = const_cast<ReactImage*>(this);
+    Pixels shown = self->Current(self->source_);
+    if (!shown) {
+        shown = self->Current(self->default_);
+    }
+    if (shown && (tint_ || blur_ > 0)) {
+        if (derivedFrom_ != shown.get()) {
+            Pixels derived = shown;
+            if (tint_) {
+                derived = std::make_shared<const imaging::PixelBuffer>(Tinted(*derived, *tint_));
+            }
+            if (blur_ > 0) {
+                derived = std::make_shared<const imaging::PixelBuffer>(Blurred(*derived, blur_));
+            }
+            derived_ = derived;
+            derivedFrom_ = shown.get();
+        }
+        shown = derived_;
+    }
+    if (!shown || shown->Width == 0 || shown->Height == 0) {
         return;
     }
     // The image goes inside the border.
@@ -245,8 +284,8 @@ void ReactImage::DrawInto(imaging::PixelBuffer& frame, imaging::PixelRect bounds
     const double boxY = bounds.Y + border.Top;
     const double boxWidth = std::max(0.0, bounds.Width - border.Left - border.Right);
     const double boxHeight = std::max(0.0, bounds.Height - border.Top - border.Bottom);
-    const double width = shown_->Width;
-    const double height = shown_->Height;
+    const double width = shown->Width;
+    const double height = shown->Height;
     std::vector<imaging::PixelRect> places;
     auto centred = [&](double scale) {
         places.push_back(Snap(boxX + (boxWidth - width * scale) / 2,
@@ -284,7 +323,7 @@ void ReactImage::DrawInto(imaging::PixelBuffer& frame, imaging::PixelRect bounds
                          radii.BottomLeft.X > 0;
     if (!rounded) {
         for (auto const& place : places) {
-            imaging::DrawScaled(*shown_, place, inside, frame);
+            imaging::DrawScaled(*shown, place, inside, frame);
         }
         return;
     }
@@ -298,7 +337,7 @@ void ReactImage::DrawInto(imaging::PixelBuffer& frame, imaging::PixelRect bounds
     for (auto place : places) {
         place.X -= inside.X;
         place.Y -= inside.Y;
-        imaging::DrawScaled(*shown_, place, whole, layer);
+        imaging::DrawScaled(*shown, place, whole, layer);
     }
     Box.CutToShape(layer, inside, bounds);
     for (uint32_t row = 0; row < layer.Height; ++row) {

@@ -59,10 +59,8 @@ std::shared_ptr<ImageStore> ImageStore::ForThisThread() {
 
 uint64_t ImageStore::Load(ImageRequest request, Done done, Progress progress) {
     const uint64_t id = ++lastId_;
-    if (const auto found = index_.find(request.uri); found != index_.end()) {
-        // Now the most recently used.
-        kept_.splice(kept_.begin(), kept_, found->second);
-        done(found->second->pixels, {});
+    if (auto kept = Find(request.uri)) {
+        done(kept, {});
         return id;
     }
     auto& waiters = loading_[request.uri];
@@ -71,6 +69,15 @@ uint64_t ImageStore::Load(ImageRequest request, Done done, Progress progress) {
         Start(request);
     }
     return id;
+}
+
+ImageStore::Pixels ImageStore::Find(std::string const& uri) {
+    const auto found = index_.find(uri);
+    if (found == index_.end()) {
+        return nullptr;
+    }
+    kept_.splice(kept_.begin(), kept_, found->second);
+    return found->second->pixels;
 }
 
 void ImageStore::Forget(uint64_t load) {

@@ -24,8 +24,8 @@ struct ImageRequest {
     std::string uri;
     // For http and https.
     std::string method = "GET";
-    std::vector<net::Header> headers;
-    std::string body;
+    std::vector<net::Header> headers = {};
+    std::string body = {};
 };
 
 class ImageStore : public std::enable_shared_from_this<ImageStore> {
@@ -51,6 +51,8 @@ public:
 
     // Whether the address's pixels are kept.
     bool Has(std::string const& uri) const { return index_.contains(uri); }
+    // The kept pixels of the address, now the most recently used; null when not kept.
+    Pixels Find(std::string const& uri);
     size_t UsedBytes() const { return used_; }
     size_t BudgetBytes() const { return budget_; }
 

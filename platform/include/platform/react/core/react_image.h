@@ -8,6 +8,11 @@
 // colour paints every pixel it covers, a blur radius softens it. The default source shows
 // until the source has loaded. Loading tells the script: "topLoadStart", "topProgress",
 // then "topLoad" with the image's size or "topError" with the reason, then "topLoadEnd".
+//
+// The decoded pixels belong to the thread's image store, within its memory budget: an
+// image that has not been drawn for a while may lose them to others, and loads them again
+// (silently) when it is drawn next. Only pixels too large for the store, and a tinted or
+// blurred copy, are the image's own.
 
 #include "platform/imaging/pixel_buffer.h"
 #include "platform/react/core/box_look.h"
@@ -40,30 +45,37 @@ public:
     void SetTintColor(std::optional<ui::Color> color);
     void SetBlurRadius(double radius);
 
-    // The pixels shown now, if any (tint and blur applied).
-    std::shared_ptr<const imaging::PixelBuffer> Shown() const;
-
     void DrawInto(imaging::PixelBuffer& frame, imaging::PixelRect bounds,
                   imaging::PixelRect clip) const override;
 
 private:
     using Pixels = std::shared_ptr<const imaging::PixelBuffer>;
 
-    // Loads `uri` (with the source's request details) into `into`, telling the script when
-    // `tell` is set; the load in flight for it is forgotten.
-    void Load(JSValue const& source, Pixels& into, uint64_t& load, bool tell);
+    // The source's, or the default source's.
+    struct Slot {
+        // What to ask the store for, again if need be.
+        JSValue source;
+        std::string uri;
+        std::weak_ptr<const imaging::PixelBuffer> pixels;
+        // Pixels the store could not keep.
+        Pixels held;
+        uint64_t load = 0;
+        bool loaded = false;
+    };
+
+    // Loads the slot's source; `tell` sends the script the load's events. The load in
+    // flight for the slot is forgotten.
+    void Load(Slot& slot, bool tell);
+    // The slot's pixels now: from the store, or loaded again when the store let them go.
+    Pixels Current(Slot& slot);
     void Send(char16_t const* event, JSValueObject payload);
-    // The shown pixels worked out again from the loaded ones.
-    void Refresh();
 
     react::ReactContext context_;
-    std::string uri_;
-    std::string defaultUri_;
-    Pixels loaded_;
-    Pixels defaultPixels_;
-    Pixels shown_;
-    uint64_t load_ = 0;
-    uint64_t defaultLoad_ = 0;
+    Slot source_;
+    Slot default_;
+    // The tinted or blurred copy, and the pixels it was made from.
+    mutable Pixels derived_;
+    mutable imaging::PixelBuffer const* derivedFrom_ = nullptr;
     std::optional<ui::Color> tint_;
     double blur_ = 0;
     // Whether this image still stands: loads that end after it are ignored.
