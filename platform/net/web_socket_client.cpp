@@ -402,7 +402,8 @@ private:
         FrameReader reader(kLargestMessage);
         reader.Add(leftover);
         std::string error;
-        std::optional<Opcode> fragmented;
+        // The kind of the message whose frames are arriving (Continuation: none).
+        Opcode fragmented = Opcode::Continuation;
         std::string message;
         bool closeSent = false;
         Clock::time_point closeDeadline = Clock::time_point::max();
@@ -433,7 +434,7 @@ private:
                 switch (frame->opcode) {
                 case Opcode::Text:
                 case Opcode::Binary:
-                    if (fragmented) {
+                    if (fragmented != Opcode::Continuation) {
                         return ProtocolError("the server began a message inside another");
                     }
                     if (!frame->fin) {
@@ -444,7 +445,7 @@ private:
                     Deliver(std::move(frame->payload), frame->opcode == Opcode::Binary);
                     break;
                 case Opcode::Continuation:
-                    if (!fragmented) {
+                    if (fragmented == Opcode::Continuation) {
                         return ProtocolError("the server continued a message it had not begun");
                     }
                     if (message.size() + frame->payload.size() > kLargestMessage) {
@@ -452,8 +453,8 @@ private:
                     }
                     message += frame->payload;
                     if (frame->fin) {
-                        Deliver(std::exchange(message, {}), *fragmented == Opcode::Binary);
-                        fragmented.reset();
+                        Deliver(std::exchange(message, {}), fragmented == Opcode::Binary);
+                        fragmented = Opcode::Continuation;
                     }
                     break;
                 case Opcode::Ping:

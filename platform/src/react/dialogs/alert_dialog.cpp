@@ -93,7 +93,9 @@ AlertDialog::AlertDialog(AlertContent content, Answer answer)
     : content_(std::move(content)), answer_(std::move(answer)), text_(content_.defaultValue) {
     if (content_.buttons.empty()) {
         content_.buttons.push_back({"0", "OK", AlertContent::Style::Default});
-        content_.preferredKey = "0";
+        // Copied from the button, not from a literal: GCC 12 at -O3 falsely warns that a
+        // literal assigned here may overlap.
+        content_.preferredKey = content_.buttons.back().key;
     }
     AutomationName(to_hstring(content_.title));
 }
