@@ -3,6 +3,11 @@
 // the module's own thread, one after another in the order the script made them, and
 // answers the script's callback with its errors ({message, key}) and its result. A key or a
 // value that is not a string is refused, whatever the script sent.
+//
+// Changes asked one after another, with nothing else asked between them, are written in
+// one transaction while the thread is busy with what came before: each keeps its own all
+// or nothing, and each is answered once the whole is committed. An app that sets many keys
+// without waiting pays for a few commits instead of one a key.
 
 #include "PackageLibrary.h"
 #include "SerialWorker.h"
@@ -11,7 +16,10 @@
 #include "platform/react/react_module_builder.h"
 #include "platform/storage/application_data.h"
 
+#include <algorithm>
+#include <functional>
 #include <memory>
+#include <mutex>
 
 using namespace platform;
 using namespace platform::react;
@@ -59,6 +67,8 @@ std::optional<StorageError> PairsOf(JSValue const& given, Pairs& pairs) {
     return std::nullopt;
 }
 
+using Change = std::function<void(StorageDatabase&)>;
+
 // What the worker thread keeps: the database, opened on the first call.
 struct Store {
     std::unique_ptr<StorageDatabase> database;
@@ -87,6 +97,53 @@ struct Store {
             return error;
         }
     }
+
+    // Each change's error, all of them written in one transaction.
+    std::vector<std::optional<StorageError>> WithAll(std::vector<Change> const& changes) {
+        std::vector<std::optional<StorageError>> errors(changes.size());
+        auto whole = With([&](StorageDatabase& db) {
+            db.Together([&] {
+                for (size_t i = 0; i < changes.size(); ++i) {
+                    try {
+                        changes[i](db);
+                    } catch (StorageError const& error) {
+                        errors[i] = error;
+                    }
+                }
+            });
+        });
+        if (whole) {
+            std::fill(errors.begin(), errors.end(), whole);
+        }
+        return errors;
+    }
+};
+
+// Changes that will be written together. The UI thread adds to it until the worker takes
+// it; what the worker took is answered through `answers`, which only the UI thread touches.
+class ChangeBatch {
+public:
+    // False once the worker has taken the batch.
+    bool Add(Change change) {
+        std::lock_guard lock(mutex_);
+        if (taken_) {
+            return false;
+        }
+        changes_.push_back(std::move(change));
+        return true;
+    }
+    std::vector<Change> Take() {
+        std::lock_guard lock(mutex_);
+        taken_ = true;
+        return std::move(changes_);
+    }
+
+    std::vector<MethodResultCallback> answers;
+
+private:
+    std::mutex mutex_;
+    std::vector<Change> changes_;
+    bool taken_ = false;
 };
 
 class AsyncStorage final : public Object, package::LibraryObject {
@@ -97,7 +154,7 @@ public:
             if (auto error = KeysOf(a.at(0), keys)) {
                 return done({ErrorsOf(error), nullptr});
             }
-            worker_.Run(
+            Queue(
                 [store = store_, keys] {
                     std::vector<std::optional<std::string>> values;
                     auto error = store->With([&](StorageDatabase& db) { values = db.Get(keys); });
@@ -140,7 +197,7 @@ public:
             Answer([keys](StorageDatabase& db) { db.Remove(keys); }, done);
         });
         Add(builder, u"getAllKeys", [this](JSValueArray const&, MethodResultCallback done) {
-            worker_.Run(
+            Queue(
                 [store = store_] {
                     std::vector<std::string> keys;
                     auto error = store->With([&](StorageDatabase& db) { keys = db.Keys(); });
@@ -153,11 +210,10 @@ public:
                 });
         });
         Add(builder, u"clear", [this](JSValueArray const&, MethodResultCallback done) {
-            worker_.Run(
-                [store = store_] { return store->With([](StorageDatabase& db) { db.Clear(); }); },
-                [done](std::optional<StorageError> error) {
-                    done({error ? ErrorsOf(error).AsArray()[0] : JSValue()});
-                });
+            Queue([store = store_] { return store->With([](StorageDatabase& db) { db.Clear(); }); },
+                  [done](std::optional<StorageError> error) {
+                      done({error ? ErrorsOf(error).AsArray()[0] : JSValue()});
+                  });
         });
     }
 
@@ -175,16 +231,34 @@ private:
             });
     }
 
-    // Runs a change on the store and answers with its errors alone.
-    template <typename Change>
+    // Runs a change on the store and answers with its errors alone, joining the changes
+    // asked just before it when the worker has not taken them yet.
     void Answer(Change change, MethodResultCallback done) {
-        worker_.Run([store = store_, change] { return store->With(change); },
-                    [done](std::optional<StorageError> error) { done({ErrorsOf(error)}); });
+        if (!open_ || !open_->Add(change)) {
+            open_ = std::make_shared<ChangeBatch>();
+            open_->Add(std::move(change));
+            worker_.Run([store = store_, batch = open_] { return store->WithAll(batch->Take()); },
+                        [batch = open_](std::vector<std::optional<StorageError>> errors) {
+                            for (size_t i = 0; i < errors.size(); ++i) {
+                                batch->answers[i]({ErrorsOf(errors[i])});
+                            }
+                        });
+        }
+        open_->answers.push_back(std::move(done));
+    }
+
+    // Anything else runs in its turn: the changes asked after it wait for it.
+    template <typename Work, typename Answer>
+    void Queue(Work work, Answer answer) {
+        open_.reset();
+        worker_.Run(std::move(work), std::move(answer));
     }
 
     // Declared before the worker, so that it outlives the worker's thread.
     std::shared_ptr<Store> store_ = platform::MakeLiveShared<package::Library, Store>();
     package::SerialWorker worker_;
+    // The batch changes join, UI thread only.
+    std::shared_ptr<ChangeBatch> open_;
 };
 
 } // namespace

@@ -99,6 +99,20 @@ void StorageDatabase::Execute(char const* sql) {
 
 template <typename Steps>
 void StorageDatabase::InTransaction(Steps steps) {
+    if (sqlite3_get_autocommit(db_) == 0) {
+        Execute("SAVEPOINT operation");
+        try {
+            steps();
+            Execute("RELEASE operation");
+        } catch (...) {
+            sqlite3_exec(db_, "ROLLBACK TO operation; RELEASE operation", nullptr, nullptr,
+                         nullptr);
+            throw;
+        }
+        return;
+    }
+    // Writing from the start: a read lock later raised to a write lock could fail at once
+    // where another process holds the store, rather than wait its turn.
     Execute("BEGIN IMMEDIATE");
     try {
         steps();
@@ -107,6 +121,10 @@ void StorageDatabase::InTransaction(Steps steps) {
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
     }
+}
+
+void StorageDatabase::Together(std::function<void()> const& steps) {
+    InTransaction(steps);
 }
 
 std::vector<std::optional<std::string>> StorageDatabase::Get(std::vector<std::string> const& keys) {

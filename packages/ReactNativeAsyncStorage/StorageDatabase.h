@@ -1,10 +1,11 @@
 #pragma once
 // The application's key-value store: one SQLite database in its data folder, a table of
-// keys and their texts. Each operation is one transaction, so a crash mid-write leaves every
+// keys and their texts. Each operation is all or nothing, so a crash mid-write leaves every
 // key as it was before or after it, never in between (the database's write-ahead log).
 // Used from one thread at a time.
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -41,9 +42,15 @@ public:
     std::vector<std::string> Keys();
     void Clear();
 
+    // Runs `steps` in one transaction, committed when they return and rolled back when they
+    // throw. The operations within keep their own all or nothing: one that fails leaves
+    // the others' changes to commit.
+    void Together(std::function<void()> const& steps);
+
 private:
     void Execute(char const* sql);
-    // Runs `steps` in one transaction, rolled back when it throws.
+    // Runs `steps` in a transaction of their own, or within the one under way as a
+    // savepoint; rolled back when they throw.
     template <typename Steps>
     void InTransaction(Steps steps);
 

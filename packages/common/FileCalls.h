@@ -36,7 +36,9 @@ void SettleOnWorker(SerialWorker& worker, Work work, platform::react::MethodResu
             if (result.error) {
                 reject(platform::react::RejectWith(result.error->message, result.error->code));
             } else {
-                resolve({std::move(result.value)});
+                platform::react::JSValueArray values;
+                values.push_back(std::move(result.value));
+                resolve(std::move(values));
             }
         });
 }

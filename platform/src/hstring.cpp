@@ -99,6 +99,13 @@ std::u32string to_u32string(std::string_view utf8) {
     return out;
 }
 
+std::string to_valid_utf8(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    DecodeUtf8(utf8, [&out](char32_t cp) { append_utf8(out, cp); });
+    return out;
+}
+
 std::string to_string(std::u32string_view utf32) {
     std::string out;
     out.reserve(utf32.size());

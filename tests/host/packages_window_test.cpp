@@ -179,7 +179,7 @@ TEST_F(PackageAppWindowTest, StoredValuesMergeListAndSurviveARestart) {
     // its own: the window's first run is the second.
     setenv("XDG_DATA_HOME", (home / "reference").c_str(), 1);
     Prepare("async-storage",
-            {"Merge", "Many", "Keys", "Bad value", "Clear", "Write many", "Count"});
+            {"Merge", "Many", "Keys", "Bad value", "Together", "Clear", "Write many", "Count"});
     unsetenv("XDG_DATA_HOME");
     StartApp("async-storage");
     EXPECT_TRUE(WaitForLog("script: storage visits=1")) << Log();
@@ -199,6 +199,10 @@ TEST_F(PackageAppWindowTest, StoredValuesMergeListAndSurviveARestart) {
     EXPECT_TRUE(WaitForLog("script: storage visits=2")) << Log();
     Press("Keys");
     EXPECT_TRUE(WaitForLog("script: storage keys=a,b,profile,visits")) << Log();
+    Press("Together");
+    EXPECT_TRUE(WaitForLog("script: storage together=between:1 last:2 merge:the value stored for "
+                           "'plain' is no JSON object after:ok"))
+        << Log();
     Press("Clear");
     EXPECT_TRUE(WaitForLog("script: storage keys=(none)")) << Log();
 

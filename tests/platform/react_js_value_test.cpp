@@ -330,6 +330,39 @@ TEST(JSValue, JsonNestedPastTheLimitIsRefusedWithoutRecursing) {
     }
 }
 
+TEST(JSValue, JsonTextOfEachKind) {
+    const struct {
+        JSValue value;
+        std::string json;
+    } cases[] = {
+        {JSValue(), "null"},
+        {JSValueObject{{"b", false}, {"a", true}}, R"({"a":true,"b":false})"},
+        {JSValueArray{int64_t{-7}, JSValueArray{}, JSValueObject{}}, "[-7,[],{}]"},
+        {100.0, "100.0"},
+        {0.1, "0.1"},
+        {-2.5e-300, "-2.5e-300"},
+        {JSValueArray{NaN, Inf, -Inf}, "[null,null,null]"},
+        {"quote \" slash \\ / tab \t line \n\r\b\f",
+         R"("quote \" slash \\ / tab \t line \n\r\b\f")"},
+        {std::string("nul \0 unit \x1f del \x7f", 18), "\"nul \\u0000 unit \\u001f del \x7f\""},
+        {"Dvo\xC5\x99\xC3\xA1k \xF0\x9F\x8E\xBB", "\"Dvo\xC5\x99\xC3\xA1k \xF0\x9F\x8E\xBB\""},
+        // Broken UTF-8, in a value and in a name, each broken sequence one U+FFFD.
+        {JSValueObject{{"k\xFF", "a\xE2\x82z\xC3"}},
+         "{\"k\xEF\xBF\xBD\":\"a\xEF\xBF\xBDz\xEF\xBF\xBD\"}"},
+    };
+    for (auto const& c : cases) {
+        EXPECT_EQ(ToJson(c.value), c.json);
+    }
+}
+
+TEST(JSValue, JsonRoundTripsWhatItCanHold) {
+    // JSON has no NaN or infinities; they come back as null.
+    auto expected = Everything().AsObject();
+    expected["nested"] =
+        JSValueObject{{"empty", JSValueObject{}}, {"nan", nullptr}, {"inf", nullptr}};
+    EXPECT_EQ(ParseJson(ToJson(Everything())), JSValue(std::move(expected)));
+}
+
 TEST(JSValue, InvalidUtf16FromAReaderBecomesReplacementCharacter) {
     StringMembersReader reader({{u"k\xD800", u"\xDC00v"}, {u"ok", u"a\xD83D"}});
     EXPECT_EQ(JSValue::ReadFrom(reader), JSValue(JSValueObject{

@@ -15,5 +15,7 @@ std::string to_string(std::u16string_view utf16);
 // past U+10FFFF becomes U+FFFD on the way back.
 std::u32string to_u32string(std::string_view utf8);
 std::string to_string(std::u32string_view utf32);
+// The same UTF-8 where it is valid, each broken sequence replaced by U+FFFD.
+std::string to_valid_utf8(std::string_view utf8);
 
 } // namespace platform

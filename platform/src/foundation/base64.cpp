@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace platform {
 
@@ -18,29 +19,37 @@ constexpr std::array<int8_t, 256> DecodingTable() {
     return table;
 }
 
+// Every twelve bits as their two characters: a file read as base64 is encoded at half
+// the lookups.
+constexpr auto kPairs = [] {
+    std::array<std::array<char, 2>, 4096> pairs{};
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        pairs[i] = {kAlphabet[i >> 6], kAlphabet[i & 63]};
+    }
+    return pairs;
+}();
+
 } // namespace
 
 std::string Base64Encode(std::string_view bytes) {
-    std::string text;
-    text.reserve((bytes.size() + 2) / 3 * 4);
+    std::string text((bytes.size() + 2) / 3 * 4, '\0');
+    const auto* in = reinterpret_cast<const uint8_t*>(bytes.data());
+    char* out = text.data();
     size_t i = 0;
-    for (; i + 3 <= bytes.size(); i += 3) {
-        const uint32_t group = (uint32_t(uint8_t(bytes[i])) << 16) |
-                               (uint32_t(uint8_t(bytes[i + 1])) << 8) | uint8_t(bytes[i + 2]);
-        text.push_back(kAlphabet[(group >> 18) & 63]);
-        text.push_back(kAlphabet[(group >> 12) & 63]);
-        text.push_back(kAlphabet[(group >> 6) & 63]);
-        text.push_back(kAlphabet[group & 63]);
+    for (; i + 3 <= bytes.size(); i += 3, out += 4) {
+        const uint32_t group = (uint32_t(in[i]) << 16) | (uint32_t(in[i + 1]) << 8) | in[i + 2];
+        std::memcpy(out, kPairs[group >> 12].data(), 2);
+        std::memcpy(out + 2, kPairs[group & 0xFFF].data(), 2);
     }
     if (const size_t rest = bytes.size() - i; rest > 0) {
-        uint32_t group = uint32_t(uint8_t(bytes[i])) << 16;
+        uint32_t group = uint32_t(in[i]) << 16;
         if (rest == 2) {
-            group |= uint32_t(uint8_t(bytes[i + 1])) << 8;
+            group |= uint32_t(in[i + 1]) << 8;
         }
-        text.push_back(kAlphabet[(group >> 18) & 63]);
-        text.push_back(kAlphabet[(group >> 12) & 63]);
-        text.push_back(rest == 2 ? kAlphabet[(group >> 6) & 63] : '=');
-        text.push_back('=');
+        out[0] = kAlphabet[(group >> 18) & 63];
+        out[1] = kAlphabet[(group >> 12) & 63];
+        out[2] = rest == 2 ? kAlphabet[(group >> 6) & 63] : '=';
+        out[3] = '=';
     }
     return text;
 }

@@ -1,7 +1,7 @@
 // @react-native-async-storage/async-storage as its README uses it: a visit counter that
 // survives a restart, a merged profile, several keys at once, the keys listed, a value
-// that is not a string refused, and everything cleared. Each result is shown and printed
-// as "storage WHAT=RESULT".
+// that is not a string refused, calls made without waiting, and everything cleared. Each
+// result is shown and printed as "storage WHAT=RESULT".
 import React, {useEffect, useState} from 'react';
 import {AppRegistry, Button, ScrollView, Text} from 'react-native';
 import AsyncStorage from '@react-native-async-storage/async-storage';
@@ -45,6 +45,27 @@ function App() {
     await AsyncStorage.multiSet(pairs);
     note('written', pairs.length);
   };
+  // Asked at once behind a long write, so that the changes are written together: each
+  // still sees what was asked before it and nothing after, and a merge that fails takes
+  // nothing else with it.
+  const together = async () => {
+    const asked = [
+      AsyncStorage.multiSet(Array.from({length: 5000}, (_, i) => [`busy-${i}`, 'x'])),
+      AsyncStorage.setItem('order', '1'),
+      AsyncStorage.setItem('plain', 'text'),
+      AsyncStorage.getItem('order'),
+      AsyncStorage.setItem('order', '2'),
+      AsyncStorage.mergeItem('plain', JSON.stringify({a: 1})).then(
+        () => 'merged',
+        (error) => error.message,
+      ),
+      AsyncStorage.setItem('after', 'ok'),
+      AsyncStorage.getItem('order'),
+      AsyncStorage.getItem('after'),
+    ];
+    const [, , , between, , merge, , last, after] = await Promise.all(asked);
+    note('together', `between:${between} last:${last} merge:${merge} after:${after}`);
+  };
   const count = async () => note('count', (await AsyncStorage.getAllKeys()).length);
   const clear = async () => {
     await AsyncStorage.clear();
@@ -56,6 +77,7 @@ function App() {
       <Button title="Many" onPress={many} />
       <Button title="Keys" onPress={keys} />
       <Button title="Bad value" onPress={bad} />
+      <Button title="Together" onPress={together} />
       <Button title="Clear" onPress={clear} />
       <Button title="Write many" onPress={writeMany} />
       <Button title="Count" onPress={count} />

@@ -58,8 +58,17 @@ ScriptFailure FailureOf(JSValue const& value) {
     return {text("message"), text("stack"), text("componentStack")};
 }
 
-std::string Line(JSValueArray message) {
-    return ToJson(JSValue(std::move(message)));
+// The items are moved in, not copied as a braced list would: a reply can hold a whole
+// file.
+template <typename... Items>
+std::string Line(Items&&... items) {
+    JSValueArray message;
+    message.reserve(sizeof...(items));
+    (message.emplace_back(std::forward<Items>(items)), ...);
+    auto line = ToJson(JSValue(std::move(message)));
+    // Room for the newline that ends it on the pipe.
+    line.reserve(line.size() + 1);
+    return line;
 }
 
 } // namespace
@@ -101,23 +110,23 @@ FromScript ParseFromScript(std::string_view line) {
 }
 
 std::string StartMessage(JSValue const& remoteModuleConfig) {
-    return Line({"start", JSValueObject{{"remoteModuleConfig", remoteModuleConfig}}});
+    return Line("start", JSValueObject{{"remoteModuleConfig", remoteModuleConfig}});
 }
 
 std::string CallMessage(std::string_view module, std::string_view method, JSValueArray arguments) {
-    return Line({"call", module, method, JSValue(std::move(arguments))});
+    return Line("call", module, method, std::move(arguments));
 }
 
 std::string InvokeMessage(int64_t callback, JSValueArray arguments) {
-    return Line({"invoke", callback, JSValue(std::move(arguments))});
+    return Line("invoke", callback, std::move(arguments));
 }
 
 std::string ReplyMessage(JSValue const& value) {
-    return Line({"reply", value});
+    return Line("reply", value);
 }
 
 std::string RejectMessage(std::string_view message) {
-    return Line({"reject", message});
+    return Line("reject", message);
 }
 
 } // namespace platform::react::detail

@@ -55,10 +55,18 @@ struct Pipe {
     int write = -1;
 };
 
-Pipe MakePipe() {
+// The bridge's pipes are widened as far as an unprivileged process may: a message holding
+// a file's worth of text then crosses in a few turns of each side instead of hundreds.
+// Where the system refuses, the pipe keeps its default size.
+constexpr int kBridgePipeBytes = 1 << 20;
+
+Pipe MakePipe(bool bridge = false) {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) {
         throw hresult_error(make_hresult(0x80070000u | uint32_t(errno)));
+    }
+    if (bridge) {
+        ::fcntl(fds[1], F_SETPIPE_SZ, kBridgePipeBytes);
     }
     return {fds[0], fds[1]};
 }
@@ -131,8 +139,8 @@ NodeTransport::NodeTransport(std::vector<std::string> const& nodeArguments, Scri
     // A script that has gone must not take quillet with it when quillet writes to it.
     std::signal(SIGPIPE, SIG_IGN);
 
-    const Pipe toScript = MakePipe();
-    const Pipe fromScript = MakePipe();
+    const Pipe toScript = MakePipe(true);
+    const Pipe fromScript = MakePipe(true);
     const Pipe out = MakePipe();
     const Pipe err = MakePipe();
 
