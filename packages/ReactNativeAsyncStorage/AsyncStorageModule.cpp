@@ -26,6 +26,7 @@ using namespace platform::react;
 using async_storage::Pairs;
 using async_storage::StorageDatabase;
 using async_storage::StorageError;
+using async_storage::TransactionLost;
 
 namespace {
 
@@ -95,6 +96,8 @@ struct Store {
             return std::nullopt;
         } catch (StorageError const& error) {
             return error;
+        } catch (std::exception const& error) {
+            return StorageError{std::string("the store failed: ") + error.what()};
         }
     }
 
@@ -106,6 +109,8 @@ struct Store {
                 for (size_t i = 0; i < changes.size(); ++i) {
                     try {
                         changes[i](db);
+                    } catch (TransactionLost const&) {
+                        throw;
                     } catch (StorageError const& error) {
                         errors[i] = error;
                     }
@@ -121,10 +126,10 @@ struct Store {
 
 // Changes that will be written together. The UI thread adds to it until the worker takes
 // it; what the worker took is answered through `answers`, which only the UI thread touches.
-class ChangeBatch {
+class ChangeBatch : package::LibraryObject {
 public:
-    // False once the worker has taken the batch.
-    bool Add(Change change) {
+    // False, leaving `change` as it was, once the worker has taken the batch.
+    bool Add(Change& change) {
         std::lock_guard lock(mutex_);
         if (taken_) {
             return false;
@@ -235,8 +240,8 @@ private:
     // asked just before it when the worker has not taken them yet.
     void Answer(Change change, MethodResultCallback done) {
         if (!open_ || !open_->Add(change)) {
-            open_ = std::make_shared<ChangeBatch>();
-            open_->Add(std::move(change));
+            open_ = platform::MakeLiveShared<package::Library, ChangeBatch>();
+            open_->Add(change);
             worker_.Run([store = store_, batch = open_] { return store->WithAll(batch->Take()); },
                         [batch = open_](std::vector<std::optional<StorageError>> errors) {
                             for (size_t i = 0; i < errors.size(); ++i) {

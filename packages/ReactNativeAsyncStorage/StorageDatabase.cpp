@@ -99,11 +99,20 @@ void StorageDatabase::Execute(char const* sql) {
 
 template <typename Steps>
 void StorageDatabase::InTransaction(Steps steps) {
-    if (sqlite3_get_autocommit(db_) == 0) {
+    if (together_) {
         Execute("SAVEPOINT operation");
         try {
             steps();
             Execute("RELEASE operation");
+        } catch (StorageError const& error) {
+            sqlite3_exec(db_, "ROLLBACK TO operation; RELEASE operation", nullptr, nullptr,
+                         nullptr);
+            // Some failures end the whole transaction, savepoints and all; what would
+            // follow must not be written on its own.
+            if (sqlite3_get_autocommit(db_) != 0) {
+                throw TransactionLost{error};
+            }
+            throw;
         } catch (...) {
             sqlite3_exec(db_, "ROLLBACK TO operation; RELEASE operation", nullptr, nullptr,
                          nullptr);
@@ -124,7 +133,16 @@ void StorageDatabase::InTransaction(Steps steps) {
 }
 
 void StorageDatabase::Together(std::function<void()> const& steps) {
-    InTransaction(steps);
+    InTransaction([&] {
+        together_ = true;
+        try {
+            steps();
+        } catch (...) {
+            together_ = false;
+            throw;
+        }
+        together_ = false;
+    });
 }
 
 std::vector<std::optional<std::string>> StorageDatabase::Get(std::vector<std::string> const& keys) {

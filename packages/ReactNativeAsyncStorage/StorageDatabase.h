@@ -23,6 +23,10 @@ struct StorageError {
     std::optional<std::string> key = {};
 };
 
+// An operation within Together whose failure made the database give up the whole
+// transaction (a full disk, a failed read): nothing of it is written.
+struct TransactionLost : StorageError {};
+
 class StorageDatabase {
 public:
     // Opens (and makes) the database; fails with a StorageError that says why.
@@ -44,7 +48,7 @@ public:
 
     // Runs `steps` in one transaction, committed when they return and rolled back when they
     // throw. The operations within keep their own all or nothing: one that fails leaves
-    // the others' changes to commit.
+    // the others' changes to commit, unless it throws TransactionLost.
     void Together(std::function<void()> const& steps);
 
 private:
@@ -55,6 +59,7 @@ private:
     void InTransaction(Steps steps);
 
     sqlite3* db_ = nullptr;
+    bool together_ = false;
 };
 
 } // namespace async_storage

@@ -340,6 +340,12 @@ TEST(JSValue, JsonTextOfEachKind) {
         {JSValueArray{int64_t{-7}, JSValueArray{}, JSValueObject{}}, "[-7,[],{}]"},
         {100.0, "100.0"},
         {0.1, "0.1"},
+        {-0.0, "-0.0"},
+        {1735900000000.0, "1735900000000.0"},
+        {0.00001, "0.00001"},
+        {1e-6, "1e-06"},
+        {1e16, "1e+16"},
+        {5e-324, "5e-324"},
         {-2.5e-300, "-2.5e-300"},
         {JSValueArray{NaN, Inf, -Inf}, "[null,null,null]"},
         {"quote \" slash \\ / tab \t line \n\r\b\f",
@@ -353,6 +359,21 @@ TEST(JSValue, JsonTextOfEachKind) {
     for (auto const& c : cases) {
         EXPECT_EQ(ToJson(c.value), c.json);
     }
+}
+
+TEST(JSValue, JsonEscapesABytePlacedAnywhereInALongString) {
+    // Long strings are looked at eight bytes at a time: each place in and around a group.
+    for (const char special : {'"', '\\', '\n', '\x01', '\x1f'}) {
+        for (size_t at = 0; at < 24; ++at) {
+            std::string text(24, 'a');
+            text[at] = special;
+            EXPECT_EQ(ParseJson(ToJson(text)), JSValue(text)) << int(special) << " at " << at;
+        }
+    }
+    std::string broken(24, 'a');
+    broken[15] = '\xFF';
+    EXPECT_EQ(ToJson(broken),
+              "\"" + std::string(15, 'a') + "\xEF\xBF\xBD" + std::string(8, 'a') + "\"");
 }
 
 TEST(JSValue, JsonRoundTripsWhatItCanHold) {

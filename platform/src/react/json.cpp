@@ -142,8 +142,14 @@ void AppendDouble(std::string& out, double d) {
         out += "null";
         return;
     }
+    // Plain digits where they stay short, as people write them (a time in milliseconds
+    // too); an exponent for the very large and very small.
+    const double magnitude = std::fabs(d);
+    const auto format = magnitude == 0 || (magnitude >= 1e-5 && magnitude < 1e16)
+                            ? std::chars_format::fixed
+                            : std::chars_format::scientific;
     char buffer[32];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, d).ptr;
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, d, format).ptr;
     const std::string_view digits(buffer, size_t(end - buffer));
     out += digits;
     // A whole double still reads as one, as the script wrote it.
@@ -171,7 +177,7 @@ size_t RoughSize(JSValue const& value) {
         return size;
     }
     case JSValueType::String:
-        return value.AsString().size() + 2;
+        return value.TryGetString()->size() + 2;
     default:
         // The longest number, with room to spare.
         return 32;
@@ -207,7 +213,7 @@ void AppendJson(std::string& out, JSValue const& value) {
         return;
     }
     case JSValueType::String:
-        AppendString(out, value.AsString());
+        AppendString(out, *value.TryGetString());
         return;
     case JSValueType::Boolean:
         out += value.AsBoolean() ? "true" : "false";

@@ -85,6 +85,8 @@ public:
     JSValueArray const& AsArray() const noexcept;
 
     std::string AsString() const;
+    // The text of a String without a copy; null for any other type.
+    std::string const* TryGetString() const noexcept { return std::get_if<std::string>(&value_); }
     bool AsBoolean() const noexcept;
     int64_t AsInt64() const noexcept;
     int32_t AsInt32() const noexcept;
