@@ -104,6 +104,18 @@ TEST_F(QuilletProgramTest, ShowsAViewerThroughTheRegisteredViewManager) {
     EXPECT_THAT(run.out, HasSubstr("event pageChanged|3|3\n"));
 }
 
+// The window system (SDL and what it brings) loads only with a window, even where there is
+// a display to name.
+TEST_F(QuilletProgramTest, AHeadlessRunLoadsNothingOfTheWindowSystem) {
+    const auto run = RunProgram(app.Program(), {"--headless", "--automation", "-"},
+                                "wait-idle\nquit\n", {"LD_DEBUG=files", "DISPLAY=:0"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_THAT(run.err, HasSubstr("file=libfreetype"));
+    for (auto const* windowing : {"libSDL2", "libX11", "libwayland", "libpulse"}) {
+        EXPECT_THAT(run.err, Not(HasSubstr(windowing)));
+    }
+}
+
 TEST_F(QuilletProgramTest, AFailedScriptLineEndsWithItsLineNumber) {
     const auto run = Run({}, "wait-idle\nbogus\n");
     EXPECT_EQ(run.status, 1);

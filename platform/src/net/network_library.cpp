@@ -1,10 +1,8 @@
 #include "network_library.h"
 
+#include "library_beside.h"
 #include "platform/hresult.h"
-#include "platform/log.h"
 
-#include <dlfcn.h>
-#include <filesystem>
 #include <mutex>
 
 namespace platform::net {
@@ -13,30 +11,10 @@ namespace detail {
 
 namespace {
 
-// The folder libplatform was loaded from: the networking library sits beside it.
-std::filesystem::path OwnFolder() {
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<void const*>(&LoadNetworkLibrary), &info) == 0 || !info.dli_fname) {
-        return {};
-    }
-    return std::filesystem::path(info.dli_fname).parent_path();
-}
-
 NetworkLibrary const* Open(std::string& why) {
-    const auto file = OwnFolder() / kNetworkLibraryFile;
-    void* library = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!library) {
-        const char* error = dlerror();
-        why = error ? error : "it cannot be opened";
-        return nullptr;
-    }
-    const auto entry = reinterpret_cast<NetworkLibraryEntry>(dlsym(library, kNetworkLibraryEntry));
-    if (!entry) {
-        why = file.string() + " has no " + kNetworkLibraryEntry;
-        return nullptr;
-    }
-    log::Debug("net: " + file.string() + " loaded");
-    return entry();
+    const auto entry = reinterpret_cast<NetworkLibraryEntry>(
+        platform::detail::OpenEntryBesidePlatform(kNetworkLibraryFile, kNetworkLibraryEntry, why));
+    return entry ? entry() : nullptr;
 }
 
 } // namespace

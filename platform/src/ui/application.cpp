@@ -8,7 +8,7 @@
 #include "platform/log.h"
 #include "platform/ui/application_view.h"
 #include "platform/ui/window.h"
-#include "sdl_window.h"
+#include "ui/display.h"
 #include "ui/markup/markup_loader.h"
 
 #include <atomic>
@@ -123,10 +123,14 @@ int RunUiThread(ApplicationInitializationCallback const& callback) {
         auto const& options = app::GetLaunchOptions();
         const auto mainLoop = hooks::MainLoop();
         // The display is opened first: its size bounds the launch's window.
-        std::unique_ptr<detail::SdlWindow> display;
+        std::unique_ptr<detail::Display> display;
         if (!mainLoop && !options.headless) {
-            display = detail::SdlWindow::OpenDisplay();
+            display = detail::OpenDisplay();
         }
+        detail::SetCurrentDisplay(display.get());
+        struct Forget {
+            ~Forget() { detail::SetCurrentDisplay(nullptr); }
+        } forget;
         auto window = std::make_shared<Window>();
         window->SetClientSize(ApplicationView::ScreenSize());
         Window::SetCurrent(window);

@@ -1,6 +1,7 @@
 #include "platform/ui/clipboard.h"
 
-#include <SDL.h>
+#include "ui/display.h"
+
 #include <mutex>
 
 namespace platform::ui::Clipboard {
@@ -10,14 +11,10 @@ namespace {
 std::mutex kept;
 std::string keptText;
 
-bool OnDisplay() {
-    return SDL_WasInit(SDL_INIT_VIDEO) != 0;
-}
-
 } // namespace
 
 void SetText(std::string const& text) {
-    if (OnDisplay() && SDL_SetClipboardText(text.c_str()) == 0) {
+    if (auto* display = detail::CurrentDisplay(); display && display->SetClipboardText(text)) {
         return;
     }
     std::lock_guard lock(kept);
@@ -25,11 +22,10 @@ void SetText(std::string const& text) {
 }
 
 std::string GetText() {
-    if (OnDisplay()) {
-        char* text = SDL_GetClipboardText();
-        std::string copy = text ? text : "";
-        SDL_free(text);
-        return copy;
+    if (auto* display = detail::CurrentDisplay()) {
+        if (auto text = display->ClipboardText()) {
+            return *text;
+        }
     }
     std::lock_guard lock(kept);
     return keptText;

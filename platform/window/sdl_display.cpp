@@ -1,4 +1,4 @@
-#include "sdl_window.h"
+#include "sdl_display.h"
 
 #include "platform/hresult.h"
 #include "platform/log.h"
@@ -37,10 +37,10 @@ void LogXErrors() {
     if (xlib == nullptr) {
         return;
     }
-    using Handler = int (*)(Display*, XErrorEvent*);
+    using Handler = int (*)(::Display*, XErrorEvent*);
     using SetHandler = Handler (*)(Handler);
     if (auto set = reinterpret_cast<SetHandler>(dlsym(xlib, "XSetErrorHandler"))) {
-        set([](Display*, XErrorEvent* error) {
+        set([](::Display*, XErrorEvent* error) {
             try {
                 log::Warn("x11: error " + std::to_string(error->error_code) + " from request " +
                           std::to_string(error->request_code) + " on resource " +
@@ -55,16 +55,7 @@ void LogXErrors() {
 
 } // namespace
 
-std::unique_ptr<SdlWindow> SdlWindow::OpenDisplay() {
-    // Without a display to name there is none to open; SDL would try each kind it knows,
-    // and some complain on standard error as they fail.
-    auto set = [](char const* name) {
-        char const* value = std::getenv(name);
-        return value && *value;
-    };
-    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
-        return nullptr;
-    }
+std::unique_ptr<Display> SdlDisplay::Open() {
     // SIGINT and SIGTERM already end the application through its loop.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // Frames are drawn in memory and copied to the window as they are. An accelerated
@@ -76,7 +67,7 @@ std::unique_ptr<SdlWindow> SdlWindow::OpenDisplay() {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         return nullptr;
     }
-    std::unique_ptr<SdlWindow> display(new SdlWindow);
+    std::unique_ptr<SdlDisplay> display(new SdlDisplay);
     SDL_Rect bounds;
     if (SDL_GetDisplayUsableBounds(0, &bounds) == 0) {
         ApplicationView::SetScreenSize({double(bounds.w), double(bounds.h)});
@@ -84,7 +75,7 @@ std::unique_ptr<SdlWindow> SdlWindow::OpenDisplay() {
     return display;
 }
 
-SdlWindow::~SdlWindow() {
+SdlDisplay::~SdlDisplay() {
     if (cursor_) {
         SDL_FreeCursor(cursor_);
     }
@@ -94,8 +85,19 @@ SdlWindow::~SdlWindow() {
     SDL_Quit();
 }
 
-int SdlWindow::Run(Dispatcher& dispatcher, Window& window,
-                   std::function<std::optional<int>()> const& exitStatus) {
+bool SdlDisplay::SetClipboardText(std::string const& text) {
+    return SDL_SetClipboardText(text.c_str()) == 0;
+}
+
+std::optional<std::string> SdlDisplay::ClipboardText() {
+    char* text = SDL_GetClipboardText();
+    std::string copy = text ? text : "";
+    SDL_free(text);
+    return copy;
+}
+
+int SdlDisplay::Run(Dispatcher& dispatcher, Window& window,
+                    std::function<std::optional<int>()> const& exitStatus) {
     const Size size = window.ClientSize();
     std::string title = to_string(window.Title());
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
@@ -199,7 +201,7 @@ int SdlWindow::Run(Dispatcher& dispatcher, Window& window,
     }
 }
 
-void SdlWindow::FollowCursor(Window const& window) {
+void SdlDisplay::FollowCursor(Window const& window) {
     const CoreCursorType wanted = window.PointerCursor();
     if (cursorShown_ == wanted) {
         return;
@@ -219,7 +221,7 @@ void SdlWindow::FollowCursor(Window const& window) {
     cursorShown_ = wanted;
 }
 
-void SdlWindow::Present(Window& window) {
+void SdlDisplay::Present(Window& window) {
     compositor_.Render(window, frame_);
     SDL_Surface* target = SDL_GetWindowSurface(window_);
     if (!target) {

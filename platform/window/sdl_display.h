@@ -1,35 +1,32 @@
 #pragma once
-// The application's window on a display, through SDL2: it shows the window's element
-// tree as the compositor draws it, and runs the UI thread's loop, which sleeps in
-// SDL_WaitEvent until the display or the dispatcher has something.
+// The display through SDL2: it shows the window's element tree as the compositor draws
+// it, and runs the UI thread's loop, which sleeps in SDL_WaitEvent until the display or
+// the dispatcher has something.
 
-#include "platform/dispatcher.h"
 #include "platform/imaging/pixel_buffer.h"
 #include "platform/ui/compositor.h"
-#include "platform/ui/window.h"
+#include "ui/display.h"
 
 #include <SDL.h>
 #include <atomic>
 #include <chrono>
-#include <functional>
 #include <memory>
 #include <optional>
 
 namespace platform::ui::detail {
 
-class SdlWindow {
+class SdlDisplay final : public Display {
 public:
-    // Connects to the display, and makes its usable bounds the screen the application
-    // view's preferences are bounded by. Null when there is no display.
-    static std::unique_ptr<SdlWindow> OpenDisplay();
-    ~SdlWindow();
-    SdlWindow(SdlWindow const&) = delete;
-    SdlWindow& operator=(SdlWindow const&) = delete;
+    // Null when SDL cannot open the display.
+    static std::unique_ptr<Display> Open();
+    ~SdlDisplay() override;
+    SdlDisplay(SdlDisplay const&) = delete;
+    SdlDisplay& operator=(SdlDisplay const&) = delete;
 
-    // Shows `window` at its client size and runs the dispatcher and the window's events
-    // until `exitStatus` gives the status to end with.
     int Run(Dispatcher& dispatcher, Window& window,
-            std::function<std::optional<int>()> const& exitStatus);
+            std::function<std::optional<int>()> const& exitStatus) override;
+    bool SetClipboardText(std::string const& text) override;
+    std::optional<std::string> ClipboardText() override;
 
 private:
     // How long queued work runs before input is read and a frame drawn, and how often a
@@ -37,7 +34,7 @@ private:
     static constexpr std::chrono::milliseconds kWorkSlice{8};
     static constexpr std::chrono::milliseconds kFrameInterval{16};
 
-    SdlWindow() = default;
+    SdlDisplay() = default;
     void Present(Window& window);
 
     // Shows the window's pointer shape when it changes.
