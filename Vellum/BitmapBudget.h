@@ -12,9 +12,10 @@
 namespace Vellum {
 
 // Compressed, a text page at scale 1 takes about 100 KB and its preview about 25 KB:
-// room for several hundred full pages or a few thousand previews, and a small part of
-// what a million-page document may take in all (under 1 GB).
-inline constexpr size_t kBitmapBudgetBytes = size_t{64} << 20;
+// room for a few hundred full pages or a thousand previews, which a person scrolls back
+// to at once, and a small part of what a million-page document may take in all (under
+// 1 GB).
+inline constexpr size_t kBitmapBudgetBytes = size_t{32} << 20;
 
 // How far the page's slot lies from the window [windowStart, windowEnd] along the
 // scroll axis; 0 when any of it lies inside.

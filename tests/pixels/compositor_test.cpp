@@ -130,19 +130,31 @@ TEST_F(CompositorTest, ABitmapFinerThanItsRectangleIsAveraged) {
     }
 }
 
-TEST_F(CompositorTest, DecodedPixelsStayWithinTheBudgetAndComeBackWhenNeeded) {
+TEST_F(CompositorTest, WhatAFrameDrawsIsDecodedOnceAndWhatLeftTheViewGoesBeyondTheBudget) {
+    // A budget beyond the frame of one image, and two images in view.
     Compositor small(40 * 30 * 4);
     window->SetClientSize({100, 80});
     AddImage(Solid(40, 30, kRed), 40, 30, 5);
     AddImage(Solid(40, 30, kBlue), 40, 30, 5);
+    for (int i = 0; i < 3; ++i) {
+        AddImage(Solid(40, 30, kRed), 40, 30, 5);
+    }
     ui.RunUntilIdle();
     for (int frame = 1; frame <= 3; ++frame) {
         const auto pixels = small.Render(*window);
         EXPECT_EQ(PixelAt(pixels, 50, 20), kRed);
         EXPECT_EQ(PixelAt(pixels, 50, 60), kBlue);
-        EXPECT_EQ(small.DecodedBitmaps().Decodes(), 2u * frame);
-        EXPECT_LE(small.DecodedBitmaps().UsedBytes(), small.DecodedBitmaps().BudgetBytes());
+        EXPECT_EQ(small.DecodedBitmaps().Decodes(), 2u);
     }
+    // Scrolled to the last two: from the frame after, they and one of the first two are
+    // kept.
+    scroller->ChangeView(std::nullopt, 120.0, std::nullopt);
+    ui.RunUntilIdle();
+    const auto scrolled = small.Render(*window);
+    EXPECT_EQ(PixelAt(scrolled, 50, 20), kRed);
+    small.Render(*window);
+    EXPECT_EQ(small.DecodedBitmaps().Decodes(), 4u);
+    EXPECT_EQ(small.DecodedBitmaps().Count(), 3u);
 }
 
 struct StackCase {
@@ -190,8 +202,8 @@ TEST_F(CompositorTest, MarksLieOverTheSamePartOfTheBitmapAtAnySizeBlendedByTheir
     auto image = AddImage(Solid(40, 40, kWhite), 40, 40, 0);
     // The middle of the bitmap's right half, half opaque; then an opaque mark over part
     // of it.
-    image->Marks({{0.5f, 0.25f, 0.5f, 0.5f, Color{128, 0, 0, 255}},
-                  {0.75f, 0.25f, 0.25f, 0.25f, kRed}});
+    image->Marks(
+        {{0.5f, 0.25f, 0.5f, 0.5f, Color{128, 0, 0, 255}}, {0.75f, 0.25f, 0.25f, 0.25f, kRed}});
     for (const float side : {40.0f, 100.0f}) {
         SCOPED_TRACE(side);
         image->Width(side);

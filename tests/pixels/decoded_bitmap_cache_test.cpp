@@ -55,12 +55,46 @@ TEST_F(DecodedBitmapCacheTest, EvictsTheLeastRecentlyUsedToStayWithinTheBudget) 
     EXPECT_LE(cache.UsedBytes(), cache.BudgetBytes());
 }
 
-TEST_F(DecodedBitmapCacheTest, PixelsLargerThanTheBudgetAreServedButNotKept) {
+TEST_F(DecodedBitmapCacheTest, TheFramesPixelsAreKeptWhateverTheyTakeAndTheRestWithinTheBudget) {
+    DecodedBitmapCache cache(kBitmapBytes);
+    auto a = Bitmap(1);
+    auto b = Bitmap(2);
+    auto c = Bitmap(3);
+    // A frame that draws three bitmaps, for a budget of one beyond the frame.
+    for (int frame = 0; frame < 3; ++frame) {
+        cache.BeginFrame();
+        cache.Pixels(a);
+        cache.Pixels(b);
+        cache.Pixels(c);
+    }
+    EXPECT_EQ(cache.Decodes(), 3u) << "what each frame draws is never decoded again";
+    EXPECT_EQ(cache.UsedBytes(), 3 * kBitmapBytes);
+
+    // A frame draws only c; when the next starts, of a and b the more recently drawn stays.
+    cache.BeginFrame();
+    cache.Pixels(c);
+    cache.BeginFrame();
+    EXPECT_EQ(cache.Count(), 2u);
+    EXPECT_EQ(cache.UsedBytes(), 2 * kBitmapBytes);
+    cache.Pixels(b);
+    EXPECT_EQ(cache.Decodes(), 3u) << "b was kept";
+    cache.Pixels(a);
+    EXPECT_EQ(cache.Decodes(), 4u) << "a was not";
+}
+
+TEST_F(DecodedBitmapCacheTest, PixelsLargerThanTheBudgetAreKeptOnlyForTheirFrame) {
     DecodedBitmapCache cache(kBitmapBytes - 1);
     auto bitmap = Bitmap(9);
+    auto other = Bitmap(10);
+    cache.BeginFrame();
     EXPECT_EQ(cache.Pixels(bitmap)->Bytes.size(), kBitmapBytes);
-    EXPECT_EQ(cache.Count(), 0u);
-    EXPECT_EQ(cache.UsedBytes(), 0u);
+    cache.Pixels(bitmap);
+    EXPECT_EQ(cache.Decodes(), 1u);
+    cache.BeginFrame();
+    cache.Pixels(other);
+    cache.BeginFrame();
+    EXPECT_EQ(cache.Count(), 1u);
+    EXPECT_EQ(cache.UsedBytes(), kBitmapBytes);
 }
 
 TEST_F(DecodedBitmapCacheTest, NeitherKeepsABitmapAliveNorItsPixelsOnceItIsGone) {

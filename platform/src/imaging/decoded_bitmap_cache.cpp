@@ -15,13 +15,27 @@ bool SameOwner(std::weak_ptr<T> const& a, std::shared_ptr<U> const& b) {
 
 DecodedBitmapCache::DecodedBitmapCache(size_t budgetBytes) : budget_(budgetBytes) {}
 
+void DecodedBitmapCache::BeginFrame() {
+    DropExpired();
+    // What the frame just drawn did not use goes down to the budget.
+    Trim();
+    framed_ = true;
+    ++frame_;
+    frameBytes_ = 0;
+}
+
 std::shared_ptr<const PixelBuffer>
 DecodedBitmapCache::Pixels(std::shared_ptr<BitmapImage> const& bitmap) {
+    if (!framed_) {
+        ++frame_;
+        frameBytes_ = 0;
+    }
     const auto encoded = bitmap->EncodedBytes();
     if (auto found = index_.find(bitmap.get()); found != index_.end()) {
         const auto entry = found->second;
         if (SameOwner(entry->bitmap, bitmap) && SameOwner(entry->encoded, encoded)) {
             entries_.splice(entries_.begin(), entries_, entry);
+            Use(*entry);
             return entry->pixels;
         }
         Remove(entry);
@@ -29,18 +43,35 @@ DecodedBitmapCache::Pixels(std::shared_ptr<BitmapImage> const& bitmap) {
 
     auto pixels = std::make_shared<const PixelBuffer>(bitmap->Decode());
     ++decodes_;
-    const size_t bytes = pixels->Bytes.size();
-    if (bytes > budget_) {
-        return pixels;
-    }
-    DropExpired();
-    while (used_ + bytes > budget_) {
-        Remove(std::prev(entries_.end()));
-    }
-    entries_.push_front({bitmap.get(), bitmap, encoded, pixels});
+    entries_.push_front({bitmap.get(), bitmap, encoded, pixels, 0});
     index_.emplace(bitmap.get(), entries_.begin());
-    used_ += bytes;
+    used_ += pixels->Bytes.size();
+    Use(entries_.front());
+    if (!framed_) {
+        Trim();
+    }
     return pixels;
+}
+
+void DecodedBitmapCache::Use(Entry& entry) {
+    if (entry.frame != frame_) {
+        entry.frame = frame_;
+        // A request outside frames has the budget for all it keeps, itself included.
+        if (framed_) {
+            frameBytes_ += entry.pixels->Bytes.size();
+        }
+    }
+}
+
+void DecodedBitmapCache::Trim() {
+    for (auto entry = entries_.end(); used_ - frameBytes_ > budget_ && entry != entries_.begin();) {
+        const auto candidate = std::prev(entry);
+        if (candidate->frame == frame_) {
+            entry = candidate;
+        } else {
+            Remove(candidate);
+        }
+    }
 }
 
 void DecodedBitmapCache::DropExpired() {
@@ -55,6 +86,9 @@ void DecodedBitmapCache::DropExpired() {
 
 void DecodedBitmapCache::Remove(Entries::iterator entry) {
     used_ -= entry->pixels->Bytes.size();
+    if (framed_ && entry->frame == frame_) {
+        frameBytes_ -= entry->pixels->Bytes.size();
+    }
     index_.erase(entry->key);
     entries_.erase(entry);
 }

@@ -34,9 +34,15 @@ struct PageReference {
     ~PageReference() { fz_drop_page(ctx, page); }
 };
 
-// Every opening's store of decoded resources together keeps what one would by default.
+// What every opening's store of decoded resources (fonts, images, parsed objects) keeps
+// together: a viewer's, not a batch renderer's. The engine's default of 256 MB fills as the
+// preview pass goes through every page and keeps what the document's pages use long after
+// they have been drawn, while a page being rendered again finds its own resources kept in
+// far less.
+constexpr size_t kStoreBytes = size_t{64} << 20;
+
 size_t StoreBytes() {
-    return FZ_STORE_DEFAULT / DocumentCore::MostOpenings();
+    return kStoreBytes / DocumentCore::MostOpenings();
 }
 
 bool SameFile(struct stat const& a, struct stat const& b) {

@@ -186,7 +186,7 @@ PixelBuffer Compositor::Render(Window const& window) {
 
 void Compositor::Render(Window const& window, PixelBuffer& frame) {
     stats_ = {};
-    decoded_.DropExpired();
+    decoded_.BeginFrame();
     const Size size = window.ClientSize();
     frame.Width = static_cast<uint32_t>(std::max(0, Snap(size.Width)));
     frame.Height = static_cast<uint32_t>(std::max(0, Snap(size.Height)));
