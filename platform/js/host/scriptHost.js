@@ -276,6 +276,17 @@ function start() {
     writeError('usage: node scriptHost.js BUNDLE (quillet starts it so)\n');
     exit(2);
   }
+  // The bundle is compiled while native still prepares what it sends first.
+  let code;
+  try {
+    code = fs.readFileSync(bundlePath, 'utf8');
+  } catch (error) {
+    throw new Error(`the bundle ${bundlePath} cannot be read: ${error.message}`);
+  }
+  if (code.trim() === '') {
+    throw new Error(`the bundle ${bundlePath} is empty`);
+  }
+  const script = new vm.Script(code, {filename: bundlePath});
   // The start message comes first, before the bundle can ask for anything.
   while (lines.length === 0) {
     if (!readAvailable(true)) {
@@ -289,16 +300,7 @@ function start() {
   global.__fbBatchedBridgeConfig = {remoteModuleConfig: start.remoteModuleConfig};
   Error.stackTraceLimit = 50;
 
-  let code;
-  try {
-    code = fs.readFileSync(bundlePath, 'utf8');
-  } catch (error) {
-    throw new Error(`the bundle ${bundlePath} cannot be read: ${error.message}`);
-  }
-  if (code.trim() === '') {
-    throw new Error(`the bundle ${bundlePath} is empty`);
-  }
-  new vm.Script(code, {filename: bundlePath}).runInThisContext();
+  script.runInThisContext();
   // Promise callbacks and immediates the bundle queued run as the queue is flushed.
   send(['ready', bridge().flushedQueue()]);
   listen();

@@ -61,6 +61,9 @@ int RunUntilExit(Dispatcher& dispatcher) {
     }
 }
 
+// At most this long of the launch's queued work runs before the display opens.
+constexpr std::chrono::milliseconds kLaunchWorkBeforeDisplay{50};
+
 std::optional<int> ExitStatusIfRequested() {
     std::lock_guard lock(State().mutex);
     if (State().exitRequested) {
@@ -122,15 +125,6 @@ int RunUiThread(ApplicationInitializationCallback const& callback) {
     try {
         auto const& options = app::GetLaunchOptions();
         const auto mainLoop = hooks::MainLoop();
-        // The display is opened first: its size bounds the launch's window.
-        std::unique_ptr<detail::Display> display;
-        if (!mainLoop && !options.headless) {
-            display = detail::OpenDisplay();
-        }
-        detail::SetCurrentDisplay(display.get());
-        struct Forget {
-            ~Forget() { detail::SetCurrentDisplay(nullptr); }
-        } forget;
         auto window = std::make_shared<Window>();
         window->SetClientSize(ApplicationView::ScreenSize());
         Window::SetCurrent(window);
@@ -138,6 +132,24 @@ int RunUiThread(ApplicationInitializationCallback const& callback) {
         auto application = as<IApplicationOverrides>(Application::Current());
         application->OnWindowCreated(window);
         Launch(*application);
+        // The display opens once the launch is under way: connecting to it takes a good part
+        // of what starting the script's process takes, and the two overlap. What the launch
+        // queued (the root view's load, which starts that process) runs first. The screen
+        // then bounds the window the launch asked for.
+        std::unique_ptr<detail::Display> display;
+        if (!mainLoop && !options.headless) {
+            const auto until = Dispatcher::Clock::now() + kLaunchWorkBeforeDisplay;
+            while (Dispatcher::Clock::now() < until && dispatcher.RunOne()) {
+            }
+            display = detail::OpenDisplay();
+            if (display) {
+                window->SetClientSize(ApplicationView::GetForCurrentView().WindowSizeOnScreen());
+            }
+        }
+        detail::SetCurrentDisplay(display.get());
+        struct Forget {
+            ~Forget() { detail::SetCurrentDisplay(nullptr); }
+        } forget;
         if (mainLoop) {
             status = mainLoop();
         } else if (display) {

@@ -178,10 +178,13 @@ NodeTransport::NodeTransport(std::vector<std::string> const& nodeArguments, Scri
     }
     argv.push_back(nullptr);
     // The bundle says itself whether it is a development one; a NODE_ENV of the shell's
-    // would make React disagree with it.
+    // would make React disagree with it. Node reads and parses the whole certificate file
+    // NODE_EXTRA_CA_CERTS names before it runs anything (30 ms for a system's bundle),
+    // for connections the script never makes itself: its requests go through native.
     std::vector<char*> envp;
     for (char** variable = environ; *variable; ++variable) {
-        if (std::strncmp(*variable, "NODE_ENV=", 9) != 0) {
+        const std::string_view entry(*variable);
+        if (!entry.starts_with("NODE_ENV=") && !entry.starts_with("NODE_EXTRA_CA_CERTS=")) {
             envp.push_back(*variable);
         }
     }
