@@ -8,6 +8,7 @@
 #include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <sys/stat.h>
@@ -114,6 +115,35 @@ TEST_F(QuilletProgramTest, AHeadlessRunLoadsNothingOfTheWindowSystem) {
     for (auto const* windowing : {"libSDL2", "libX11", "libwayland", "libpulse"}) {
         EXPECT_THAT(run.err, Not(HasSubstr(windowing)));
     }
+}
+
+// What V8 compiled of the bundle is kept for the next run, which compiles none of it again;
+// a changed bundle gets code of its own.
+TEST_F(QuilletProgramTest, TheScriptsCompiledCodeIsKeptForTheNextRun) {
+    const auto cache = app.Path() / "cache";
+    const auto scripts = cache / "quillet" / "platform" / "scripts";
+    const auto run = [&] {
+        const auto done = RunProgram(app.Program(), {"--headless", "--automation", "-"},
+                                     "wait-idle\nquit\n", {"XDG_CACHE_HOME=" + cache.string()});
+        EXPECT_EQ(done.status, 0) << done.err;
+    };
+    const auto kept = [&] {
+        std::map<std::string, std::filesystem::file_time_type> files;
+        for (auto const& entry : std::filesystem::directory_iterator(scripts)) {
+            files[entry.path().filename().string()] = entry.last_write_time();
+        }
+        return files;
+    };
+    run();
+    const auto first = kept();
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_TRUE(first.begin()->first.ends_with(".v8"));
+    run();
+    EXPECT_EQ(kept(), first) << "the code was taken as it was, not made again";
+
+    std::ofstream(app.Path() / "index.windows.bundle", std::ios::app) << "\n// changed\n";
+    run();
+    EXPECT_EQ(kept().size(), 2u);
 }
 
 TEST_F(QuilletProgramTest, AFailedScriptLineEndsWithItsLineNumber) {

@@ -3,12 +3,15 @@
 // its host, runs the bundle and then hands every native call to the bridge, writing
 // back what the script asks of native. See ../BRIDGE.md for the protocol.
 //
-// Usage (by quillet): node scriptHost.js BUNDLE, with the bridge on fds 3 (in) and 4 (out).
+// Usage (by quillet): node scriptHost.js BUNDLE [CODE_CACHE_FOLDER], with the bridge on
+// fds 3 (in) and 4 (out).
 'use strict';
 
 const fs = require('node:fs');
 const vm = require('node:vm');
 const {SourceMap} = require('node:module');
+const path = require('node:path');
+const crypto = require('node:crypto');
 
 const NATIVE_IN = 3;
 const NATIVE_OUT = 4;
@@ -16,6 +19,7 @@ const NATIVE_OUT = 4;
 // The bundle replaces the timers, Promise and more with React Native's own; what this file
 // needs of Node is taken before it runs.
 const nodeSetImmediate = setImmediate;
+const nodeSetTimeout = setTimeout;
 const exit = process.exit.bind(process);
 const writeError = (text) => {
   try {
@@ -265,9 +269,75 @@ function listen() {
     handleLines();
   });
   // The end of fd 3 means the host is gone, and a script without a host has nothing to do.
-  input.on('end', () => exit(0));
+  input.on('end', () => {
+    keepCodeCache();
+    exit(0);
+  });
   input.on('error', () => exit(0));
   nodeSetImmediate(handleLines);
+}
+
+// --- the bundle's compiled code, kept between runs -----------------------------------------
+
+// V8's code for the bundle, as the first screen left it compiled: a later run of the same
+// bundle compiles nothing it has. V8 checks the code against the source and refuses it when
+// the bundle changed; its file is named after the bundle's path, size and time, so a new
+// bundle gets a file of its own, and only the newest few are kept.
+const kCodeCacheFiles = 16;
+const kCodeCacheDelayMs = 1000;
+
+function codeCacheFile(folder, bundle) {
+  if (!folder) {
+    return null;
+  }
+  try {
+    const stat = fs.statSync(bundle);
+    const key = crypto
+      .createHash('sha1')
+      .update(`${path.resolve(bundle)}\0${stat.size}\0${stat.mtimeMs}`)
+      .digest('hex');
+    return path.join(folder, `${key}.v8`);
+  } catch {
+    return null;
+  }
+}
+
+function readCodeCache(file) {
+  try {
+    return file ? fs.readFileSync(file) : undefined;
+  } catch {
+    return undefined;
+  }
+}
+
+// Once the app has settled, out of the way of its first screen, or as the script ends,
+// whichever comes first; never keeps Node running.
+let keepCodeCache = () => {};
+function keepCodeCacheLater(script, file) {
+  let kept = false;
+  keepCodeCache = () => {
+    if (kept) {
+      return;
+    }
+    kept = true;
+    try {
+      const temporary = `${file}.${process.pid}`;
+      fs.writeFileSync(temporary, script.createCachedData(), {mode: 0o600});
+      fs.renameSync(temporary, file);
+      const folder = path.dirname(file);
+      const kept = fs
+        .readdirSync(folder)
+        .filter((name) => name.endsWith('.v8'))
+        .map((name) => ({name, time: fs.statSync(path.join(folder, name)).mtimeMs}))
+        .sort((a, b) => b.time - a.time);
+      for (const old of kept.slice(kCodeCacheFiles)) {
+        fs.rmSync(path.join(folder, old.name), {force: true});
+      }
+    } catch {
+      // A cache that cannot be written costs the next run its compile, nothing more.
+    }
+  };
+  nodeSetTimeout(keepCodeCache, kCodeCacheDelayMs).unref();
 }
 
 function start() {
@@ -286,7 +356,9 @@ function start() {
   if (code.trim() === '') {
     throw new Error(`the bundle ${bundlePath} is empty`);
   }
-  const script = new vm.Script(code, {filename: bundlePath});
+  const cacheFile = codeCacheFile(process.argv[3], bundlePath);
+  const cachedData = readCodeCache(cacheFile);
+  const script = new vm.Script(code, {filename: bundlePath, cachedData});
   // The start message comes first, before the bundle can ask for anything.
   while (lines.length === 0) {
     if (!readAvailable(true)) {
@@ -304,6 +376,9 @@ function start() {
   // Promise callbacks and immediates the bundle queued run as the queue is flushed.
   send(['ready', bridge().flushedQueue()]);
   listen();
+  if (cacheFile && (!cachedData || script.cachedDataRejected)) {
+    keepCodeCacheLater(script, cacheFile);
+  }
 }
 
 try {

@@ -14,6 +14,7 @@
 #include "platform/react/js_value_tree_writer.h"
 #include "platform/react/react_native_host.h"
 #include "platform/react/react_root_view.h"
+#include "platform/storage/application_data.h"
 #include "views/view_config.h"
 
 #include <cctype>
@@ -43,6 +44,15 @@ ReactInstance::ReactInstance(ReactNativeHost& host, Options options) : host_(hos
         }
         arguments.push_back(RequireInPackage("scriptHost.js").string());
         arguments.push_back(options.bundle.string());
+        // Without a cache folder the script compiles afresh each run, as it always can.
+        try {
+            const auto folder = storage::PlatformCacheFolder() / "scripts";
+            std::filesystem::create_directories(folder);
+            arguments.push_back(folder.string());
+        } catch (std::exception const& error) {
+            log::Warn(std::string("react: no cache of the script's compiled code: ") +
+                      error.what());
+        }
         transport = [arguments](ScriptReceiver receiver) {
             return std::make_unique<NodeTransport>(arguments, std::move(receiver));
         };

@@ -74,6 +74,10 @@ std::filesystem::path LocalCacheFolder() {
     return Made(Base("XDG_CACHE_HOME", ".cache") / "quillet" / ApplicationId());
 }
 
+std::filesystem::path PlatformCacheFolder() {
+    return Made(Base("XDG_CACHE_HOME", ".cache") / "quillet" / "platform");
+}
+
 std::filesystem::path TemporaryFolder() {
     const char* tmp = std::getenv("TMPDIR");
     const std::filesystem::path base = tmp && *tmp == '/' ? tmp : "/tmp";

@@ -21,6 +21,9 @@ std::string ApplicationId();
 std::filesystem::path LocalFolder();
 std::filesystem::path LocalCacheFolder();
 std::filesystem::path TemporaryFolder();
+// $XDG_CACHE_HOME/quillet/platform: what the platform keeps for every application alike
+// (the scripts' compiled code).
+std::filesystem::path PlatformCacheFolder();
 
 enum class UserFolder { Home, Documents, Downloads, Pictures, Music, Videos };
 // Not made when missing: it is the user's.
