@@ -154,6 +154,11 @@ IAsyncAction VellumControl::ApplyUpdate(PropertyUpdate update) {
     auto self = get_strong<VellumControl>();
     // Updates run one at a time in the order they came, each against the state the one
     // before it left, while renders go on beside them.
+    // A load still walking the tree of a document this update replaces stops walking it.
+    if (walk_ && ((update.path && *update.path != path) ||
+                  (update.password && *update.password != password))) {
+        walk_->Cancel();
+    }
     auto hold = co_await stateLock.LockUpgradeable();
     inForce_.Merge(update);
     const LoadedState loaded{path, password, enableRTL, enablePaging, pages.size()};

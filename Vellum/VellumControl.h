@@ -14,6 +14,7 @@
 #include "TextSelection.h"
 #include "platform/async.h"
 #include "platform/async_rw_lock.h"
+#include "platform/cancellation.h"
 #include "platform/pdf/pdf_link.h"
 #include "platform/react/react_context.h"
 #include "platform/ui/component_connector.h"
@@ -32,8 +33,13 @@ namespace platform::pdf {
 class PdfDocument;
 struct PdfDestination;
 } // namespace platform::pdf
+namespace platform::storage {
+class StorageFile;
+}
 
 namespace Vellum {
+
+struct FirstLook;
 
 class VellumControl final : public platform::ui::UserControl,
                             public IVellumControl,
@@ -95,7 +101,15 @@ private:
     platform::IAsyncAction ApplyUpdate(PropertyUpdate update);
     platform::IAsyncAction ShowDocument(Lock::Hold exclusiveHold,
                                         std::shared_ptr<platform::pdf::PdfDocument> document,
-                                        int32_t fitPolicy, bool singlePage);
+                                        int32_t fitPolicy, bool singlePage,
+                                        std::shared_ptr<FirstLook> look);
+    // Shows the file's first page (FirstLook.h) while the load walks its page tree; null
+    // when it cannot be had before the walk.
+    platform::IAsyncOperation<std::shared_ptr<FirstLook>>
+    ShowFirstLook(std::shared_ptr<platform::storage::StorageFile> file, int32_t fitPolicy,
+                  bool singlePage);
+    // Puts back what the list showed before the look, for a load that failed.
+    void TakeBackFirstLook(FirstLook& look);
     platform::IAsyncAction SetPage(int32_t pageIndex);
     void ApplyBackground(uint32_t argb);
 
@@ -163,6 +177,8 @@ private:
     std::optional<double> pendingHorizontalOffset;
     std::optional<double> pendingVerticalOffset;
     std::vector<PDFPageInfo> pages;
+    // Ends the page-tree walk of the load in progress, for an update that replaces it.
+    std::optional<platform::CancellationSource> walk_;
     // The document the pages are of, for what asks about it as a whole.
     std::shared_ptr<platform::pdf::PdfDocument> document_;
     DocumentSearch search_;

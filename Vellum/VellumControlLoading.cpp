@@ -1,10 +1,13 @@
+#include "FirstLook.h"
 #include "LiveAllocator.h"
+#include "PageTracking.h"
 #include "StripGeometry.h"
 #include "VellumControl.h"
 #include "platform/foundation/uri.h"
 #include "platform/pdf/pdf_document.h"
 #include "platform/storage/storage_file.h"
 #include "platform/ui/image.h"
+#include "platform/ui/window.h"
 
 #include <algorithm>
 #include <string>
@@ -72,13 +75,27 @@ IAsyncAction VellumControl::LoadDocument(Lock::Hold exclusiveHold, int32_t fitPo
     }
 
     std::shared_ptr<pdf::PdfDocument> document;
+    std::shared_ptr<FirstLook> look;
     try {
         auto opening = isFile ? storage::StorageFile::GetFileFromPathAsync(to_hstring(pathCopy))
                               : storage::StorageFile::GetFileFromApplicationUriAsync(*uri);
         auto file = co_await opening;
-        auto parsing = pdf::PdfDocument::LoadFromFileWithPasswordAsync(file, to_hstring(password));
+        // The walk of the page tree and the look at the first page run side by side: on
+        // a long document the first page shows long before the walk ends.
+        walk_.emplace();
+        auto parsing = pdf::PdfDocument::LoadFromFileWithPasswordAsync(file, to_hstring(password),
+                                                                       walk_->Token());
+        if (!enableRTL && currentPage <= 0) {
+            auto looking = ShowFirstLook(file, fitPolicy, singlePage);
+            look = co_await looking;
+        }
         document = co_await parsing;
+        walk_.reset();
     } catch (hresult_error const& error) {
+        walk_.reset();
+        if (look) {
+            TakeBackFirstLook(*look);
+        }
         if (error.code() != hr::abort) {
             SendErrorEvent(ErrorText(error));
         }
@@ -94,7 +111,8 @@ IAsyncAction VellumControl::LoadDocument(Lock::Hold exclusiveHold, int32_t fitPo
     // script hears of it like of any other failed load.
     std::optional<std::string> failure;
     try {
-        auto showing = ShowDocument(std::move(exclusiveHold), document, fitPolicy, singlePage);
+        auto showing = ShowDocument(std::move(exclusiveHold), document, fitPolicy, singlePage,
+                                    std::move(look));
         co_await showing;
     } catch (hresult_error const& error) {
         if (error.code() != hr::abort) {
@@ -110,7 +128,14 @@ IAsyncAction VellumControl::LoadDocument(Lock::Hold exclusiveHold, int32_t fitPo
 
 IAsyncAction VellumControl::ShowDocument(Lock::Hold exclusiveHold,
                                          std::shared_ptr<pdf::PdfDocument> document,
-                                         int32_t fitPolicy, bool singlePage) {
+                                         int32_t fitPolicy, bool singlePage,
+                                         std::shared_ptr<FirstLook> look) {
+    // Where the reader is in the look's strip, to be kept in the real one.
+    std::optional<std::pair<size_t, double>> reading;
+    if (look) {
+        reading = look->PlaceAt(horizontal ? PagesScroller->HorizontalOffset()
+                                           : PagesScroller->VerticalOffset());
+    }
     PagesList->Items().Clear();
     // The document shown until now is freed once this one's first page shows, away from
     // the UI thread: freeing a long document takes milliseconds the new load need not
@@ -133,9 +158,21 @@ IAsyncAction VellumControl::ShowDocument(Lock::Hold exclusiveHold,
     pages.reserve(n);
     for (uint32_t i = 0; i < n; ++i) {
         auto page = document->GetPage(i);
-        auto image = MakeShared<ui::Image>();
-        image->HorizontalAlignment(ui::HorizontalAlignment::Center);
-        image->AutomationName(u"PDF Page " + to_hstring(std::to_string(i + 1)));
+        if (i == 0 && look) {
+            // The look's record keeps its bitmap and the scale it was rendered at, so the
+            // page is rendered again only when the load gives it another scale.
+            pages.push_back(std::move(look->first));
+            pages.back().pdfPage = std::move(page);
+            continue;
+        }
+        std::shared_ptr<ui::Image> image;
+        if (look && i < look->slots.size()) {
+            image = std::move(look->slots[i]);
+        } else {
+            image = MakeShared<ui::Image>();
+            image->HorizontalAlignment(ui::HorizontalAlignment::Center);
+            image->AutomationName(u"PDF Page " + to_hstring(std::to_string(i + 1)));
+        }
         pages.emplace_back(std::move(image), std::move(page), scale, 0.0);
     }
 
@@ -165,10 +202,37 @@ IAsyncAction VellumControl::ShowDocument(Lock::Hold exclusiveHold,
     if (currentPage < 0) {
         currentPage = 0;
     }
+    // The view stays where the reader scrolled the look's strip to, at the same point of
+    // the same page, now laid out with its real size.
+    std::optional<double> keptOffset;
+    if (reading && !enablePaging && reading->first < pages.size()) {
+        auto const& page = pages[reading->first];
+        const double slot =
+            (horizontal ? page.scaledWidth : page.scaledHeight) + 2.0 * PageMargin(spacing, scale);
+        keptOffset = (horizontal ? page.left : page.top) + reading->second * slot;
+        const double viewport =
+            horizontal ? PagesScroller->ViewportWidth() : PagesScroller->ViewportHeight();
+        if (viewport > 0) {
+            currentPage =
+                static_cast<int32_t>(FindCurrentPage(pages, *keptOffset, viewport, horizontal));
+        }
+    }
+    // The look's page needs no render to wait for, so the window has not laid out the
+    // new strip yet: it does so now, for the script may scroll it as soon as it hears of
+    // the load.
+    if (auto window = look ? OwnerWindow() : nullptr) {
+        window->UpdateLayout();
+    }
     if (static_cast<size_t>(currentPage) < pages.size()) {
         auto rendering = RenderQueue::Render(pages[currentPage], pages[currentPage].layoutScale);
         co_await rendering;
-        GoToPage(currentPage);
+        if (keptOffset) {
+            ScrollTo(horizontal ? *keptOffset : PagesScroller->HorizontalOffset(),
+                     horizontal ? PagesScroller->VerticalOffset() : *keptOffset);
+            SendPageChangedEvent(currentPage + 1, static_cast<int32_t>(pages.size()));
+        } else {
+            GoToPage(currentPage);
+        }
         KeepBitmapsWithinBudget(static_cast<size_t>(currentPage));
     }
 

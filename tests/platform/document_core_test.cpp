@@ -1,5 +1,6 @@
 #include "pdf/document_core.h"
 #include "pdf_fixtures.h"
+#include "platform/hresult.h"
 
 #include <chrono>
 #include <filesystem>
@@ -85,3 +86,95 @@ TEST_F(DocumentCoreTest, AFileReplacedSinceItOpenedIsDrawnFromItsFirstOpeningAlo
 }
 
 } // namespace
+
+namespace {
+
+class FirstPageLookTest : public testing::Test {
+protected:
+    fixtures::PdfFixtures files_;
+};
+
+} // namespace
+
+// The first page found by the short path is the walk's first page: same size, same
+// pixels, and the tree's claimed count beside it.
+TEST_F(FirstPageLookTest, TheFirstPageFoundWithoutTheWalkDrawsAsTheWalkedDocumentsFirstPage) {
+    fixtures::PageShape prose;
+    prose.proseLines = 12;
+    fixtures::PageShape turned = prose;
+    turned.rotate = 90;
+    turned.cropBox = std::array<float, 4>{20, 30, 500, 700};
+    fixtures::PageShape inherited;
+    inherited.inheritMediaBox = true;
+    const struct {
+        const char* what;
+        std::filesystem::path path;
+        const char* password;
+        uint32_t pages;
+    } cases[] = {
+        {"plain", files_.Document("plain.pdf", {prose, {400, 300}, prose}), "", 3},
+        {"turned and cropped", files_.Document("turned.pdf", {turned, prose}), "", 2},
+        {"inherited box", files_.Document("inherited.pdf", {inherited, inherited}), "", 2},
+        {"encrypted", files_.Document("secret.pdf", {prose, prose}, "pw"), "pw", 2},
+        {"one page", files_.Document("one.pdf", {prose}), "", 1},
+    };
+    for (auto const& c : cases) {
+        uint32_t claimed = 0;
+        const auto look = DocumentCore::OpenFirstPage(c.path.string(), c.password, claimed);
+        ASSERT_NE(look, nullptr) << c.what;
+        const auto walked = DocumentCore::Open(c.path.string(), c.password);
+        EXPECT_EQ(claimed, c.pages) << c.what;
+        EXPECT_EQ(look->PageCount(), 1u) << c.what;
+        EXPECT_EQ(look->PageSize(0).Width, walked->PageSize(0).Width) << c.what;
+        EXPECT_EQ(look->PageSize(0).Height, walked->PageSize(0).Height) << c.what;
+        EXPECT_EQ(Draw(*look, 0), Draw(*walked, 0)) << c.what;
+        EXPECT_FALSE(look->MayOpenAgain()) << c.what;
+    }
+}
+
+// Where the tree's counts would lead the engine to another page, or lead nowhere, there
+// is no look: the load's walk alone decides.
+TEST_F(FirstPageLookTest, NoLookWhereTheCountsDoNotLeadToTheFirstPage) {
+    const struct {
+        const char* what;
+        std::filesystem::path path;
+    } cases[] = {
+        {"first node says it holds none", files_.WrongInnerCount("count.pdf")},
+        {"tree leads to no page", files_.BrokenPageTree("broken.pdf")},
+        {"no page", files_.Empty("empty.pdf")},
+    };
+    for (auto const& c : cases) {
+        uint32_t claimed = 0;
+        EXPECT_EQ(DocumentCore::OpenFirstPage(c.path.string(), "", claimed), nullptr) << c.what;
+    }
+}
+
+TEST_F(FirstPageLookTest, TheLookFailsAsTheLoadDoesForAWrongPasswordOrAMissingFile) {
+    uint32_t claimed = 0;
+    const auto secret = files_.Document("secret.pdf", {{}, {}}, "pw");
+    try {
+        DocumentCore::OpenFirstPage(secret.string(), "nope", claimed);
+        ADD_FAILURE() << "a wrong password opened the file";
+    } catch (platform::hresult_error const& error) {
+        EXPECT_EQ(error.code(), platform::hr::wrong_password);
+    }
+    EXPECT_THROW(DocumentCore::OpenFirstPage((files_.Dir() / "missing.pdf").string(), "", claimed),
+                 platform::hresult_error);
+}
+
+// A walk asked to stop ends within a few dozen pages, with E_ABORT rather than a
+// shorter document.
+TEST_F(FirstPageLookTest, ACancelledWalkEndsWithAbort) {
+    const auto path = files_.Document("long.pdf", std::vector<fixtures::PageShape>(300));
+    const platform::CancellationSource cancel;
+    cancel.Cancel();
+    try {
+        DocumentCore::Open(path.string(), "", cancel.Token());
+        ADD_FAILURE() << "the cancelled walk built the whole document";
+    } catch (platform::hresult_error const& error) {
+        EXPECT_EQ(error.code(), platform::hr::abort);
+    }
+    EXPECT_EQ(
+        DocumentCore::Open(path.string(), "", platform::CancellationSource().Token())->PageCount(),
+        300u);
+}

@@ -148,10 +148,10 @@ struct DocumentCore::Opening {
     std::vector<RecentPage> recent;
 };
 
-std::shared_ptr<DocumentCore> DocumentCore::Open(std::string const& path,
-                                                 std::string const& password) {
+std::unique_ptr<DocumentCore::Opening> DocumentCore::OpenFirst(std::string const& path,
+                                                               std::string const& password,
+                                                               struct stat& identity) {
     // The engine would only say that it cannot open the file; the file system says why.
-    struct stat identity {};
     if (::access(path.c_str(), R_OK) != 0 || ::stat(path.c_str(), &identity) != 0) {
         throw storage::FileSystemError(errno, path);
     }
@@ -168,16 +168,57 @@ std::shared_ptr<DocumentCore> DocumentCore::Open(std::string const& path,
     if (!authenticated) {
         throw hresult_error(hr::wrong_password);
     }
-    auto table = PageTable::Walk(ctx, opening->doc);
+    return opening;
+}
+
+std::shared_ptr<DocumentCore> DocumentCore::Open(std::string const& path,
+                                                 std::string const& password,
+                                                 CancellationToken const& cancel) {
+    struct stat identity {};
+    auto opening = OpenFirst(path, password, identity);
+    auto table = PageTable::Walk(opening->ctx.get(), opening->doc, cancel);
     return std::shared_ptr<DocumentCore>(
-        new DocumentCore(path, password, identity, std::move(opening), std::move(table)));
+        new DocumentCore(path, password, identity, std::move(opening), std::move(table), true));
+}
+
+std::shared_ptr<DocumentCore> DocumentCore::OpenFirstPage(std::string const& path,
+                                                          std::string const& password,
+                                                          uint32_t& claimedPages) {
+    struct stat identity {};
+    auto opening = OpenFirst(path, password, identity);
+    fz_context* ctx = opening->ctx.get();
+    auto table = PageTable::FirstPage(ctx, opening->doc);
+    if (table.pages.empty()) {
+        return nullptr;
+    }
+    // The engine finds page 0 by the tree's counts, which the walk alone corrects: the
+    // look holds only when those counts lead to the same page.
+    int claimed = 0;
+    bool same = false;
+    fz_var(claimed);
+    fz_var(same);
+    fz_try(ctx) {
+        claimed = pdf_count_pages(ctx, opening->doc);
+        pdf_obj* found = pdf_lookup_page_obj(ctx, opening->doc, 0);
+        same = pdf_resolve_indirect(ctx, found) == pdf_resolve_indirect(ctx, table.pages[0].object);
+    }
+    fz_catch(ctx) {
+        same = false;
+    }
+    if (!same || claimed < 1 || std::isnan(table.pages[0].width)) {
+        table.Drop(ctx);
+        return nullptr;
+    }
+    claimedPages = static_cast<uint32_t>(claimed);
+    return std::shared_ptr<DocumentCore>(
+        new DocumentCore(path, password, identity, std::move(opening), std::move(table), false));
 }
 
 DocumentCore::DocumentCore(std::string path, std::string password, struct stat identity,
-                           std::unique_ptr<Opening> first, PageTable table)
+                           std::unique_ptr<Opening> first, PageTable table, bool walked)
     : path_(std::move(path)), password_(std::move(password)), identity_(identity),
       table_(std::move(table)) {
-    mayOpenMore_ = MostOpenings() > 1 && table_.AllNumbered() &&
+    mayOpenMore_ = walked && MostOpenings() > 1 && table_.AllNumbered() &&
                    !pdf_was_repaired(first->ctx.get(), first->doc);
     openings_.push_back(std::move(first));
 }

@@ -45,8 +45,16 @@ public:
     // worker. Fails with 0x8007052B for a wrong or missing password, E_FAIL for a file
     // that is no readable PDF (its catalog or page tree missing or unreadable, after
     // the engine's repair of a damaged cross-reference table), the file system's code
-    // when the file cannot be read.
-    static std::shared_ptr<DocumentCore> Open(std::string const& path, std::string const& password);
+    // when the file cannot be read, E_ABORT when `cancel` is cancelled during the walk.
+    static std::shared_ptr<DocumentCore> Open(std::string const& path, std::string const& password,
+                                              CancellationToken const& cancel = {});
+    // Opens the document to its first page alone, without the walk: a document of that
+    // one page (its first page, as the walk will find it) and of `claimedPages`, the
+    // count its page tree claims, or null when the first page is not found by the short
+    // path or the engine would load another page in its place. Fails as Open does.
+    // Pages of an opening like this are drawn from it alone.
+    static std::shared_ptr<DocumentCore>
+    OpenFirstPage(std::string const& path, std::string const& password, uint32_t& claimedPages);
     ~DocumentCore();
     DocumentCore(DocumentCore const&) = delete;
     DocumentCore& operator=(DocumentCore const&) = delete;
@@ -103,7 +111,10 @@ public:
 
 private:
     DocumentCore(std::string path, std::string password, struct stat identity,
-                 std::unique_ptr<Opening> first, PageTable table);
+                 std::unique_ptr<Opening> first, PageTable table, bool walked);
+    // The file opened and authenticated in an opening of its own. Fails as Open does.
+    static std::unique_ptr<Opening> OpenFirst(std::string const& path, std::string const& password,
+                                              struct stat& identity);
 
     void Release(Opening& opening);
     // The page of the table at `index`, loaded in `at`; fails as reading a page does.

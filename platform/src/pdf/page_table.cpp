@@ -13,6 +13,12 @@ constexpr int kMaxTreeDepth = 64;
 constexpr size_t kMaxPages = 10'000'000;
 // How many pages the walk reads before it lets the engine release their dictionaries.
 constexpr size_t kPagesBetweenReleases = 16'384;
+// How many pages the walk reads between two looks at whether it is still wanted.
+constexpr size_t kPagesBetweenCancelChecks = 64;
+// How many kids the search for the first page looks at before it gives up on a tree
+// that keeps it from its first page (empty nodes by the thousand).
+constexpr int kFirstPageSteps = 256;
+constexpr const char* kCancelled = "cancelled";
 
 // Whether a kid of a page tree node is a node itself, by the rule the engine's own page
 // lookup follows, so that the two agree on where every page lies.
@@ -31,8 +37,9 @@ int NumberOf(fz_context* ctx, pdf_obj* object) {
 
 class PageTreeWalk {
 public:
-    PageTreeWalk(fz_context* ctx, pdf_document* doc, PageTable& table)
-        : ctx_(ctx), doc_(doc), table_(table) {
+    PageTreeWalk(fz_context* ctx, pdf_document* doc, PageTable& table,
+                 CancellationToken const& cancel)
+        : ctx_(ctx), doc_(doc), table_(table), cancel_(cancel) {
         // What the engine holds so far (the trailer, the catalog) stays.
         pdf_mark_xref(ctx_, doc_);
     }
@@ -86,6 +93,9 @@ private:
                 broken = "too many pages";
             } else {
                 AddPage(kid);
+                if (table_.pages.size() % kPagesBetweenCancelChecks == 0 && cancel_.IsCancelled()) {
+                    broken = kCancelled;
+                }
             }
         }
         pdf_unmark_obj(ctx_, node);
@@ -128,11 +138,38 @@ private:
     fz_context* ctx_;
     pdf_document* doc_;
     PageTable& table_;
+    CancellationToken const& cancel_;
 };
+
+// The first page below `node` by the walk's order, within `steps` kids looked at; null
+// when there is none, the tree is broken on the way, or the steps run out.
+pdf_obj* FirstPageBelow(fz_context* ctx, pdf_obj* node, int depth, int& steps) {
+    if (depth > kMaxTreeDepth) {
+        return nullptr;
+    }
+    pdf_obj* kids = pdf_dict_get(ctx, node, PDF_NAME(Kids));
+    if (!pdf_is_array(ctx, kids)) {
+        return nullptr;
+    }
+    const int n = pdf_array_len(ctx, kids);
+    for (int i = 0; i < n && --steps >= 0; ++i) {
+        pdf_obj* kid = pdf_array_get(ctx, kids, i);
+        if (!pdf_is_dict(ctx, kid)) {
+            return nullptr;
+        }
+        if (!IsTreeNode(ctx, kid)) {
+            return kid;
+        }
+        if (pdf_obj* page = FirstPageBelow(ctx, kid, depth + 1, steps)) {
+            return page;
+        }
+    }
+    return nullptr;
+}
 
 } // namespace
 
-PageTable PageTable::Walk(fz_context* ctx, pdf_document* doc) {
+PageTable PageTable::Walk(fz_context* ctx, pdf_document* doc, CancellationToken const& cancel) {
     PageTable table;
     const char* broken = nullptr;
     fz_var(broken);
@@ -144,7 +181,7 @@ PageTable PageTable::Walk(fz_context* ctx, pdf_document* doc) {
         } else if (!pdf_is_dict(ctx, tree)) {
             broken = "no page tree";
         } else {
-            broken = PageTreeWalk(ctx, doc, table).Collect(tree, 0);
+            broken = PageTreeWalk(ctx, doc, table, cancel).Collect(tree, 0);
         }
     }
     fz_catch(ctx) {
@@ -154,7 +191,33 @@ PageTable PageTable::Walk(fz_context* ctx, pdf_document* doc) {
     }
     if (broken != nullptr) {
         table.Drop(ctx);
+        if (broken == kCancelled) {
+            throw hresult_error(hr::abort, u"The document's load was cancelled.");
+        }
         throw UnreadableDocument(to_hstring(broken));
+    }
+    return table;
+}
+
+PageTable PageTable::FirstPage(fz_context* ctx, pdf_document* doc) {
+    PageTable table;
+    fz_try(ctx) {
+        pdf_obj* catalog = pdf_dict_get(ctx, pdf_trailer(ctx, doc), PDF_NAME(Root));
+        pdf_obj* tree = pdf_dict_get(ctx, catalog, PDF_NAME(Pages));
+        int steps = kFirstPageSteps;
+        if (pdf_obj* kid = pdf_is_dict(ctx, tree) ? FirstPageBelow(ctx, tree, 0, steps) : nullptr) {
+            fz_rect media;
+            fz_matrix transform;
+            pdf_page_obj_transform(ctx, kid, &media, &transform);
+            const fz_rect bounds = fz_transform_rect(media, transform);
+            table.pages.push_back({pdf_keep_obj(ctx, kid), NumberOf(ctx, kid),
+                                   bounds.x1 - bounds.x0, bounds.y1 - bounds.y0});
+        }
+    }
+    fz_catch(ctx) {
+        auto failure = EngineFailure(ctx, EngineStep::Open);
+        table.Drop(ctx);
+        throw failure;
     }
     return table;
 }

@@ -4,6 +4,8 @@
 // tree, a missing or non-page kid, a cycle) makes the file no readable PDF, so that a
 // damaged file is never taken for an empty or shorter one.
 
+#include "platform/cancellation.h"
+
 #include <cstdint>
 #include <mupdf/pdf.h>
 #include <vector>
@@ -35,8 +37,14 @@ struct PageTable {
     // /Count. Page dictionaries are let go of as the walk goes: the engine keeps every
     // object it reads until the document goes, and a million page dictionaries come to
     // about 300 MB. Raises E_FAIL when the tree is no proper tree, the engine's error
-    // when an object cannot be read.
-    static PageTable Walk(fz_context* ctx, pdf_document* doc);
+    // when an object cannot be read, E_ABORT soon after `cancel` is cancelled.
+    static PageTable Walk(fz_context* ctx, pdf_document* doc, CancellationToken const& cancel = {});
+
+    // The document's first page alone, found by the short path down the first kids of
+    // its tree (the path the walk takes first), without reading the rest: a table of that
+    // one page and none of its nodes, or of no page when the tree does not lead to one
+    // within a few steps. Raises the engine's error when an object cannot be read.
+    static PageTable FirstPage(fz_context* ctx, pdf_document* doc);
 
     // Whether every page and node is an object of its own, found by its number in
     // another opening of the same file.

@@ -7,18 +7,47 @@ namespace platform::pdf {
 
 IAsyncOperation<std::shared_ptr<PdfDocument>>
 PdfDocument::LoadFromFileWithPasswordAsync(std::shared_ptr<storage::StorageFile> file,
-                                           hstring password) {
+                                           hstring password, CancellationToken cancel) {
     if (!file) {
         throw hresult_error(hr::pointer);
     }
     // Made before the co_await: GCC 12 destroys a lambda that becomes a std::function
     // inside a co_await expression twice.
     auto open = RunOnWorker<std::shared_ptr<detail::DocumentCore>>(
-        [path = storage::ToFileSystemName(file->Path()), password = to_string(password)] {
-            return detail::DocumentCore::Open(path, password);
+        [path = storage::ToFileSystemName(file->Path()), password = to_string(password),
+         cancel = std::move(cancel)] {
+            return detail::DocumentCore::Open(path, password, cancel);
         });
     auto document = co_await open;
     co_return std::shared_ptr<PdfDocument>(new PdfDocument(std::move(document)));
+}
+
+IAsyncOperation<PdfFirstLook>
+PdfDocument::LookAtFirstPageAsync(std::shared_ptr<storage::StorageFile> file, hstring password) {
+    if (!file) {
+        throw hresult_error(hr::pointer);
+    }
+    struct Opened {
+        std::shared_ptr<detail::DocumentCore> document;
+        uint32_t claimed = 0;
+    };
+    auto open = RunOnWorker<Opened>([path = storage::ToFileSystemName(file->Path()),
+                                     password = to_string(password)] {
+        Opened opened;
+        try {
+            opened.document = detail::DocumentCore::OpenFirstPage(path, password, opened.claimed);
+        } catch (hresult_error const&) {
+            // The load, which opens the file too, reports why it cannot be read.
+        }
+        return opened;
+    });
+    auto opened = co_await open;
+    PdfFirstLook look;
+    if (opened.document) {
+        look.page = PdfDocument(opened.document).GetPage(0);
+        look.claimedPageCount = opened.claimed;
+    }
+    co_return look;
 }
 
 uint32_t PdfDocument::PageCount() const {

@@ -3,6 +3,7 @@
 // getting a page is cheap and runs on the calling thread.
 
 #include "platform/async.h"
+#include "platform/cancellation.h"
 #include "platform/hstring.h"
 #include "platform/object.h"
 #include "platform/pdf/pdf_outline_item.h"
@@ -15,15 +16,32 @@
 
 namespace platform::pdf {
 
+// What a document shows before its page tree has been walked: its first page, ready to
+// render, and the number of pages the tree claims, which the walk may correct.
+struct PdfFirstLook {
+    // Null when the first page cannot be had without the walk.
+    std::shared_ptr<PdfPage> page;
+    uint32_t claimedPageCount = 0;
+};
+
 class PdfDocument : public Object {
 public:
     // Opens the file and checks it, page tree included. A wrong or missing password
     // fails with 0x8007052B; a file that is no readable PDF (not a PDF, damaged beyond
     // repair, a broken page tree) with E_FAIL (0x80004005) and the engine's reason; a
     // file that cannot be read any more with the file system's code. A document that
-    // needs no password ignores the one given.
+    // needs no password ignores the one given. Cancelling `cancel` ends the walk of the
+    // page tree early with E_ABORT.
     static IAsyncOperation<std::shared_ptr<PdfDocument>>
-    LoadFromFileWithPasswordAsync(std::shared_ptr<storage::StorageFile> file, hstring password);
+    LoadFromFileWithPasswordAsync(std::shared_ptr<storage::StorageFile> file, hstring password,
+                                  CancellationToken cancel = {});
+
+    // The first page of the file, found without the walk of its page tree, so that it can
+    // be rendered (exactly as the loaded document's first page renders) while the load
+    // walks the tree beside it. An empty look when the file cannot be opened (the load
+    // says why) or its first page cannot be found that way.
+    static IAsyncOperation<PdfFirstLook>
+    LookAtFirstPageAsync(std::shared_ptr<storage::StorageFile> file, hstring password);
 
     uint32_t PageCount() const;
 
