@@ -1,5 +1,6 @@
 #include "RenderQueue.h"
 
+#include "FirstPageNote.h"
 #include "LiveAllocator.h"
 #include "PreviewOrder.h"
 #include "StripGeometry.h"
@@ -95,6 +96,7 @@ IAsyncAction RenderQueue::Render(PDFPageInfo const& page, double requestedScale,
     }
     if (stillShows()) {
         shownIn->Source(bitmap);
+        NoteFirstPageShown(*shownIn);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "FirstLook.h"
+#include "FirstPageNote.h"
 #include "LiveAllocator.h"
 #include "StripGeometry.h"
 #include "VellumControl.h"
@@ -94,6 +95,7 @@ VellumControl::ShowFirstLook(std::shared_ptr<storage::StorageFile> file, int32_t
     SetOrientation(horizontal);
     items.ReplaceAll(std::move(shown));
     ScrollTo(0, 0);
+    NoteFirstPageShown(*image);
     co_return look;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/log.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -9,6 +10,9 @@
 namespace platform::log {
 
 namespace {
+
+// Set as the library loads, before main.
+const auto loaded = std::chrono::steady_clock::now();
 
 Level Threshold() {
     static const Level threshold = [] {
@@ -65,6 +69,11 @@ void Write(Level level, std::string_view text) {
 
 void Error(std::string_view text) {
     WriteLine(program_invocation_short_name, text);
+}
+
+double MillisecondsSinceStart() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - loaded)
+        .count();
 }
 
 } // namespace platform::log

@@ -239,6 +239,7 @@ void SdlDisplay::Present(Window& window) {
     if (blitted != 0 || SDL_UpdateWindowSurface(window_) != 0) {
         Fail("cannot show a frame");
     }
+    window.FramePresented();
 }
 
 } // namespace platform::ui::detail

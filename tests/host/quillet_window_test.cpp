@@ -307,6 +307,9 @@ TEST_F(QuilletWindowTest, TheApplicationsToolbarAndFieldsWorkThroughTheWindow) {
     const std::string name = std::filesystem::path(document).filename().string();
     EXPECT_EQ(display->Xdotool({"getwindowname", window}), name + " \u2014 Quillet\n");
     ASSERT_TRUE(WaitForLog("script onChange {\"message\":\"loadComplete|5|")) << Log();
+    // The log says when a person first saw the page.
+    const std::string shownNote = "vellum: the first page reached the window ";
+    EXPECT_TRUE(Log().find(shownNote) != std::string::npos || WaitForLog(shownNote)) << Log();
 
     const auto reference = HeadlessReference(app, {document},
                                              "wait-script onChange {\"message\":\"loadComplete\n"

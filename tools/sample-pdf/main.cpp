@@ -9,15 +9,31 @@
 
 int main(int argc, char** argv) {
     std::string password;
-    if (argc >= 3 && std::string(argv[1]) == "--password") {
-        password = argv[2];
+    int links = 0;
+    while (argc >= 3 &&
+           (std::string(argv[1]) == "--password" || std::string(argv[1]) == "--links")) {
+        if (std::string(argv[1]) == "--password") {
+            password = argv[2];
+        } else {
+            try {
+                links = std::stoi(argv[2]);
+            } catch (std::exception const&) {
+                links = -1;
+            }
+            if (links < 0 || links > 1000) {
+                std::cerr << "sample-pdf: LINKS must be a number from 0 to 1000\n";
+                return 2;
+            }
+        }
         argc -= 2;
         argv += 2;
     }
     if (argc < 2 || argc > 3 || std::string(argv[1]) == "--help") {
-        std::cerr << "usage: sample-pdf [--password PASSWORD] OUTPUT.pdf [PAGES]\n"
+        std::cerr << "usage: sample-pdf [--password PASSWORD] [--links LINKS] OUTPUT.pdf [PAGES]\n"
                      "Writes a PDF of PAGES pages (default 12): letter-sized pages of text;\n"
-                     "with a password, encrypted so that it opens only with that password.\n";
+                     "with a password, encrypted so that it opens only with that password;\n"
+                     "with LINKS, that many link annotations on every page, each an object\n"
+                     "of its own, as in a real manual.\n";
         return argc == 2 && std::string(argv[1]) == "--help" ? 0 : 2;
     }
     int count = 12;
@@ -39,6 +55,7 @@ int main(int argc, char** argv) {
         // The black square is there for tests to check pixels against; a sample page
         // that people look at shows only its text.
         page.square = false;
+        page.links = links;
         pages.push_back(page);
     }
     try {

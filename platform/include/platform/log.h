@@ -25,6 +25,10 @@ inline void Warn(std::string_view text) {
     Write(Level::Warn, text);
 }
 
+// Milliseconds since the process started using the platform: since its library was
+// loaded, before main.
+double MillisecondsSinceStart();
+
 // Writes "<program>: <text>" as one line, whatever QUILLET_LOG says: what ends the
 // application or stops what a person asked for, in the program's own voice.
 void Error(std::string_view text);

@@ -47,6 +47,18 @@ void Window::InvalidateLayout() {
     });
 }
 
+void Window::AfterNextPresent(std::function<void()> note) {
+    afterPresent_.push_back(std::move(note));
+}
+
+void Window::FramePresented() {
+    auto notes = std::move(afterPresent_);
+    afterPresent_.clear();
+    for (auto& note : notes) {
+        note();
+    }
+}
+
 void Window::UpdateLayout() {
     layoutPending_ = false;
     if (!content_) {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform::ui {
 
@@ -104,6 +105,12 @@ public:
     // Whether a layout pass is scheduled: the tree's positions are not yet up to date.
     bool LayoutPending() const { return layoutPending_; }
 
+    // Runs `note` once the next frame of the window has reached the screen; a window no
+    // display shows (a headless one) never runs it.
+    void AfterNextPresent(std::function<void()> note);
+    // Called by the display once a frame of the window is on the screen.
+    void FramePresented();
+
 private:
     friend class Control;
     // Called by a control that took focus: the one that had it loses it.
@@ -120,6 +127,7 @@ private:
     Size size_;
     bool layoutPending_ = false;
     hstring title_;
+    std::vector<std::function<void()>> afterPresent_;
     CoreCursorType cursor_ = CoreCursorType::Arrow;
 
     struct Drag {
