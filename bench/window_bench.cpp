@@ -204,7 +204,7 @@ std::optional<Clock::duration> LaunchToPageVisible(std::vector<std::string> cons
 }
 
 // The documents of the run: two generated manuals and a long one whose page objects are in
-// object streams, as most long documents written today keep them.
+// object streams beside its links, as most long documents written today keep them.
 fs::path Document(int which) {
     static const auto folder = [] {
         auto folder =
@@ -215,8 +215,10 @@ fs::path Document(int which) {
     const int pages = which == 0 ? 52 : which == 1 ? 311 : 2000;
     auto plain = folder / (std::to_string(pages) + ".pdf");
     if (!fs::exists(plain)) {
-        SecondsToRun(
-            {(BinFolder() / "sample-pdf").string(), plain.string(), std::to_string(pages)});
+        // The long one's pages carry links, as a real manual's do: small objects that fill
+        // its object streams.
+        SecondsToRun({(BinFolder() / "sample-pdf").string(), "--links", which < 2 ? "0" : "24",
+                      plain.string(), std::to_string(pages)});
     }
     if (which < 2) {
         return plain;

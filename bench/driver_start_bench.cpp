@@ -1,0 +1,129 @@
+// A viewer from a standing start, as whole processes in the same run: vellum-driver from
+// its launch until the first page is drawn, and until loadComplete, against MuPDF's own
+// tools doing the same from theirs: `mutool draw` of the first page, `mutool pages` (every
+// page's size, as the viewer's walk of the page tree reads them). On a 52-page manual and
+// on a 2,000-page one whose page objects sit in object streams beside links, as long
+// documents written today keep them.
+
+#include "quillet_process.h"
+#include "side_by_side.h"
+
+#include <benchmark/benchmark.h>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using bench::Clock;
+using namespace quillet_bench;
+
+constexpr double kFirstPageLimit = 1.0;
+constexpr double kPageTreeLimit = 0.6;
+// Scale 1.5 is 108 dots an inch.
+constexpr const char* kResolution = "108";
+
+fs::path Document(int which) {
+    static const auto folder = [] {
+        auto folder =
+            fs::temp_directory_path() / ("quillet-driver-bench-" + std::to_string(getpid()));
+        fs::create_directories(folder);
+        return folder;
+    }();
+    const auto sample = (BinFolder() / "sample-pdf").string();
+    if (which == 0) {
+        auto path = folder / "52.pdf";
+        if (!fs::exists(path)) {
+            SecondsToRun({sample, path.string(), "52"});
+        }
+        return path;
+    }
+    auto plain = folder / "2000-links.pdf";
+    auto packed = folder / "2000-object-streams.pdf";
+    if (!fs::exists(packed)) {
+        SecondsToRun({sample, "--links", "24", plain.string(), "2000"});
+        SecondsToRun({"qpdf", "--object-streams=generate", plain.string(), packed.string()});
+    }
+    return packed;
+}
+
+struct Times {
+    Clock::duration firstPage;
+    Clock::duration loadComplete;
+};
+
+Times RunDriver(std::string const& document) {
+    const auto start = Clock::now();
+    Process driver({(BinFolder() / "vellum-driver").string(), "-"}, {"QUILLET_LOG=info"});
+    driver.Say("size 1024 768\nprops {\"path\": \"" + document +
+               "\", \"scale\": 1.5, \"fitPolicy\": -1}\nwait-event loadComplete\nquit\n");
+    Times times{};
+    // Whichever comes first: the page drawn may come before the load's end or after.
+    const std::regex either("(vellum: the first page was drawn|^event loadComplete)");
+    for (int seen = 0; seen < 2; ++seen) {
+        const auto line = driver.WaitFor(either);
+        if (line.empty()) {
+            throw std::runtime_error("vellum-driver ended before the page showed");
+        }
+        (line.find("drawn") != std::string::npos ? times.firstPage : times.loadComplete) =
+            Clock::now() - start;
+    }
+    driver.Wait();
+    return times;
+}
+
+Clock::duration Seconds(double seconds) {
+    return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+}
+
+void BM_DriverStartToFirstPage(benchmark::State& state) {
+    const auto document = Document(int(state.range(0))).string();
+    bench::SideBySide figures("driver", "mutool_draw");
+    for (auto _ : state) {
+        Times ours;
+        try {
+            ours = RunDriver(document);
+        } catch (std::exception const& e) {
+            state.SkipWithError(e.what());
+            return;
+        }
+        const double reference =
+            SecondsToRun({"mutool", "draw", "-r", kResolution, "-o", "/dev/null", document, "1"});
+        figures.Add(ours.firstPage, Seconds(reference));
+        state.SetIterationTime(std::chrono::duration<double>(ours.firstPage).count());
+    }
+    figures.Report(state, kFirstPageLimit);
+}
+BENCHMARK(BM_DriverStartToFirstPage)
+    ->ArgName("document")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(9)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_DriverLoadCompleteAgainstPageTree(benchmark::State& state) {
+    const auto document = Document(1).string();
+    bench::SideBySide figures("driver_load_complete", "mutool_pages");
+    for (auto _ : state) {
+        Times ours;
+        try {
+            ours = RunDriver(document);
+        } catch (std::exception const& e) {
+            state.SkipWithError(e.what());
+            return;
+        }
+        const double reference = SecondsToRun({"mutool", "pages", document});
+        figures.Add(ours.loadComplete, Seconds(reference));
+        state.SetIterationTime(std::chrono::duration<double>(ours.loadComplete).count());
+    }
+    figures.Report(state, kPageTreeLimit);
+}
+BENCHMARK(BM_DriverLoadCompleteAgainstPageTree)
+    ->UseManualTime()
+    ->Iterations(9)
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
