@@ -2,12 +2,15 @@
 
 #include "ActivateByClassName.h"
 #include "ReactPackageProvider.h"
+#include "platform/dispatcher.h"
 #include "platform/log.h"
+#include "platform/pdf/pdf_document.h"
 #include "platform/property_value.h"
 #include "platform/ui/application_view.h"
 #include "platform/ui/frame.h"
 #include "platform/ui/window.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -17,6 +20,9 @@ using namespace platform;
 using platform::react::IReactPackageProvider;
 
 namespace {
+
+// How long a document opened at start waits for the viewer that is to take it.
+constexpr auto kWarmDocumentLife = std::chrono::seconds(10);
 
 // The package providers, in the order the script host asks them for their packages. The
 // class names are the packages' own: each package registers its provider under it. The
@@ -63,8 +69,8 @@ std::shared_ptr<IReactPackageProvider> ActivateProvider(std::u16string_view clas
 App::App() noexcept {
     try {
         base_ = as<react::IReactApplicationFactory>(
-                   GetActivationFactory(u"Microsoft.ReactNative.ReactApplication"))
-                   ->CreateInstance();
+                    GetActivationFactory(u"Microsoft.ReactNative.ReactApplication"))
+                    ->CreateInstance();
         base_->JavaScriptBundleFile(u"index.windows");
         auto settings = base_->InstanceSettings();
         settings->UseDeveloperSupport(false);
@@ -95,6 +101,9 @@ void App::OnComposed(std::shared_ptr<IInspectable> const& self) {
 
 void App::OnLaunched(app::LaunchActivatedEventArgs const& args) {
     base_->OnLaunched(args);
+    // A document opened at start that no viewer has taken by then is not kept.
+    Dispatcher::RequireCurrent().PostAt(Dispatcher::Clock::now() + kWarmDocumentLife,
+                                        [] { pdf::PdfDocument::DropWarmStart(); });
     NavigateToMainPage(args.Arguments());
     if (auto window = ui::Window::Current()) {
         window->Title(WindowTitleFor(args.Arguments()));

@@ -10,6 +10,7 @@
 #include "platform/automation_hooks.h"
 #include "platform/hresult.h"
 #include "platform/memory_reuse.h"
+#include "platform/pdf/pdf_document.h"
 #include "platform/storage/file_system_name.h"
 #include "platform/ui/application.h"
 
@@ -141,6 +142,15 @@ int main(int argc, char** argv) {
         });
     }
     platform::app::SetLaunchOptions(std::move(options));
+    // The document named on the command line starts opening now, while the script's
+    // process starts: the viewer the script mounts on it takes it over.
+    if (positional.size() == 1) {
+        std::error_code unresolved;
+        const auto document = std::filesystem::absolute(positional.front(), unresolved);
+        if (!unresolved) {
+            platform::pdf::PdfDocument::BeginWarmStart(document.native());
+        }
+    }
 
     try {
         platform::activation::InitializeApartment();

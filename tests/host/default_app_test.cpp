@@ -185,3 +185,13 @@ TEST_F(DefaultAppTest, WithoutADocumentItOpensItsSample) {
 }
 
 } // namespace
+
+// The document named on the command line starts opening while the script starts; the
+// viewer the script mounts on it takes over what is open, and hears what it would hear
+// had it opened the file itself.
+TEST_F(DefaultAppTest, TheViewerTakesOverTheDocumentOpenedAtStart) {
+    const auto run = app.Automate({Doc()}, "wait-event loadComplete\n", {"QUILLET_LOG=info"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_THAT(run.out, HasSubstr("event pageChanged|1|12\nevent loadComplete|12|612|792|\n"));
+    EXPECT_THAT(run.err, HasSubstr("pdf: the load takes over the document opened at start"));
+}

@@ -45,12 +45,12 @@ size_t StoreBytes() {
     return kStoreBytes / DocumentCore::MostOpenings();
 }
 
+} // namespace
+
 bool SameFile(struct stat const& a, struct stat const& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
            a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
 }
-
-} // namespace
 
 struct DocumentCore::Opening {
     struct RecentPage {

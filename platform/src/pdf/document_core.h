@@ -34,6 +34,9 @@
 
 namespace platform::pdf::detail {
 
+// Whether two looks at a file are at the same file, unchanged in between.
+bool SameFile(struct stat const& a, struct stat const& b);
+
 class DocumentCore {
 public:
     // How many of the pages rendered last an opening remembers, with their display lists

@@ -2,6 +2,7 @@
 
 #include "document_core.h"
 #include "platform/storage/file_system_name.h"
+#include "warm_start.h"
 
 namespace platform::pdf {
 
@@ -11,15 +12,34 @@ PdfDocument::LoadFromFileWithPasswordAsync(std::shared_ptr<storage::StorageFile>
     if (!file) {
         throw hresult_error(hr::pointer);
     }
+    auto path = storage::ToFileSystemName(file->Path());
+    auto secret = to_string(password);
+    // The document the program was started with, when this is it, is open or opening.
+    auto warm = detail::WarmDocument::Take(path, secret);
     // Made before the co_await: GCC 12 destroys a lambda that becomes a std::function
     // inside a co_await expression twice.
     auto open = RunOnWorker<std::shared_ptr<detail::DocumentCore>>(
-        [path = storage::ToFileSystemName(file->Path()), password = to_string(password),
-         cancel = std::move(cancel)] {
-            return detail::DocumentCore::Open(path, password, cancel);
+        [path = std::move(path), secret = std::move(secret), cancel = std::move(cancel),
+         warm = std::move(warm)] {
+            if (!warm) {
+                return detail::DocumentCore::Open(path, secret, cancel);
+            }
+            struct Walked {
+                detail::WarmDocument const& warm;
+                ~Walked() { detail::WarmDocument::Walked(warm); }
+            } walked{*warm};
+            return warm->Walked();
         });
     auto document = co_await open;
     co_return std::shared_ptr<PdfDocument>(new PdfDocument(std::move(document)));
+}
+
+void PdfDocument::BeginWarmStart(std::string path) {
+    detail::WarmDocument::Begin(std::move(path));
+}
+
+void PdfDocument::DropWarmStart() {
+    detail::WarmDocument::Drop();
 }
 
 IAsyncOperation<PdfFirstLook>
@@ -31,16 +51,21 @@ PdfDocument::LookAtFirstPageAsync(std::shared_ptr<storage::StorageFile> file, hs
         std::shared_ptr<detail::DocumentCore> document;
         uint32_t claimed = 0;
     };
-    auto open = RunOnWorker<Opened>([path = storage::ToFileSystemName(file->Path()),
-                                     password = to_string(password)] {
-        Opened opened;
-        try {
-            opened.document = detail::DocumentCore::OpenFirstPage(path, password, opened.claimed);
-        } catch (hresult_error const&) {
-            // The load, which opens the file too, reports why it cannot be read.
-        }
-        return opened;
-    });
+    auto path = storage::ToFileSystemName(file->Path());
+    auto secret = to_string(password);
+    auto warm = detail::WarmDocument::TakeLook(path, secret);
+    auto open = RunOnWorker<Opened>(
+        [path = std::move(path), secret = std::move(secret), warm = std::move(warm)] {
+            Opened opened;
+            try {
+                opened.document =
+                    warm ? warm->Look(opened.claimed)
+                         : detail::DocumentCore::OpenFirstPage(path, secret, opened.claimed);
+            } catch (hresult_error const&) {
+                // The load, which opens the file too, reports why it cannot be read.
+            }
+            return opened;
+        });
     auto opened = co_await open;
     PdfFirstLook look;
     if (opened.document) {

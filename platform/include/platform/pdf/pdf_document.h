@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace platform::pdf {
@@ -42,6 +43,14 @@ public:
     // says why) or its first page cannot be found that way.
     static IAsyncOperation<PdfFirstLook>
     LookAtFirstPageAsync(std::shared_ptr<storage::StorageFile> file, hstring password);
+
+    // Starts opening the file at `path` (a file-system path) on the worker pool now,
+    // before anyone asks for it: the program's own document, named when it started. The
+    // next load takes the opened document over when it is of the same file and has no
+    // password, with its look at the first page; any other load drops it, as
+    // DropWarmStart does, and nothing of it shows.
+    static void BeginWarmStart(std::string path);
+    static void DropWarmStart();
 
     uint32_t PageCount() const;
 
