@@ -93,9 +93,8 @@ struct DocumentCore::Opening {
         fz_page* page = fz_load_page(c, &doc->super, static_cast<int>(index));
         pdf_obj* loaded = pdf_resolve_indirect(c, pdf_page_from_fz_page(c, page)->obj);
         auto const& expected = table.pages[index];
-        pdf_obj* named = first && expected.object != nullptr
-                             ? pdf_keep_obj(c, expected.object)
-                             : pdf_new_indirect(c, doc, expected.number, 0);
+        pdf_obj* named =
+            first ? pdf_keep_obj(c, expected.object) : pdf_new_indirect(c, doc, expected.number, 0);
         const bool same = loaded == pdf_resolve_indirect(c, named);
         pdf_drop_obj(c, named);
         if (!same) {
@@ -177,18 +176,7 @@ std::shared_ptr<DocumentCore> DocumentCore::Open(std::string const& path,
                                                  CancellationToken const& cancel) {
     struct stat identity {};
     auto opening = OpenFirst(path, password, identity);
-    PageTable::ShareWalk other;
-    if (MostOpenings() > 1) {
-        other = [&path, &password, &cancel, &identity](int firstKid) {
-            struct stat again {};
-            auto beside = OpenFirst(path, password, again);
-            if (!SameFile(again, identity) || pdf_was_repaired(beside->ctx.get(), beside->doc)) {
-                throw hresult_error(hr::fail, u"the file is not the one opened first");
-            }
-            return PageTable::WalkShare(beside->ctx.get(), beside->doc, firstKid, cancel);
-        };
-    }
-    auto table = PageTable::Walk(opening->ctx.get(), opening->doc, cancel, other);
+    auto table = PageTable::Walk(opening->ctx.get(), opening->doc, cancel);
     return std::shared_ptr<DocumentCore>(
         new DocumentCore(path, password, identity, std::move(opening), std::move(table), true));
 }

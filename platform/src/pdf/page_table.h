@@ -7,7 +7,6 @@
 #include "platform/cancellation.h"
 
 #include <cstdint>
-#include <functional>
 #include <mupdf/pdf.h>
 #include <vector>
 
@@ -15,8 +14,7 @@ namespace platform::pdf::detail {
 
 struct PageTable {
     struct Page {
-        // The kid of its tree node that names the page, with a reference of the table's;
-        // null for a page another opening found, known by its number alone.
+        // The kid of its tree node that names the page, with a reference of the table's.
         pdf_obj* object;
         // Its object number; 0 for a page written inside its node.
         int number;
@@ -28,36 +26,19 @@ struct PageTable {
     struct Node {
         // With a reference of the table's: the walk set its /Count to the pages found
         // below it, and the engine's own page lookup follows those counts, so the engine
-        // must not let go of it and read it again. Null for one another opening found.
+        // must not let go of it and read it again.
         pdf_obj* object;
         // 0 for a node written inside its parent.
         int number;
         int count;
-        // Whether the walk changed its /Count to that.
-        bool corrected = false;
     };
-
-    // Walks the root's kids from `firstKid` on, in another opening of the same file, on
-    // another thread: a share of a walk split between two openings.
-    using ShareWalk = std::function<PageTable(int firstKid)>;
 
     // Walks the tree of `doc`, which the engine opened in `ctx`, correcting every node's
     // /Count. Page dictionaries are let go of as the walk goes: the engine keeps every
     // object it reads until the document goes, and a million page dictionaries come to
     // about 300 MB. Raises E_FAIL when the tree is no proper tree, the engine's error
     // when an object cannot be read, E_ABORT soon after `cancel` is cancelled.
-    // With `other`, a long document whose pages sit in object streams is walked by two
-    // openings side by side, each reading (and decompressing) its share: this one the
-    // root's first kids, `other` the rest; where the other's share cannot be used, this
-    // walk reads it too.
-    static PageTable Walk(fz_context* ctx, pdf_document* doc, CancellationToken const& cancel = {},
-                          ShareWalk const& other = {});
-
-    // The pages below the root's kids from `firstKid` on, and the nodes below those kids,
-    // with their numbers and without objects (they are this opening's): what `other` of
-    // Walk returns. Fails as Walk does.
-    static PageTable WalkShare(fz_context* ctx, pdf_document* doc, int firstKid,
-                               CancellationToken const& cancel);
+    static PageTable Walk(fz_context* ctx, pdf_document* doc, CancellationToken const& cancel = {});
 
     // The document's first page alone, found by the short path down the first kids of
     // its tree (the path the walk takes first), without reading the rest: a table of that
@@ -69,9 +50,8 @@ struct PageTable {
     // another opening of the same file.
     bool AllNumbered() const;
 
-    // Gives the table's references back to the engine, and forgets its entries unless
-    // asked to keep them.
-    void Drop(fz_context* ctx, bool keepEntries = false);
+    // Gives the table's references back to the engine.
+    void Drop(fz_context* ctx);
 
     // In document order.
     std::vector<Page> pages;
