@@ -1,10 +1,13 @@
 #include "pdf/document_core.h"
+#include "pdf/render_priority.h"
 #include "pdf_fixtures.h"
 #include "platform/hresult.h"
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -177,4 +180,34 @@ TEST_F(FirstPageLookTest, ACancelledWalkEndsWithAbort) {
     EXPECT_EQ(
         DocumentCore::Open(path.string(), "", platform::CancellationSource().Token())->PageCount(),
         300u);
+}
+
+// A walk gives way to a render in progress until it has ended, and never waits for
+// longer than it was told.
+TEST(RenderPriority, AWalkGivesWayToARenderInProgress) {
+    using platform::pdf::detail::GiveWayToRenders;
+    using platform::pdf::detail::RenderInProgress;
+    const auto start = std::chrono::steady_clock::now();
+    GiveWayToRenders(std::chrono::seconds(30));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << "no render";
+
+    std::atomic<bool> renderEnded{false};
+    std::atomic<bool> sawEnd{false};
+    {
+        std::optional<RenderInProgress> render(std::in_place);
+        std::thread walk([&] {
+            GiveWayToRenders(std::chrono::seconds(30));
+            sawEnd = renderEnded.load();
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        renderEnded = true;
+        render.reset();
+        walk.join();
+    }
+    EXPECT_TRUE(sawEnd);
+
+    const RenderInProgress endless;
+    const auto waited = std::chrono::steady_clock::now();
+    GiveWayToRenders(std::chrono::milliseconds(10));
+    EXPECT_GE(std::chrono::steady_clock::now() - waited, std::chrono::milliseconds(10));
 }

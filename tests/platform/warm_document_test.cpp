@@ -1,5 +1,5 @@
-// The document opened at start: taken over by the load of the same file, let go of by
-// any other, and leaving nothing open once it is let go of.
+// The document looked at on start: kept for the load of the same file, let go of by any
+// other, and leaving nothing open once it is let go of.
 
 #include "pdf/warm_start.h"
 #include "pdf_fixtures.h"
@@ -48,7 +48,7 @@ protected:
 
 } // namespace
 
-TEST_F(WarmDocumentTest, TheLoadOfTheSameFileTakesItOverWithItsLook) {
+TEST_F(WarmDocumentTest, TheLoadOfTheSameFileKeepsItsLook) {
     WarmDocument::Begin(document_.string());
     ASSERT_TRUE(WarmDocument::Waiting());
     const auto warm = WarmDocument::Take(document_.string(), "");
@@ -59,11 +59,20 @@ TEST_F(WarmDocumentTest, TheLoadOfTheSameFileTakesItOverWithItsLook) {
     const auto first = look->Look(claimed);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(claimed, 5u);
-    const auto walked = warm->Walked();
-    EXPECT_EQ(walked->PageCount(), 5u);
-    EXPECT_GT(OpenCopies(document_), 0) << "the open document holds its file";
+    EXPECT_EQ(first->PageCount(), 1u);
+    EXPECT_GT(OpenCopies(document_), 0) << "the open look holds its file";
     EXPECT_FALSE(WarmDocument::Waiting());
     EXPECT_EQ(WarmDocument::TakeLook(document_.string(), ""), nullptr) << "taken once";
+}
+
+// A load whose walk ends before its look is asked for does not keep the look.
+TEST_F(WarmDocumentTest, ALookNotAskedForByTheWalksEndIsLetGo) {
+    WarmDocument::Begin(document_.string());
+    const auto warm = WarmDocument::Take(document_.string(), "");
+    ASSERT_NE(warm, nullptr);
+    WarmDocument::Walked(*warm);
+    EXPECT_FALSE(WarmDocument::Waiting());
+    EXPECT_EQ(WarmDocument::TakeLook(document_.string(), ""), nullptr);
 }
 
 // Whatever else comes first, the warm document is let go of and its file closed.
@@ -101,19 +110,12 @@ TEST_F(WarmDocumentTest, NothingIsWarmForAFileThatIsNotThere) {
     EXPECT_FALSE(WarmDocument::Waiting()) << "a folder";
 }
 
-// A file that is no PDF fails the load that takes it over as it would fail a load of
-// its own.
-TEST_F(WarmDocumentTest, ATakenFailureIsTheLoadsOwn) {
+// A file that is no PDF has no first page to look at; the load's own walk says why.
+TEST_F(WarmDocumentTest, AFileThatIsNoPdfHasNoLook) {
     const auto garbage = files_.NotAPdf("not.pdf");
     WarmDocument::Begin(garbage.string());
     const auto warm = WarmDocument::Take(garbage.string(), "");
     ASSERT_NE(warm, nullptr);
-    try {
-        warm->Walked();
-        ADD_FAILURE() << "a text file was taken for a PDF";
-    } catch (platform::hresult_error const& error) {
-        EXPECT_EQ(error.code(), platform::hr::fail);
-    }
     uint32_t claimed = 0;
     EXPECT_EQ(warm->Look(claimed), nullptr);
 }

@@ -9,6 +9,7 @@
 #include "platform/hresult.h"
 #include "platform/log.h"
 #include "platform/storage/file_system_error.h"
+#include "render_priority.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -325,6 +326,7 @@ std::unique_ptr<DocumentCore::Opening> DocumentCore::OpenAgain() {
 
 void DocumentCore::Render(uint32_t index, imaging::PixelSize size, uint8_t* bgr,
                           fz_cookie* cookie) {
+    const RenderInProgress rendering;
     const Lease lease = Acquire();
     Opening& at = *lease;
     fz_context* ctx = at.ctx.get();

@@ -1,6 +1,7 @@
 #include "page_table.h"
 
 #include "engine_failure.h"
+#include "render_priority.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +14,8 @@ constexpr int kMaxTreeDepth = 64;
 constexpr size_t kMaxPages = 10'000'000;
 // How many pages the walk reads before it lets the engine release their dictionaries.
 constexpr size_t kPagesBetweenReleases = 16'384;
-// How many pages the walk reads between two looks at whether it is still wanted.
+// How many pages the walk reads between two looks at whether it is still wanted and
+// whether a render is waiting to be seen.
 constexpr size_t kPagesBetweenCancelChecks = 64;
 // How many kids the search for the first page looks at before it gives up on a tree
 // that keeps it from its first page (empty nodes by the thousand).
@@ -93,8 +95,11 @@ private:
                 broken = "too many pages";
             } else {
                 AddPage(kid);
-                if (table_.pages.size() % kPagesBetweenCancelChecks == 0 && cancel_.IsCancelled()) {
-                    broken = kCancelled;
+                if (table_.pages.size() % kPagesBetweenCancelChecks == 0) {
+                    if (cancel_.IsCancelled()) {
+                        broken = kCancelled;
+                    }
+                    GiveWayToRenders();
                 }
             }
         }

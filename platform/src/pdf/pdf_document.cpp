@@ -14,21 +14,23 @@ PdfDocument::LoadFromFileWithPasswordAsync(std::shared_ptr<storage::StorageFile>
     }
     auto path = storage::ToFileSystemName(file->Path());
     auto secret = to_string(password);
-    // The document the program was started with, when this is it, is open or opening.
+    // The look at the program's own document, when this is it, is open or opening.
     auto warm = detail::WarmDocument::Take(path, secret);
     // Made before the co_await: GCC 12 destroys a lambda that becomes a std::function
     // inside a co_await expression twice.
     auto open = RunOnWorker<std::shared_ptr<detail::DocumentCore>>(
         [path = std::move(path), secret = std::move(secret), cancel = std::move(cancel),
          warm = std::move(warm)] {
-            if (!warm) {
-                return detail::DocumentCore::Open(path, secret, cancel);
-            }
+            // A look not asked for by the time the walk has ended is not kept.
             struct Walked {
-                detail::WarmDocument const& warm;
-                ~Walked() { detail::WarmDocument::Walked(warm); }
-            } walked{*warm};
-            return warm->Walked();
+                detail::WarmDocument const* warm;
+                ~Walked() {
+                    if (warm != nullptr) {
+                        detail::WarmDocument::Walked(*warm);
+                    }
+                }
+            } walked{warm.get()};
+            return detail::DocumentCore::Open(path, secret, cancel);
         });
     auto document = co_await open;
     co_return std::shared_ptr<PdfDocument>(new PdfDocument(std::move(document)));

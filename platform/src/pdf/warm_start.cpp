@@ -27,32 +27,17 @@ void WarmDocument::Begin(std::string path) {
         std::lock_guard lock(slotMutex);
         slot = warm;
     }
-    auto& pool = platform::detail::WorkerPool::Instance();
-    pool.Submit([warm] {
+    platform::detail::WorkerPool::Instance().Submit([warm] {
         Result result;
         try {
             result.document = DocumentCore::OpenFirstPage(warm->path_, "", result.claimed);
         } catch (...) {
-            // The walk fails too, and the load reports it.
+            // The load's own walk fails too, and reports it.
         }
         result.done = true;
         {
             std::lock_guard lock(warm->mutex_);
             warm->look_ = std::move(result);
-        }
-        warm->done_.notify_all();
-    });
-    pool.Submit([warm] {
-        Result result;
-        try {
-            result.document = DocumentCore::Open(warm->path_, "");
-        } catch (...) {
-            result.failure = std::current_exception();
-        }
-        result.done = true;
-        {
-            std::lock_guard lock(warm->mutex_);
-            warm->walk_ = std::move(result);
         }
         warm->done_.notify_all();
     });
@@ -111,24 +96,11 @@ bool WarmDocument::Waiting() {
     return slot != nullptr || lookSlot != nullptr;
 }
 
-WarmDocument::Result& WarmDocument::Wait(Result& result) {
-    std::unique_lock lock(mutex_);
-    done_.wait(lock, [&result] { return result.done; });
-    return result;
-}
-
 std::shared_ptr<DocumentCore> WarmDocument::Look(uint32_t& claimedPages) {
-    auto& look = Wait(look_);
-    claimedPages = look.claimed;
-    return std::exchange(look.document, nullptr);
-}
-
-std::shared_ptr<DocumentCore> WarmDocument::Walked() {
-    auto& walk = Wait(walk_);
-    if (walk.failure) {
-        std::rethrow_exception(walk.failure);
-    }
-    return std::exchange(walk.document, nullptr);
+    std::unique_lock lock(mutex_);
+    done_.wait(lock, [this] { return look_.done; });
+    claimedPages = look_.claimed;
+    return std::exchange(look_.document, nullptr);
 }
 
 } // namespace platform::pdf::detail

@@ -46,9 +46,9 @@ public:
 
     // Starts opening the file at `path` (a file-system path) on the worker pool now,
     // before anyone asks for it: the program's own document, named when it started. The
-    // next load takes the opened document over when it is of the same file and has no
-    // password, with its look at the first page; any other load drops it, as
-    // DropWarmStart does, and nothing of it shows.
+    // next load of the same file without a password finds its first page open for its
+    // look (LookAtFirstPageAsync); any other load lets it go, as DropWarmStart does, and
+    // nothing of it shows.
     static void BeginWarmStart(std::string path);
     static void DropWarmStart();
 
