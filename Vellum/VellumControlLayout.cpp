@@ -97,7 +97,15 @@ void VellumControl::ScrollTo(double h, double v) {
     const double sw = PagesScroller->ScrollableWidth();
     const double sh = PagesScroller->ScrollableHeight();
     if (h <= PagesScroller->ViewportWidth() + sw && v <= PagesScroller->ViewportHeight() + sh) {
+        const double beforeH = PagesScroller->HorizontalOffset();
+        const double beforeV = PagesScroller->VerticalOffset();
         PagesScroller->ChangeView(std::min(h, sw), std::min(v, sh), std::nullopt, true);
+        // A view that moved renders what it shows once it has settled; one that stayed
+        // (a zoom at the top of the strip) may show pages laid out anew all the same.
+        if (PagesScroller->HorizontalOffset() == beforeH &&
+            PagesScroller->VerticalOffset() == beforeV) {
+            FireAndForget(TrackViewChange(false), "vellum: rendering the view where it stays");
+        }
         return;
     }
     // The content is not that large yet: scroll there on the next size change.

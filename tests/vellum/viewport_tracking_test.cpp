@@ -171,3 +171,37 @@ TEST_F(ViewportTrackingTest, WheelZoomsWithControlAndScrollsWithout) {
 }
 
 } // namespace
+
+// A zoom shows the old bitmaps scaled at once, then renders what is visible at the new
+// scale, wherever the view stands: at the top of the strip a zoom moves nothing, and the
+// page must still come out sharp.
+TEST_F(ViewportTrackingTest, AZoomRendersTheVisiblePagesAtTheNewScaleEvenWhereTheViewStays) {
+    ASSERT_EQ(inspect.Scroller()->VerticalOffset(), 0);
+    const struct {
+        const char* what;
+        std::function<void()> zoom;
+        double scale;
+    } cases[] = {
+        {"Control and the wheel",
+         [&] {
+             window->PointerWheelChanged({400, 300}, 120, ui::VirtualKeyModifiers::Control);
+         },
+         1.2},
+        {"the script's scale",
+         [&] {
+             Update({{"scale", 1.5}});
+         },
+         1.5},
+        {"a double tap",
+         [&] {
+             window->PointerDoubleTapped({10, 10});
+         },
+         1.8},
+    };
+    for (auto const& c : cases) {
+        c.zoom();
+        ui.RunUntilIdle();
+        EXPECT_DOUBLE_EQ(inspect.Scale(), c.scale) << c.what;
+        EXPECT_EQ(inspect.Pages()[0].RenderScale(), inspect.Scale()) << c.what;
+    }
+}
