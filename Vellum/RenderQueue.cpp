@@ -39,7 +39,7 @@ std::vector<size_t> RenderQueue::VisibleOrder(std::vector<PDFPageInfo> const& pa
 }
 
 IAsyncAction RenderQueue::Render(PDFPageInfo const& page, double requestedScale,
-                                 CancellationToken stop) {
+                                 CancellationToken stop, bool preview) {
     // Everything the render needs after its first wait is copied here: the record
     // itself may be moved or destroyed before the render completes.
     const auto target = page.Target();
@@ -81,7 +81,10 @@ IAsyncAction RenderQueue::Render(PDFPageInfo const& page, double requestedScale,
     try {
         auto rendering = pdfPage->RenderToStreamAsync(stream, options, wanted.Token());
         co_await rendering;
-        auto decoding = bitmap->SetSourceAsync(stream);
+        // A page rendered to be seen now is decoded on a worker too; a preview, which may
+        // never be seen, keeps only its compressed bytes.
+        auto decoding =
+            preview ? bitmap->SetSourceAsync(stream) : bitmap->SetSourceForDrawingAsync(stream);
         co_await decoding;
     } catch (hresult_error const& error) {
         const bool givenUp = stop.IsCancelled();
@@ -119,7 +122,7 @@ IAsyncAction RenderQueue::Preview(size_t currentPage, double scale) {
         if (i >= pages_.size() || pass.IsCancelled() || PreviewMustYield()) {
             break;
         }
-        auto rendering = Render(pages_[i], scale, pass.Token());
+        auto rendering = Render(pages_[i], scale, pass.Token(), true);
         co_await rendering;
         if (!afterRender_(i) || pass.IsCancelled()) {
             break;

@@ -149,3 +149,56 @@ TEST_F(DecodedBitmapCacheTest, ABitmapWithoutSourceFailsAsDecodingIt) {
     }
     EXPECT_EQ(cache.Count(), 0u);
 }
+
+namespace {
+
+// A page render's result: an uncompressed bitmap of 8 × 8 grey pixels, which the bitmap
+// compresses on a worker once it has it.
+std::shared_ptr<storage::InMemoryRandomAccessStream> RenderedPage(uint8_t grey) {
+    auto page = NewUncompressedPage({8, 8});
+    auto pixels = UncompressedPixels(page);
+    std::fill(pixels.begin(), pixels.end(), grey);
+    auto stream = std::make_shared<storage::InMemoryRandomAccessStream>();
+    stream->Write(std::move(page));
+    return stream;
+}
+
+} // namespace
+
+// The pixels of a fresh render are the same once the bitmap has compressed them: the
+// kept pixels stay, rather than being decoded again from the compressed bytes.
+TEST_F(DecodedBitmapCacheTest, ABitmapsCompressionKeepsItsDecodedPixels) {
+    DecodedBitmapCache cache;
+    auto bitmap = std::make_shared<BitmapImage>();
+    auto setting = bitmap->SetSourceAsync(RenderedPage(90));
+    ASSERT_TRUE(
+        ui.RunUntil([&] { return bitmap->EncodedBytes() != nullptr; }, std::chrono::seconds(10)));
+    const auto uncompressed = bitmap->EncodedBytes();
+    const auto first = cache.Pixels(bitmap);
+    ui.RunUntilIdle();
+    ASSERT_NE(bitmap->EncodedBytes(), uncompressed) << "compressed by now";
+    EXPECT_EQ(cache.Pixels(bitmap), first);
+    EXPECT_EQ(cache.Decodes(), 1u);
+
+    auto another = bitmap->SetSourceAsync(RenderedPage(30));
+    ui.RunUntilIdle();
+    EXPECT_EQ(cache.Pixels(bitmap)->Bytes, Solid(8, 8, {255, 30, 30, 30}).Bytes)
+        << "a new source is decoded anew";
+    EXPECT_EQ(cache.Decodes(), 2u);
+}
+
+// A bitmap set to be drawn now comes with its pixels decoded on a worker: its first draw
+// takes them, and the UI thread decodes nothing.
+TEST_F(DecodedBitmapCacheTest, PixelsDecodedAheadAreTakenByTheFirstDraw) {
+    DecodedBitmapCache cache;
+    auto bitmap = std::make_shared<BitmapImage>();
+    auto setting = bitmap->SetSourceForDrawingAsync(RenderedPage(120));
+    ui.RunUntilIdle();
+    setting.GetResults();
+    const auto pixels = cache.Pixels(bitmap);
+    EXPECT_EQ(pixels->Bytes, Solid(8, 8, {255, 120, 120, 120}).Bytes);
+    EXPECT_EQ(cache.Decodes(), 0u);
+    EXPECT_EQ(bitmap->TakeDecodedAhead(), nullptr) << "taken once";
+    EXPECT_EQ(cache.Pixels(bitmap), pixels);
+    EXPECT_EQ(cache.Decodes(), 0u);
+}

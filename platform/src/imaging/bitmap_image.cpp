@@ -17,17 +17,38 @@ IAsyncAction NextTurn() {
 
 IAsyncAction
 BitmapImage::SetSourceAsync(std::shared_ptr<storage::InMemoryRandomAccessStream> stream) {
+    return SetSource(std::move(stream), false);
+}
+
+IAsyncAction
+BitmapImage::SetSourceForDrawingAsync(std::shared_ptr<storage::InMemoryRandomAccessStream> stream) {
+    return SetSource(std::move(stream), true);
+}
+
+IAsyncAction BitmapImage::SetSource(std::shared_ptr<storage::InMemoryRandomAccessStream> stream,
+                                    bool decodeAhead) {
     if (!stream) {
         throw hresult_error(hr::pointer);
     }
     auto self = get_strong<BitmapImage>();
     const Bytes bytes = stream->Share();
-    // Only the header needs checking, which is too little work to send to a worker; the
-    // source still changes on a later turn, as an asynchronous call promises.
-    auto turn = NextTurn();
-    co_await turn;
+    std::shared_ptr<const PixelBuffer> ahead;
+    if (decodeAhead) {
+        // Made before the co_await: GCC 12 destroys a lambda that becomes a std::function
+        // inside a co_await expression twice.
+        auto decoding = RunOnWorker<std::shared_ptr<const PixelBuffer>>(
+            [bytes] { return std::make_shared<const PixelBuffer>(DecodeBitmap(*bytes)); });
+        ahead = co_await decoding;
+    } else {
+        // Only the header needs checking, which is too little work to send to a worker;
+        // the source still changes on a later turn, as an asynchronous call promises.
+        auto turn = NextTurn();
+        co_await turn;
+    }
     const auto info = ReadEncodedBitmapInfo(*bytes);
     self->encoded_ = bytes;
+    self->identity_ = std::make_shared<const char>(0);
+    self->ahead_ = std::move(ahead);
     self->info_ = info;
     if (info.Compression == StoredCompression::None) {
         FireAndForget(self->CompressInBackground(bytes), "imaging: compressing a bitmap");

@@ -30,10 +30,10 @@ DecodedBitmapCache::Pixels(std::shared_ptr<BitmapImage> const& bitmap) {
         ++frame_;
         frameBytes_ = 0;
     }
-    const auto encoded = bitmap->EncodedBytes();
+    const auto identity = bitmap->PixelsIdentity();
     if (auto found = index_.find(bitmap.get()); found != index_.end()) {
         const auto entry = found->second;
-        if (SameOwner(entry->bitmap, bitmap) && SameOwner(entry->encoded, encoded)) {
+        if (SameOwner(entry->bitmap, bitmap) && SameOwner(entry->identity, identity)) {
             entries_.splice(entries_.begin(), entries_, entry);
             Use(*entry);
             return entry->pixels;
@@ -41,9 +41,12 @@ DecodedBitmapCache::Pixels(std::shared_ptr<BitmapImage> const& bitmap) {
         Remove(entry);
     }
 
-    auto pixels = std::make_shared<const PixelBuffer>(bitmap->Decode());
-    ++decodes_;
-    entries_.push_front({bitmap.get(), bitmap, encoded, pixels, 0});
+    auto pixels = bitmap->TakeDecodedAhead();
+    if (!pixels) {
+        pixels = std::make_shared<const PixelBuffer>(bitmap->Decode());
+        ++decodes_;
+    }
+    entries_.push_front({bitmap.get(), bitmap, identity, pixels, 0});
     index_.emplace(bitmap.get(), entries_.begin());
     used_ += pixels->Bytes.size();
     Use(entries_.front());

@@ -4,7 +4,9 @@
 // at half scale, a few tens of kilobytes), and whoever draws it decodes it and keeps
 // the pixels under its own memory budget. An uncompressed source (a fresh page render)
 // is taken as it is and compressed on the worker pool afterwards, so that compressing
-// never delays a page. Used on the UI thread.
+// never delays a page. A bitmap about to be drawn can have its pixels decoded on the
+// worker pool too, handed to the first draw, so that a new page costs the UI thread no
+// decode. Used on the UI thread.
 
 #include "platform/async.h"
 #include "platform/imaging/encoded_bitmap.h"
@@ -24,6 +26,11 @@ public:
     // and checks it; fails as ReadEncodedBitmapInfo does, and the image keeps its
     // previous content then.
     IAsyncAction SetSourceAsync(std::shared_ptr<storage::InMemoryRandomAccessStream> stream);
+    // As SetSourceAsync, for a bitmap about to be drawn: its pixels are decoded on the
+    // worker pool before the source changes, and kept until the first draw takes them
+    // (TakeDecodedAhead) or the source changes again.
+    IAsyncAction
+    SetSourceForDrawingAsync(std::shared_ptr<storage::InMemoryRandomAccessStream> stream);
 
     // 0 until a source is set.
     uint32_t PixelWidth() const { return info_.Size.Width; }
@@ -34,14 +41,25 @@ public:
     // by its compressed form once that is ready.
     std::shared_ptr<const std::vector<uint8_t>> EncodedBytes() const { return encoded_; }
 
+    // What tells the pixels of one source from another's: a source and the compressed
+    // form that replaces it have the same. Null until a source is set.
+    std::shared_ptr<const void> PixelsIdentity() const { return identity_; }
+
     // Decodes the pixels afresh, on the calling thread. Fails with E_ILLEGAL_METHOD_CALL
     // before a source is set, and as DecodeBitmap does for damaged pixels.
     PixelBuffer Decode() const;
+    // The current source's pixels decoded ahead, once; null when they were not, or were
+    // taken already.
+    std::shared_ptr<const PixelBuffer> TakeDecodedAhead() { return std::move(ahead_); }
 
 private:
     IAsyncAction CompressInBackground(std::shared_ptr<const std::vector<uint8_t>> uncompressed);
+    IAsyncAction SetSource(std::shared_ptr<storage::InMemoryRandomAccessStream> stream,
+                           bool decodeAhead);
 
     std::shared_ptr<const std::vector<uint8_t>> encoded_;
+    std::shared_ptr<const void> identity_;
+    std::shared_ptr<const PixelBuffer> ahead_;
     EncodedBitmapInfo info_;
 };
 

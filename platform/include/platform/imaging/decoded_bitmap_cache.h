@@ -35,8 +35,8 @@ public:
     DecodedBitmapCache(DecodedBitmapCache const&) = delete;
     DecodedBitmapCache& operator=(DecodedBitmapCache const&) = delete;
 
-    // The pixels of the bitmap's current source, decoded now unless kept. Fails as
-    // BitmapImage::Decode does.
+    // The pixels of the bitmap's current source, decoded now unless kept or decoded ahead.
+    // Fails as BitmapImage::Decode does.
     std::shared_ptr<const PixelBuffer> Pixels(std::shared_ptr<BitmapImage> const& bitmap);
 
     // Lets go of the pixels of bitmaps that are gone.
@@ -46,15 +46,15 @@ public:
     // All the pixels kept, the frame's included.
     size_t UsedBytes() const { return used_; }
     size_t Count() const { return entries_.size(); }
-    // Decodes done so far, kept or not.
+    // Decodes done here so far, kept or not: pixels decoded ahead are not among them.
     uint64_t Decodes() const { return decodes_; }
 
 private:
     struct Entry {
         BitmapImage const* key;
         std::weak_ptr<BitmapImage> bitmap;
-        // Tells a new source of the same bitmap from the one decoded.
-        std::weak_ptr<const std::vector<uint8_t>> encoded;
+        // Tells a new source of the same bitmap from the one decoded; not its compression.
+        std::weak_ptr<const void> identity;
         std::shared_ptr<const PixelBuffer> pixels;
         uint64_t frame;
     };
