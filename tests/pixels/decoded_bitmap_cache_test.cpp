@@ -188,17 +188,26 @@ TEST_F(DecodedBitmapCacheTest, ABitmapsCompressionKeepsItsDecodedPixels) {
 }
 
 // A bitmap set to be drawn now comes with its pixels decoded on a worker: its first draw
-// takes them, and the UI thread decodes nothing.
-TEST_F(DecodedBitmapCacheTest, PixelsDecodedAheadAreTakenByTheFirstDraw) {
+// takes them, and the UI thread decodes nothing. Pixels no draw has taken by the time the
+// bitmap is compressed are let go of.
+TEST_F(DecodedBitmapCacheTest, PixelsDecodedAheadAreTakenByTheFirstDrawOrLetGo) {
     DecodedBitmapCache cache;
     auto bitmap = std::make_shared<BitmapImage>();
     auto setting = bitmap->SetSourceForDrawingAsync(RenderedPage(120));
-    ui.RunUntilIdle();
-    setting.GetResults();
+    ASSERT_TRUE(
+        ui.RunUntil([&] { return bitmap->EncodedBytes() != nullptr; }, std::chrono::seconds(10)));
     const auto pixels = cache.Pixels(bitmap);
     EXPECT_EQ(pixels->Bytes, Solid(8, 8, {255, 120, 120, 120}).Bytes);
     EXPECT_EQ(cache.Decodes(), 0u);
     EXPECT_EQ(bitmap->TakeDecodedAhead(), nullptr) << "taken once";
+    ui.RunUntilIdle();
     EXPECT_EQ(cache.Pixels(bitmap), pixels);
     EXPECT_EQ(cache.Decodes(), 0u);
+
+    auto unseen = std::make_shared<BitmapImage>();
+    auto later = unseen->SetSourceForDrawingAsync(RenderedPage(60));
+    ui.RunUntilIdle();
+    EXPECT_EQ(unseen->TakeDecodedAhead(), nullptr) << "compressed before any draw";
+    EXPECT_EQ(cache.Pixels(unseen)->Bytes, Solid(8, 8, {255, 60, 60, 60}).Bytes);
+    EXPECT_EQ(cache.Decodes(), 1u);
 }

@@ -67,6 +67,9 @@ BitmapImage::CompressInBackground(std::shared_ptr<const std::vector<uint8_t>> un
     auto self = weak.lock();
     if (self && self->encoded_ == uncompressed) {
         self->encoded_ = std::move(compressed);
+        // Pixels decoded ahead that no draw has taken by now are for a page not on
+        // screen after all (one rendered ahead of the view): they are not kept for it.
+        self->ahead_.reset();
     }
 }
 

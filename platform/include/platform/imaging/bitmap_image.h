@@ -28,7 +28,7 @@ public:
     IAsyncAction SetSourceAsync(std::shared_ptr<storage::InMemoryRandomAccessStream> stream);
     // As SetSourceAsync, for a bitmap about to be drawn: its pixels are decoded on the
     // worker pool before the source changes, and kept until the first draw takes them
-    // (TakeDecodedAhead) or the source changes again.
+    // (TakeDecodedAhead), the compressed form replaces the source, or the source changes.
     IAsyncAction
     SetSourceForDrawingAsync(std::shared_ptr<storage::InMemoryRandomAccessStream> stream);
 
