@@ -7,7 +7,6 @@
 #include "platform/pdf/pdf_document.h"
 #include "platform/storage/storage_file.h"
 #include "platform/ui/image.h"
-#include "platform/ui/window.h"
 
 #include <algorithm>
 #include <string>
@@ -218,10 +217,14 @@ IAsyncAction VellumControl::ShowDocument(Lock::Hold exclusiveHold,
         }
     }
     // The look's page needs no render to wait for, so the window has not laid out the
-    // new strip yet: it does so now, for the script may scroll it as soon as it hears of
-    // the load.
-    if (auto window = look ? OwnerWindow() : nullptr) {
-        window->UpdateLayout();
+    // new strip yet. A turn of the UI thread lets it, as a render's wait would, for the
+    // script may scroll the strip as soon as it hears of the load; the layout itself
+    // stays the window's, which holds it while a batch of the script's is half applied.
+    if (look) {
+        AsyncCompletion<void> turn;
+        Dispatcher::RequireCurrent().Post([turn]() mutable { turn.Complete(); });
+        auto laidOut = turn.Operation();
+        co_await laidOut;
     }
     if (static_cast<size_t>(currentPage) < pages.size()) {
         auto rendering = RenderQueue::Render(pages[currentPage], pages[currentPage].layoutScale);

@@ -48,6 +48,16 @@ private:
         if (view_) {
             return;
         }
+        // The script's first screen replaces the root view's children: a viewer of the
+        // automation's own joins them once that screen is made, or it would be taken off
+        // again, however far its load had come.
+        Dispatcher::RequireCurrent().RunUntil(
+            [this] { return hooks::ScriptScreenShown(*host_) || ui::Application::ExitRequested(); },
+            std::chrono::seconds(10));
+        if (auto scriptView = hooks::ScriptViewOf(*host_, u"Vellum")) {
+            view_ = scriptView;
+            return;
+        }
         auto frame = try_as<ui::Frame>(ui::Window::Current()->Content());
         auto page = frame ? try_as<MainPage>(frame->Content()) : nullptr;
         if (!page || !page->RootView()) {

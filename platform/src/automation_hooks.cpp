@@ -37,4 +37,8 @@ bool ScriptMidBatch(react::ReactNativeHost const& host) {
     return host.instance_ && host.instance_->MidBatch();
 }
 
+bool ScriptScreenShown(react::ReactNativeHost const& host) {
+    return host.instance_ && host.instance_->ShowsARoot() && !host.instance_->Busy();
+}
+
 } // namespace platform::hooks

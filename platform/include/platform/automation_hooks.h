@@ -29,5 +29,8 @@ bool ScriptBusy(react::ReactNativeHost const& host);
 // Whether one of the script's batches of calls is applied in part, so that what the
 // window holds is neither the state before the batch nor the one after it.
 bool ScriptMidBatch(react::ReactNativeHost const& host);
+// Whether the script has shown its first screen: asked to show a root view's component,
+// it has answered and applied what it asked for.
+bool ScriptScreenShown(react::ReactNativeHost const& host);
 
 } // namespace platform::hooks

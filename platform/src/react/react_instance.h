@@ -69,6 +69,8 @@ public:
     bool Busy() const;
     // Whether one of the script's batches of calls is applied in part.
     bool MidBatch() const;
+    // Whether the script has been asked to show a root view's component.
+    bool ShowsARoot() const { return !touches_.empty(); }
     // The script is to end now; what it prints on the way out is forwarded first.
     void StopScript();
     // The script ends at once, however busy (to run it again).

@@ -78,6 +78,7 @@ private:
                                                              hstring const&);
     friend bool hooks::ScriptBusy(ReactNativeHost const&);
     friend bool hooks::ScriptMidBatch(ReactNativeHost const&);
+    friend bool hooks::ScriptScreenShown(ReactNativeHost const&);
 
     // Starts (or, for a reload, starts again) the script on the root views.
     void StartScript();
