@@ -10,6 +10,9 @@
 #include "platform/ui/image.h"
 #include "platform/ui/ui_element.h"
 
+#include <algorithm>
+#include <exception>
+
 namespace Vellum {
 
 using namespace platform;
@@ -103,8 +106,33 @@ IAsyncAction RenderQueue::Render(PDFPageInfo const& page, double requestedScale,
     }
 }
 
-IAsyncAction RenderQueue::RenderInOrder(std::vector<size_t> order) {
-    for (const size_t index : order) {
+IAsyncAction RenderQueue::RenderInOrder(std::vector<size_t> order, size_t together) {
+    together = std::min(together, order.size());
+    std::vector<size_t> started;
+    std::vector<IAsyncAction> renders;
+    for (size_t k = 0; k < together; ++k) {
+        const size_t index = order[k];
+        if (index < pages_.size() && pages_[index].NeedsRender()) {
+            started.push_back(index);
+            renders.push_back(Render(pages_[index], pages_[index].layoutScale));
+        }
+    }
+    std::exception_ptr failure;
+    for (size_t k = 0; k < renders.size(); ++k) {
+        try {
+            co_await renders[k];
+            afterRender_(started[k]);
+        } catch (...) {
+            if (!failure) {
+                failure = std::current_exception();
+            }
+        }
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+    for (size_t k = together; k < order.size(); ++k) {
+        const size_t index = order[k];
         // A load may have replaced the records meanwhile.
         if (index < pages_.size() && pages_[index].NeedsRender()) {
             auto rendering = Render(pages_[index], pages_[index].layoutScale);

@@ -53,8 +53,11 @@ public:
                                          bool preview = false);
 
     // Renders each page of `order` that needs it at its layout scale, one after another,
-    // looking each record up anew after every wait; the first failure ends it.
-    platform::IAsyncAction RenderInOrder(std::vector<size_t> order);
+    // looking each record up anew after every wait; the first failure ends it. The first
+    // `together` pages (those on screen) are rendered side by side instead, each on an
+    // opening of its own as far as the document has them, and the rest follow once all
+    // of them are done; a failure among them ends it once they are.
+    platform::IAsyncAction RenderInOrder(std::vector<size_t> order, size_t together = 1);
 
     // Renders a preview of the pages nearest `currentPage`, one after another, at `scale`,
     // until the reach of the pass, the bitmap budget, or a reason to give way ends it.

@@ -14,8 +14,15 @@ IAsyncAction VellumControl::RenderVisiblePages(int32_t pageIndex) {
         horizontal ? PagesScroller->ViewportWidth() : PagesScroller->ViewportHeight();
     const double windowEnd = windowStart + length;
 
-    auto rendering = renders_.RenderInOrder(RenderQueue::VisibleOrder(
-        pages, static_cast<size_t>(pageIndex), windowStart, windowEnd, horizontal));
+    auto order = RenderQueue::VisibleOrder(pages, static_cast<size_t>(pageIndex), windowStart,
+                                           windowEnd, horizontal);
+    // The page and the run after it that share the window are what the reader sees.
+    size_t onScreen = 1;
+    while (onScreen < order.size() && order[onScreen] < pages.size() &&
+           pages[order[onScreen]].VisibleExtent(windowStart, windowEnd, horizontal) > 0) {
+        ++onScreen;
+    }
+    auto rendering = renders_.RenderInOrder(std::move(order), onScreen);
     co_await rendering;
 }
 
