@@ -84,6 +84,11 @@ IAsyncAction RenderQueue::Render(PDFPageInfo const& page, double requestedScale,
     try {
         auto rendering = pdfPage->RenderToStreamAsync(stream, options, wanted.Token());
         co_await rendering;
+        // Overtaken while the engine finished drawing: nothing of it will show, and its
+        // decode would hold up the render that overtook it.
+        if (!stillShows()) {
+            co_return;
+        }
         // A page rendered to be seen now is decoded on a worker too; a preview, which may
         // never be seen, keeps only its compressed bytes.
         auto decoding =
