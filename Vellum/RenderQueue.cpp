@@ -42,7 +42,7 @@ std::vector<size_t> RenderQueue::VisibleOrder(std::vector<PDFPageInfo> const& pa
 }
 
 IAsyncAction RenderQueue::Render(PDFPageInfo const& page, double requestedScale,
-                                 CancellationToken stop, bool preview) {
+                                 CancellationToken stop, bool seenNow) {
     // Everything the render needs after its first wait is copied here: the record
     // itself may be moved or destroyed before the render completes.
     const auto target = page.Target();
@@ -89,10 +89,10 @@ IAsyncAction RenderQueue::Render(PDFPageInfo const& page, double requestedScale,
         if (!stillShows()) {
             co_return;
         }
-        // A page rendered to be seen now is decoded on a worker too; a preview, which may
-        // never be seen, keeps only its compressed bytes.
+        // A page rendered to be seen now is decoded on a worker too; one that may never be
+        // seen keeps only its compressed bytes.
         auto decoding =
-            preview ? bitmap->SetSourceAsync(stream) : bitmap->SetSourceForDrawingAsync(stream);
+            seenNow ? bitmap->SetSourceForDrawingAsync(stream) : bitmap->SetSourceAsync(stream);
         co_await decoding;
     } catch (hresult_error const& error) {
         const bool givenUp = stop.IsCancelled();
@@ -136,11 +136,13 @@ IAsyncAction RenderQueue::RenderInOrder(std::vector<size_t> order, size_t togeth
     if (failure) {
         std::rethrow_exception(failure);
     }
+    // Those ahead of the view and behind it may never be seen: their pixels are decoded
+    // when they are first drawn, if they ever are.
     for (size_t k = together; k < order.size(); ++k) {
         const size_t index = order[k];
         // A load may have replaced the records meanwhile.
         if (index < pages_.size() && pages_[index].NeedsRender()) {
-            auto rendering = Render(pages_[index], pages_[index].layoutScale);
+            auto rendering = Render(pages_[index], pages_[index].layoutScale, {}, false);
             co_await rendering;
             afterRender_(index);
         }
@@ -155,7 +157,7 @@ IAsyncAction RenderQueue::Preview(size_t currentPage, double scale) {
         if (i >= pages_.size() || pass.IsCancelled() || PreviewMustYield()) {
             break;
         }
-        auto rendering = Render(pages_[i], scale, pass.Token(), true);
+        auto rendering = Render(pages_[i], scale, pass.Token(), false);
         co_await rendering;
         if (!afterRender_(i) || pass.IsCancelled()) {
             break;

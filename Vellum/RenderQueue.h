@@ -46,11 +46,12 @@ public:
     // overtaken that way is aborted and completes without failure, as does one stopped
     // through `stop`, whose claim is then withdrawn so that the page can be rendered
     // again. Other failures (shutdown's abort included) are the action's. A page rendered
-    // to be seen now has its pixels decoded on a worker too; a preview's are decoded
-    // when it is first drawn, if it ever is.
+    // to be seen now has its pixels decoded on a worker too; the pixels of one that may
+    // never be seen (a preview, a page ahead of the view) are decoded when it is first
+    // drawn, if it ever is.
     static platform::IAsyncAction Render(PDFPageInfo const& page, double scale,
                                          platform::CancellationToken stop = {},
-                                         bool preview = false);
+                                         bool seenNow = true);
 
     // Renders each page of `order` that needs it at its layout scale, one after another,
     // looking each record up anew after every wait; the first failure ends it. The first

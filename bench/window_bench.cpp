@@ -271,7 +271,8 @@ BENCHMARK(BM_LaunchToPageVisible)
     ->Arg(1)
     ->Arg(2)
     ->UseManualTime()
-    ->Iterations(5)
+    // A launch varies by a fifth from one run to the next: fifteen make a steady median.
+    ->Iterations(15)
     ->Unit(benchmark::kMillisecond);
 
 // The peak resident memory of a process and of those it started.
