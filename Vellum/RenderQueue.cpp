@@ -9,6 +9,7 @@
 #include "platform/storage/in_memory_random_access_stream.h"
 #include "platform/ui/image.h"
 #include "platform/ui/ui_element.h"
+#include "platform/ui/window.h"
 
 #include <algorithm>
 #include <exception>
@@ -16,6 +17,15 @@
 namespace Vellum {
 
 using namespace platform;
+
+namespace {
+
+bool DrawnOnAScreen() {
+    const auto window = ui::Window::Current();
+    return window && window->Presented();
+}
+
+} // namespace
 
 RenderQueue::RenderQueue(std::vector<PDFPageInfo>& controlPages,
                          AsyncReaderWriterLock const& controlLock, ui::UIElement const& control,
@@ -89,10 +99,11 @@ IAsyncAction RenderQueue::Render(PDFPageInfo const& page, double requestedScale,
         if (!stillShows()) {
             co_return;
         }
-        // A page rendered to be seen now is decoded on a worker too; one that may never be
-        // seen keeps only its compressed bytes.
-        auto decoding =
-            seenNow ? bitmap->SetSourceForDrawingAsync(stream) : bitmap->SetSourceAsync(stream);
+        // A page rendered to be seen now is decoded on a worker too, so that the frame that
+        // shows it need not; one that may never be seen keeps only its compressed bytes,
+        // and so does every page where no display draws frames (a headless run).
+        auto decoding = seenNow && DrawnOnAScreen() ? bitmap->SetSourceForDrawingAsync(stream)
+                                                    : bitmap->SetSourceAsync(stream);
         co_await decoding;
     } catch (hresult_error const& error) {
         const bool givenUp = stop.IsCancelled();

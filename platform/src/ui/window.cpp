@@ -52,6 +52,7 @@ void Window::AfterNextPresent(std::function<void()> note) {
 }
 
 void Window::FramePresented() {
+    presented_ = true;
     auto notes = std::move(afterPresent_);
     afterPresent_.clear();
     for (auto& note : notes) {

@@ -110,6 +110,8 @@ public:
     void AfterNextPresent(std::function<void()> note);
     // Called by the display once a frame of the window is on the screen.
     void FramePresented();
+    // Whether a display has shown a frame of the window; a headless window never is.
+    bool Presented() const { return presented_; }
 
 private:
     friend class Control;
@@ -128,6 +130,7 @@ private:
     bool layoutPending_ = false;
     hstring title_;
     std::vector<std::function<void()>> afterPresent_;
+    bool presented_ = false;
     CoreCursorType cursor_ = CoreCursorType::Arrow;
 
     struct Drag {
