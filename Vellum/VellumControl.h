@@ -179,6 +179,10 @@ private:
     std::vector<PDFPageInfo> pages;
     // Ends the page-tree walk of the load in progress, for an update that replaces it.
     std::optional<platform::CancellationSource> walk_;
+    // Files this large or larger have their first page looked at apart while the walk
+    // runs: below it, a walk ends at once (a 52-page manual of text is 280 KB).
+    static constexpr uint64_t kLookFromBytes = 256 << 10;
+    uint64_t lookFromBytes_ = kLookFromBytes;
     // The document the pages are of, for what asks about it as a whole.
     std::shared_ptr<platform::pdf::PdfDocument> document_;
     DocumentSearch search_;

@@ -5,10 +5,12 @@
 #include "VellumControl.h"
 #include "platform/foundation/uri.h"
 #include "platform/pdf/pdf_document.h"
+#include "platform/storage/file_system_name.h"
 #include "platform/storage/storage_file.h"
 #include "platform/ui/image.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <utility>
 
@@ -84,7 +86,12 @@ IAsyncAction VellumControl::LoadDocument(Lock::Hold exclusiveHold, int32_t fitPo
         walk_.emplace();
         auto parsing = pdf::PdfDocument::LoadFromFileWithPasswordAsync(file, to_hstring(password),
                                                                        walk_->Token());
-        if (!enableRTL && currentPage <= 0) {
+        // A short file's walk ends before a look apart could show anything, and the look
+        // opens the file once more: it is for a walk that takes its time.
+        std::error_code unknown;
+        const auto bytes =
+            std::filesystem::file_size(storage::ToFileSystemName(file->Path()), unknown);
+        if (!enableRTL && currentPage <= 0 && !unknown && bytes >= lookFromBytes_) {
             auto looking = ShowFirstLook(file, fitPolicy, singlePage);
             look = co_await looking;
         }

@@ -190,8 +190,14 @@ TEST_F(DefaultAppTest, WithoutADocumentItOpensItsSample) {
 // viewer the script mounts on it takes over what is open, and hears what it would hear
 // had it opened the file itself.
 TEST_F(DefaultAppTest, TheViewerTakesOverTheDocumentOpenedAtStart) {
-    const auto run = app.Automate({Doc()}, "wait-event loadComplete\n", {"QUILLET_LOG=info"});
+    // Long enough for the viewer to look at its first page apart while it walks the rest.
+    const auto manual = (app.Path() / "manual.pdf").string();
+    ASSERT_EQ(RunProgram((BuiltAppFolder() / "sample-pdf").string(), {manual, "60"}).status, 0);
+    ASSERT_GE(std::filesystem::file_size(manual), 256u << 10);
+    const auto run = app.Automate({manual}, "wait-event loadComplete\n", {"QUILLET_LOG=info"});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_THAT(run.out, HasSubstr("event pageChanged|1|12\nevent loadComplete|12|612|792|\n"));
+    EXPECT_THAT(run.out, HasSubstr("event pageChanged|1|60\nevent loadComplete|60|612|792|\n"));
     EXPECT_THAT(run.err, HasSubstr("pdf: the load takes over the document opened at start"));
+    EXPECT_THAT(run.err,
+                HasSubstr("pdf: the look at the first page opened at start is the load's"));
 }

@@ -28,6 +28,8 @@ struct VellumControlProbe {
     std::optional<double> PendingVertical() const { return control->pendingVerticalOffset; }
     bool MarkupLoaded() const { return control->markupLoaded_; }
     size_t& BitmapBudget() const { return control->bitmapBudget_; }
+    uint64_t& LookFromBytes() const { return control->lookFromBytes_; }
+    static constexpr uint64_t kLookFromBytes = VellumControl::kLookFromBytes;
     DocumentSearch const& Search() const { return control->search_; }
 };
 

@@ -16,7 +16,11 @@ namespace {
 
 class FirstLookTest : public testing_support::ViewerHarness {
 protected:
-    FirstLookTest() { ui.HoldBackgroundWork(true); }
+    // Generated documents are small: each is looked at, whatever its size.
+    FirstLookTest() {
+        inspect.LookFromBytes() = 0;
+        ui.HoldBackgroundWork(true);
+    }
     ~FirstLookTest() override { FinishTheLoad(); }
 
     // Asks for the document and lets everything but its walk complete: the file check,
@@ -167,4 +171,15 @@ TEST_F(FirstLookTest, NoLookForAnotherPageOrRightToLeft) {
         EXPECT_EQ(Messages().back().rfind("loadComplete", 0), 0u) << c.what;
         ui.HoldBackgroundWork(true);
     }
+}
+
+// A file too small for its walk to take any time is not opened a second time.
+TEST_F(FirstLookTest, ASmallFileIsNotLookedAtApart) {
+    inspect.LookFromBytes() = Vellum::VellumControlProbe::kLookFromBytes;
+    const auto path = Letters("small.pdf", 3);
+    ASSERT_LT(std::filesystem::file_size(path), Vellum::VellumControlProbe::kLookFromBytes);
+    LoadAllButTheWalk(path);
+    EXPECT_EQ(ShownPages(), Strings{});
+    FinishTheLoad();
+    EXPECT_EQ(Messages(), (Strings{"pageChanged|1|3", "loadComplete|3|612|792|"}));
 }

@@ -72,6 +72,7 @@ std::shared_ptr<WarmDocument> WarmDocument::TakeLook(std::string const& path,
     if (!lookSlot || lookSlot->path_ != path || !password.empty()) {
         return nullptr;
     }
+    log::Info("pdf: the look at the first page opened at start is the load's");
     return std::exchange(lookSlot, nullptr);
 }
 
