@@ -13,6 +13,7 @@
 #include <regex>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -78,23 +79,30 @@ Clock::duration Seconds(double seconds) {
     return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
 }
 
-void BM_DriverStartToFirstPage(benchmark::State& state) {
-    const auto document = Document(int(state.range(0))).string();
-    bench::SideBySide figures("driver", "mutool_draw");
+// Runs the driver and the reference command in turn, each iteration, and reports the
+// times `ours` picks from the driver's run against the reference's whole run.
+void AgainstReference(benchmark::State& state, std::string const& document,
+                      Clock::duration Times::*ours, bench::SideBySide figures,
+                      std::vector<std::string> const& reference, double limit) {
     for (auto _ : state) {
-        Times ours;
+        Times times;
         try {
-            ours = RunDriver(document);
+            times = RunDriver(document);
         } catch (std::exception const& e) {
             state.SkipWithError(e.what());
             return;
         }
-        const double reference =
-            SecondsToRun({"mutool", "draw", "-r", kResolution, "-o", "/dev/null", document, "1"});
-        figures.Add(ours.firstPage, Seconds(reference));
-        state.SetIterationTime(std::chrono::duration<double>(ours.firstPage).count());
+        figures.Add(times.*ours, Seconds(SecondsToRun(reference)));
+        state.SetIterationTime(std::chrono::duration<double>(times.*ours).count());
     }
-    figures.Report(state, kFirstPageLimit);
+    figures.Report(state, limit);
+}
+
+void BM_DriverStartToFirstPage(benchmark::State& state) {
+    const auto document = Document(int(state.range(0))).string();
+    AgainstReference(state, document, &Times::firstPage, {"driver", "mutool_draw"},
+                     {"mutool", "draw", "-r", kResolution, "-o", "/dev/null", document, "1"},
+                     kFirstPageLimit);
 }
 BENCHMARK(BM_DriverStartToFirstPage)
     ->ArgName("document")
@@ -106,20 +114,9 @@ BENCHMARK(BM_DriverStartToFirstPage)
 
 void BM_DriverLoadCompleteAgainstPageTree(benchmark::State& state) {
     const auto document = Document(1).string();
-    bench::SideBySide figures("driver_load_complete", "mutool_pages");
-    for (auto _ : state) {
-        Times ours;
-        try {
-            ours = RunDriver(document);
-        } catch (std::exception const& e) {
-            state.SkipWithError(e.what());
-            return;
-        }
-        const double reference = SecondsToRun({"mutool", "pages", document});
-        figures.Add(ours.loadComplete, Seconds(reference));
-        state.SetIterationTime(std::chrono::duration<double>(ours.loadComplete).count());
-    }
-    figures.Report(state, kPageTreeLimit);
+    AgainstReference(state, document, &Times::loadComplete,
+                     {"driver_load_complete", "mutool_pages"}, {"mutool", "pages", document},
+                     kPageTreeLimit);
 }
 BENCHMARK(BM_DriverLoadCompleteAgainstPageTree)
     ->UseManualTime()
