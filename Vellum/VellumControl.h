@@ -36,6 +36,9 @@ struct PdfDestination;
 namespace platform::storage {
 class StorageFile;
 }
+namespace platform::ui {
+class Image;
+}
 
 namespace Vellum {
 
@@ -110,6 +113,8 @@ private:
                   bool singlePage);
     // Puts back what the list showed before the look, for a load that failed.
     void TakeBackFirstLook(FirstLook& look);
+    // The image that shows the page at `index` (zero-based), named for accessibility.
+    static std::shared_ptr<platform::ui::Image> NewPageImage(uint32_t index);
     platform::IAsyncAction SetPage(int32_t pageIndex);
     void ApplyBackground(uint32_t argb);
 

@@ -1,6 +1,5 @@
 #include "FirstLook.h"
 #include "FirstPageNote.h"
-#include "LiveAllocator.h"
 #include "StripGeometry.h"
 #include "VellumControl.h"
 #include "platform/pdf/pdf_document.h"
@@ -36,7 +35,10 @@ IAsyncOperation<std::shared_ptr<FirstLook>>
 VellumControl::ShowFirstLook(std::shared_ptr<storage::StorageFile> file, int32_t fitPolicy,
                              bool singlePage) {
     auto self = get_strong<VellumControl>();
-    auto looking = pdf::PdfDocument::LookAtFirstPageAsync(file, to_hstring(password));
+    // A short file's walk ends before a look apart could show anything, and the look
+    // opens the file once more: it is for a walk that takes its time.
+    auto looking =
+        pdf::PdfDocument::LookAtFirstPageAsync(file, to_hstring(password), lookFromBytes_);
     auto seen = co_await looking;
     if (!seen.page) {
         co_return nullptr;
@@ -47,9 +49,7 @@ VellumControl::ShowFirstLook(std::shared_ptr<storage::StorageFile> file, int32_t
         FitScale(fitPolicy, size.Width, size.Height, PagesScroller->ViewportWidth(),
                  PagesScroller->ViewportHeight(), spacing)
             .value_or(scale);
-    auto image = MakeShared<ui::Image>();
-    image->HorizontalAlignment(ui::HorizontalAlignment::Center);
-    image->AutomationName(u"PDF Page 1");
+    auto image = NewPageImage(0);
     auto look =
         std::make_shared<FirstLook>(PDFPageInfo(image, std::move(seen.page), lookScale, 0.0));
     try {
@@ -70,10 +70,7 @@ VellumControl::ShowFirstLook(std::shared_ptr<storage::StorageFile> file, int32_t
         singlePage || enablePaging ? 1 : std::min(seen.claimedPageCount, mostSlots);
     look->slots.reserve(count);
     for (uint32_t i = 1; i < count; ++i) {
-        auto slot = MakeShared<ui::Image>();
-        slot->HorizontalAlignment(ui::HorizontalAlignment::Center);
-        slot->AutomationName(u"PDF Page " + to_hstring(std::to_string(i + 1)));
-        look->slots.push_back(std::move(slot));
+        look->slots.push_back(NewPageImage(i));
     }
     std::vector<std::shared_ptr<ui::UIElement>> shown;
     shown.reserve(count);

@@ -5,12 +5,10 @@
 #include "VellumControl.h"
 #include "platform/foundation/uri.h"
 #include "platform/pdf/pdf_document.h"
-#include "platform/storage/file_system_name.h"
 #include "platform/storage/storage_file.h"
 #include "platform/ui/image.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <utility>
 
@@ -86,12 +84,7 @@ IAsyncAction VellumControl::LoadDocument(Lock::Hold exclusiveHold, int32_t fitPo
         walk_.emplace();
         auto parsing = pdf::PdfDocument::LoadFromFileWithPasswordAsync(file, to_hstring(password),
                                                                        walk_->Token());
-        // A short file's walk ends before a look apart could show anything, and the look
-        // opens the file once more: it is for a walk that takes its time.
-        std::error_code unknown;
-        const auto bytes =
-            std::filesystem::file_size(storage::ToFileSystemName(file->Path()), unknown);
-        if (!enableRTL && currentPage <= 0 && !unknown && bytes >= lookFromBytes_) {
+        if (!enableRTL && currentPage <= 0) {
             auto looking = ShowFirstLook(file, fitPolicy, singlePage);
             look = co_await looking;
         }
@@ -171,14 +164,7 @@ IAsyncAction VellumControl::ShowDocument(Lock::Hold exclusiveHold,
             pages.back().pdfPage = std::move(page);
             continue;
         }
-        std::shared_ptr<ui::Image> image;
-        if (look && i < look->slots.size()) {
-            image = std::move(look->slots[i]);
-        } else {
-            image = MakeShared<ui::Image>();
-            image->HorizontalAlignment(ui::HorizontalAlignment::Center);
-            image->AutomationName(u"PDF Page " + to_hstring(std::to_string(i + 1)));
-        }
+        auto image = look && i < look->slots.size() ? std::move(look->slots[i]) : NewPageImage(i);
         pages.emplace_back(std::move(image), std::move(page), scale, 0.0);
     }
 
@@ -262,6 +248,13 @@ IAsyncAction VellumControl::ShowDocument(Lock::Hold exclusiveHold,
     const double preview = scale > previewScaleLimit ? previewScaleLimit : scale;
     auto previewing = renders_.Preview(static_cast<size_t>(currentPage), preview);
     co_await previewing;
+}
+
+std::shared_ptr<ui::Image> VellumControl::NewPageImage(uint32_t index) {
+    auto image = MakeShared<ui::Image>();
+    image->HorizontalAlignment(ui::HorizontalAlignment::Center);
+    image->AutomationName(u"PDF Page " + to_hstring(std::to_string(index + 1)));
+    return image;
 }
 
 void VellumControl::ApplyFitPolicy(int32_t fitPolicy, pdf::PdfDocument& document) {

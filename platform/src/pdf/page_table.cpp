@@ -33,6 +33,15 @@ bool IsTreeNode(fz_context* ctx, pdf_obj* kid) {
            pdf_dict_get(ctx, kid, PDF_NAME(MediaBox)) == nullptr;
 }
 
+// The page's visible box in points: its CropBox within its MediaBox (both inheritable),
+// turned by /Rotate. Raises the engine's error when its entries cannot be read.
+fz_rect VisibleBox(fz_context* ctx, pdf_obj* page) {
+    fz_rect media;
+    fz_matrix transform;
+    pdf_page_obj_transform(ctx, page, &media, &transform);
+    return fz_transform_rect(media, transform);
+}
+
 int NumberOf(fz_context* ctx, pdf_obj* object) {
     return pdf_is_indirect(ctx, object) ? pdf_to_num(ctx, object) : 0;
 }
@@ -121,10 +130,7 @@ private:
         fz_var(width);
         fz_var(height);
         fz_try(ctx_) {
-            fz_rect media;
-            fz_matrix transform;
-            pdf_page_obj_transform(ctx_, kid, &media, &transform);
-            const fz_rect bounds = fz_transform_rect(media, transform);
+            const fz_rect bounds = VisibleBox(ctx_, kid);
             width = bounds.x1 - bounds.x0;
             height = bounds.y1 - bounds.y0;
         }
@@ -211,10 +217,8 @@ PageTable PageTable::FirstPage(fz_context* ctx, pdf_document* doc) {
         pdf_obj* tree = pdf_dict_get(ctx, catalog, PDF_NAME(Pages));
         int steps = kFirstPageSteps;
         if (pdf_obj* kid = pdf_is_dict(ctx, tree) ? FirstPageBelow(ctx, tree, 0, steps) : nullptr) {
-            fz_rect media;
-            fz_matrix transform;
-            pdf_page_obj_transform(ctx, kid, &media, &transform);
-            const fz_rect bounds = fz_transform_rect(media, transform);
+            // Measured as the walk measures it, so that the two sizes agree.
+            const fz_rect bounds = VisibleBox(ctx, kid);
             table.pages.push_back({pdf_keep_obj(ctx, kid), NumberOf(ctx, kid),
                                    bounds.x1 - bounds.x0, bounds.y1 - bounds.y0});
         }

@@ -4,6 +4,8 @@
 #include "platform/storage/file_system_name.h"
 #include "warm_start.h"
 
+#include <filesystem>
+
 namespace platform::pdf {
 
 IAsyncOperation<std::shared_ptr<PdfDocument>>
@@ -45,7 +47,8 @@ void PdfDocument::DropWarmStart() {
 }
 
 IAsyncOperation<PdfFirstLook>
-PdfDocument::LookAtFirstPageAsync(std::shared_ptr<storage::StorageFile> file, hstring password) {
+PdfDocument::LookAtFirstPageAsync(std::shared_ptr<storage::StorageFile> file, hstring password,
+                                  uint64_t fromBytes) {
     if (!file) {
         throw hresult_error(hr::pointer);
     }
@@ -57,8 +60,12 @@ PdfDocument::LookAtFirstPageAsync(std::shared_ptr<storage::StorageFile> file, hs
     auto secret = to_string(password);
     auto warm = detail::WarmDocument::TakeLook(path, secret);
     auto open = RunOnWorker<Opened>(
-        [path = std::move(path), secret = std::move(secret), warm = std::move(warm)] {
+        [path = std::move(path), secret = std::move(secret), warm = std::move(warm), fromBytes] {
             Opened opened;
+            std::error_code unknown;
+            if (std::filesystem::file_size(path, unknown) < fromBytes || unknown) {
+                return opened;
+            }
             try {
                 opened.document =
                     warm ? warm->Look(opened.claimed)

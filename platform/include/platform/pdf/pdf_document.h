@@ -40,9 +40,11 @@ public:
     // The first page of the file, found without the walk of its page tree, so that it can
     // be rendered (exactly as the loaded document's first page renders) while the load
     // walks the tree beside it. An empty look when the file cannot be opened (the load
-    // says why) or its first page cannot be found that way.
+    // says why) or its first page cannot be found that way, and, without opening it, when
+    // the file is smaller than `fromBytes`.
     static IAsyncOperation<PdfFirstLook>
-    LookAtFirstPageAsync(std::shared_ptr<storage::StorageFile> file, hstring password);
+    LookAtFirstPageAsync(std::shared_ptr<storage::StorageFile> file, hstring password,
+                         uint64_t fromBytes = 0);
 
     // Starts opening the file at `path` (a file-system path) on the worker pool now,
     // before anyone asks for it: the program's own document, named when it started. The
