@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <regex>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -27,27 +26,7 @@ constexpr double kPageTreeLimit = 0.6;
 constexpr const char* kResolution = "108";
 
 fs::path Document(int which) {
-    static const auto folder = [] {
-        auto folder =
-            fs::temp_directory_path() / ("quillet-driver-bench-" + std::to_string(getpid()));
-        fs::create_directories(folder);
-        return folder;
-    }();
-    const auto sample = (BinFolder() / "sample-pdf").string();
-    if (which == 0) {
-        auto path = folder / "52.pdf";
-        if (!fs::exists(path)) {
-            SecondsToRun({sample, path.string(), "52"});
-        }
-        return path;
-    }
-    auto plain = folder / "2000-links.pdf";
-    auto packed = folder / "2000-object-streams.pdf";
-    if (!fs::exists(packed)) {
-        SecondsToRun({sample, "--links", "24", plain.string(), "2000"});
-        SecondsToRun({"qpdf", "--object-streams=generate", plain.string(), packed.string()});
-    }
-    return packed;
+    return which == 0 ? GeneratedManual(52) : GeneratedManual(2000, 24, true);
 }
 
 struct Times {

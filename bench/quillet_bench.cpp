@@ -21,7 +21,6 @@
 #include <unistd.h>
 #include <vector>
 
-extern char** environ;
 
 namespace {
 
@@ -29,19 +28,9 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using namespace quillet_bench;
 
-fs::path const& FiftyTwoPages() {
-    static const fs::path path = [] {
-        auto path =
-            fs::temp_directory_path() / ("quillet-bench-52-" + std::to_string(getpid()) + ".pdf");
-        SecondsToRun({(BinFolder() / "sample-pdf").string(), path.string(), "52"});
-        return path;
-    }();
-    return path;
-}
-
 void BM_LaunchToFirstPage(benchmark::State& state) {
     const auto quillet = (AppFolder(QUILLET_BENCH_BUNDLE) / "quillet").string();
-    const auto document = FiftyTwoPages().string();
+    const auto document = GeneratedManual(52).string();
     std::vector<double> ratios;
     for (auto _ : state) {
         const auto start = Clock::now();
@@ -67,7 +56,7 @@ BENCHMARK(BM_LaunchToFirstPage)->UseManualTime()->Iterations(5)->Unit(benchmark:
 
 void BM_ScriptRoundTrip(benchmark::State& state) {
     const auto quillet = (AppFolder(QUILLET_BENCH_BUNDLE) / "quillet").string();
-    const auto document = FiftyTwoPages().string();
+    const auto document = GeneratedManual(52).string();
     double median = 0;
     for (auto _ : state) {
         Process process({quillet, "--automation", "-", "--", "roundtrip", document});
@@ -118,7 +107,7 @@ void BM_ApplicationFrameAgainstPagesAlone(benchmark::State& state) {
     // The application's own script (the one in the build's folder) at 1280 x 800, scrolled
     // so that the foot of page 1 and the head of page 2 show under its toolbar; against
     // the viewer alone at the size it gets there, showing the same pixels of the pages.
-    const auto document = FiftyTwoPages().string();
+    const auto document = GeneratedManual(52).string();
     const std::string scrolled = "scroll 0 1200\nwait-idle\n";
     // Turn about, three times each, keeping each side's best: other work on the machine
     // slows one process or the other, never makes either faster.

@@ -52,16 +52,8 @@ fs::path AppFolder(fs::path const& bundle) {
     }();
 }
 
-Process::Process(std::vector<std::string> arguments, std::vector<std::string> const& environment) {
-    signal(SIGPIPE, SIG_IGN);
-    int in[2], out[2];
-    pipe2(in, O_CLOEXEC);
-    pipe2(out, O_CLOEXEC);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 2);
+pid_t Launch(std::vector<std::string> arguments, std::vector<std::string> const& environment,
+             posix_spawn_file_actions_t const& actions) {
     std::vector<char*> argv;
     for (auto& argument : arguments) {
         argv.push_back(argument.data());
@@ -76,7 +68,47 @@ Process::Process(std::vector<std::string> arguments, std::vector<std::string> co
         envp.push_back(variable.data());
     }
     envp.push_back(nullptr);
-    posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data());
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) {
+        return -1;
+    }
+    return pid;
+}
+
+fs::path GeneratedManual(int pages, int links, bool inObjectStreams) {
+    static const auto folder = [] {
+        auto folder =
+            fs::temp_directory_path() / ("quillet-bench-documents-" + std::to_string(getpid()));
+        fs::create_directories(folder);
+        return folder;
+    }();
+    const auto name = std::to_string(pages) + "-" + std::to_string(links) + "-links";
+    auto plain = folder / (name + ".pdf");
+    if (!fs::exists(plain)) {
+        SecondsToRun({(BinFolder() / "sample-pdf").string(), "--links", std::to_string(links),
+                      plain.string(), std::to_string(pages)});
+    }
+    if (!inObjectStreams) {
+        return plain;
+    }
+    auto packed = folder / (name + "-object-streams.pdf");
+    if (!fs::exists(packed)) {
+        SecondsToRun({"qpdf", "--object-streams=generate", plain.string(), packed.string()});
+    }
+    return packed;
+}
+
+Process::Process(std::vector<std::string> arguments, std::vector<std::string> const& environment) {
+    signal(SIGPIPE, SIG_IGN);
+    int in[2], out[2];
+    pipe2(in, O_CLOEXEC);
+    pipe2(out, O_CLOEXEC);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 2);
+    pid_ = Launch(std::move(arguments), environment, actions);
     posix_spawn_file_actions_destroy(&actions);
     close(in[0]);
     close(out[1]);

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <regex>
+#include <spawn.h>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -12,6 +13,16 @@
 namespace quillet_bench {
 
 std::filesystem::path BinFolder();
+
+// Starts `arguments` with `environment`'s variables before the process's own, its standard
+// streams as `actions` set them; -1 when it cannot be started.
+pid_t Launch(std::vector<std::string> arguments, std::vector<std::string> const& environment,
+             posix_spawn_file_actions_t const& actions);
+
+// A manual of `pages` letter pages of text (sample-pdf), written once per process into a
+// temporary folder: with `links` link annotations a page, and its objects in object streams
+// (qpdf) when asked, as most long documents written today keep them.
+std::filesystem::path GeneratedManual(int pages, int links = 0, bool inObjectStreams = false);
 
 // A copy of the application folder whose script is `bundle`, made once per bundle.
 std::filesystem::path AppFolder(std::filesystem::path const& bundle);

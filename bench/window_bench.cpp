@@ -24,7 +24,6 @@
 #include <unistd.h>
 #include <vector>
 
-extern char** environ;
 
 namespace {
 
@@ -48,22 +47,7 @@ pid_t Spawn(std::vector<std::string> arguments, std::vector<std::string> const& 
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     }
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    std::vector<char*> argv;
-    for (auto& argument : arguments) {
-        argv.push_back(argument.data());
-    }
-    argv.push_back(nullptr);
-    std::vector<std::string> variables = environment;
-    for (char** e = environ; *e; ++e) {
-        variables.emplace_back(*e);
-    }
-    std::vector<char*> envp;
-    for (auto& variable : variables) {
-        envp.push_back(variable.data());
-    }
-    envp.push_back(nullptr);
-    pid_t pid = -1;
-    posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    const pid_t pid = Launch(std::move(arguments), environment, actions);
     posix_spawn_file_actions_destroy(&actions);
     return pid;
 }
@@ -87,15 +71,9 @@ public:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addclose(&actions, fds[0]);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        std::vector<std::string> arguments{"Xvfb",    "-displayfd", std::to_string(fds[1]),
-                                           "-screen", "0",          screen,
-                                           "-wr",     "-nolisten",  "tcp"};
-        std::vector<char*> argv;
-        for (auto& argument : arguments) {
-            argv.push_back(argument.data());
-        }
-        argv.push_back(nullptr);
-        posix_spawnp(&server_, "Xvfb", &actions, nullptr, argv.data(), environ);
+        server_ = Launch({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen,
+                          "-wr", "-nolisten", "tcp"},
+                         {}, actions);
         posix_spawn_file_actions_destroy(&actions);
         close(fds[1]);
         char number[16] = {};
@@ -206,28 +184,9 @@ std::optional<Clock::duration> LaunchToPageVisible(std::vector<std::string> cons
 // The documents of the run: two generated manuals and a long one whose page objects are in
 // object streams beside its links, as most long documents written today keep them.
 fs::path Document(int which) {
-    static const auto folder = [] {
-        auto folder =
-            fs::temp_directory_path() / ("quillet-window-bench-" + std::to_string(getpid()));
-        fs::create_directories(folder);
-        return folder;
-    }();
-    const int pages = which == 0 ? 52 : which == 1 ? 311 : 2000;
-    auto plain = folder / (std::to_string(pages) + ".pdf");
-    if (!fs::exists(plain)) {
-        // The long one's pages carry links, as a real manual's do: small objects that fill
-        // its object streams.
-        SecondsToRun({(BinFolder() / "sample-pdf").string(), "--links", which < 2 ? "0" : "24",
-                      plain.string(), std::to_string(pages)});
-    }
-    if (which < 2) {
-        return plain;
-    }
-    auto packed = folder / (std::to_string(pages) + "-object-streams.pdf");
-    if (!fs::exists(packed)) {
-        SecondsToRun({"qpdf", "--object-streams=generate", plain.string(), packed.string()});
-    }
-    return packed;
+    return which == 0   ? GeneratedManual(52)
+           : which == 1 ? GeneratedManual(311)
+                        : GeneratedManual(2000, 24, true);
 }
 
 bool MissingTools(benchmark::State& state) {
