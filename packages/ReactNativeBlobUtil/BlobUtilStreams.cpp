@@ -30,21 +30,11 @@ std::string Decoded(std::string const& data, std::string const& encoding) {
     return std::move(*bytes);
 }
 
-// How many of the bytes end on a whole UTF-8 character.
+// How many of the bytes end on a whole UTF-8 character; all of them when none does (a
+// chunk too short to hold one is sent as it is).
 size_t WholeCharacters(std::string const& bytes) {
-    size_t end = bytes.size();
-    for (size_t back = 1; back <= std::min<size_t>(4, bytes.size()); ++back) {
-        const auto byte = uint8_t(bytes[bytes.size() - back]);
-        if ((byte & 0xC0) == 0x80) {
-            continue;
-        }
-        const size_t length = byte < 0x80 ? 1 : byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
-        if (length > back) {
-            end = bytes.size() - back;
-        }
-        break;
-    }
-    return end == 0 ? bytes.size() : end;
+    const size_t whole = whole_utf8_length(bytes);
+    return whole == 0 ? bytes.size() : whole;
 }
 
 struct Chunk {

@@ -1,5 +1,6 @@
 #include "platform/hstring.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace platform {
@@ -97,6 +98,23 @@ std::u32string to_u32string(std::string_view utf8) {
     out.reserve(utf8.size());
     DecodeUtf8(utf8, [&out](char32_t cp) { out.push_back(cp); });
     return out;
+}
+
+size_t whole_utf8_length(std::string_view utf8) {
+    size_t end = utf8.size();
+    // A character is at most four bytes: look back over at most three continuations.
+    for (size_t back = 1; back <= std::min<size_t>(4, utf8.size()); ++back) {
+        const auto byte = uint8_t(utf8[utf8.size() - back]);
+        if ((byte & 0xC0) == 0x80) {
+            continue;
+        }
+        const size_t length = byte < 0x80 ? 1 : byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
+        if (length > back) {
+            end = utf8.size() - back;
+        }
+        break;
+    }
+    return end;
 }
 
 std::string to_valid_utf8(std::string_view utf8) {

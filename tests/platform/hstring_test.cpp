@@ -47,3 +47,23 @@ TEST(Utf, UnpairedSurrogatesBecomeReplacementCharacter) {
     EXPECT_EQ(to_string(std::u16string{0xD83D, u'a'}), "\xEF\xBF\xBD"
                                                        "a");
 }
+
+// A stream's chunk ends on a whole character: the bytes of one cut in two wait for the next.
+TEST(WholeUtf8Length, StopsBeforeACharacterCutByTheEnd) {
+    const struct {
+        std::string_view bytes;
+        size_t whole;
+    } cases[] = {
+        {"", 0},
+        {"abc", 3},
+        {"ab\xC3", 2},            // é cut after its lead byte
+        {"ab\xC3\xA9", 4},        // é whole
+        {"a\xE2\x80", 1},         // – cut after two of its three bytes
+        {"a\xF0\x9F\x98", 1},     // an emoji cut after three of its four
+        {"a\xF0\x9F\x98\x80", 5}, // the emoji whole
+        {"\xF0\x9F", 0},          // only the start of one character
+    };
+    for (auto const& c : cases) {
+        EXPECT_EQ(platform::whole_utf8_length(c.bytes), c.whole) << c.bytes.size();
+    }
+}

@@ -22,25 +22,6 @@ JSValue Member(JSValue const& object, char const* name) {
     return found == members.end() ? JSValue() : found->second;
 }
 
-// How many bytes at the start of `bytes` end on a whole UTF-8 character: a character cut
-// by the end of a chunk waits for the rest of it.
-size_t WholeCharacters(std::string_view bytes) {
-    size_t end = bytes.size();
-    // A character is at most four bytes: look back over at most three continuations.
-    for (size_t back = 1; back <= std::min<size_t>(4, bytes.size()); ++back) {
-        const auto byte = uint8_t(bytes[bytes.size() - back]);
-        if ((byte & 0xC0) == 0x80) {
-            continue;
-        }
-        const size_t length = byte < 0x80 ? 1 : byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
-        if (length > back) {
-            end = bytes.size() - back;
-        }
-        break;
-    }
-    return end;
-}
-
 // A local file a request body names (file:// only), read whole.
 std::optional<std::string> ReadFileUri(std::string const& uri, std::string& error) {
     const auto path = foundation::FilePathOfUri(uri);
@@ -269,7 +250,7 @@ private:
         request.received += int64_t(chunk.size());
         request.body += chunk;
         if (request.incremental && request.responseType == "text") {
-            const size_t whole = WholeCharacters(request.body);
+            const size_t whole = whole_utf8_length(request.body);
             if (whole > 0) {
                 std::string text = request.body.substr(0, whole);
                 request.body.erase(0, whole);
