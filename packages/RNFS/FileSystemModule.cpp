@@ -171,19 +171,7 @@ private:
     // A promise method whose work is a file's, on the module's thread.
     void File(IReactModuleBuilder& builder, char16_t const* name,
               std::function<JSValue(JSValueArray const&)> work) {
-        builder.AddMethod(
-            name, MethodReturnType::Promise,
-            [this, work](JSValueArray a, MethodResultCallback done, MethodResultCallback failed) {
-                package::SettleOnWorker(
-                    worker_,
-                    [work, a]() {
-                        if (a.empty()) {
-                            throw FileError{"EINVAL", "EINVAL: no path was given"};
-                        }
-                        return work(a);
-                    },
-                    std::move(done), std::move(failed));
-            });
+        package::AddFileMethod(builder, worker_, name, std::move(work));
     }
 
     void Emit(char16_t const* name, JSValueObject payload) {

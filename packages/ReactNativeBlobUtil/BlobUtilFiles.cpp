@@ -71,19 +71,7 @@ void BlobUtil::RegisterFiles(IReactModuleBuilder& builder) {
     // A promise method on the module's thread.
     const auto promise = [this, &builder](char16_t const* name,
                                           std::function<JSValue(JSValueArray const&)> work) {
-        builder.AddMethod(
-            name, MethodReturnType::Promise,
-            [this, work](JSValueArray a, MethodResultCallback done, MethodResultCallback failed) {
-                package::SettleOnWorker(
-                    worker_,
-                    [work, a] {
-                        if (a.empty()) {
-                            throw FileError{"EINVAL", "EINVAL: no path was given"};
-                        }
-                        return work(a);
-                    },
-                    std::move(done), std::move(failed));
-            });
+        package::AddFileMethod(builder, worker_, name, std::move(work));
     };
     // A callback method on the module's thread: `work` gives the callback's arguments; a
     // failure calls it with its message first.

@@ -43,6 +43,29 @@ void SettleOnWorker(SerialWorker& worker, Work work, platform::react::MethodResu
         });
 }
 
+// Adds the promise method `name`, whose `work` (given the call's arguments, the first of
+// them a path) runs on `worker` as SettleOnWorker runs it; a call without arguments is
+// refused with EINVAL. The worker must outlive the module's methods.
+inline void
+AddFileMethod(platform::react::IReactModuleBuilder& builder, SerialWorker& worker,
+              char16_t const* name,
+              std::function<platform::react::JSValue(platform::react::JSValueArray const&)> work) {
+    using namespace platform::react;
+    builder.AddMethod(
+        name, MethodReturnType::Promise,
+        [&worker, work](JSValueArray a, MethodResultCallback done, MethodResultCallback failed) {
+            SettleOnWorker(
+                worker,
+                [work, a] {
+                    if (a.empty()) {
+                        throw FileError{"EINVAL", "EINVAL: no path was given"};
+                    }
+                    return work(a);
+                },
+                std::move(done), std::move(failed));
+        });
+}
+
 // The path the script gave, a file:// URI or a path.
 inline std::string PathOf(platform::react::JSValue const& value) {
     const std::string given = value.AsString();
