@@ -13,9 +13,10 @@ namespace Vellum {
 using namespace platform;
 
 PDFPageInfo::PDFPageInfo(std::shared_ptr<ui::Image> pageImage, std::shared_ptr<pdf::PdfPage> page,
-                         double scale, double initialRenderScale)
-    : image(std::move(pageImage)), pdfPage(std::move(page)), unclaimedScale_(initialRenderScale) {
-    const auto size = pdfPage->Size();
+                         double scale, double initialRenderScale, PageTurn pageTurn)
+    : turn(pageTurn), image(std::move(pageImage)), pdfPage(std::move(page)),
+      unclaimedScale_(initialRenderScale) {
+    const auto size = turn.Shown(pdfPage->Size());
     pageHeight = TruncateToUInt32(size.Height);
     pageWidth = TruncateToUInt32(size.Width);
     scaledHeight = ScaledLength(pageHeight, scale);
@@ -28,6 +29,7 @@ PDFPageInfo& PDFPageInfo::operator=(PDFPageInfo&& other) noexcept {
         Retire();
         pageHeight = other.pageHeight;
         pageWidth = other.pageWidth;
+        turn = other.turn;
         scaledHeight = other.scaledHeight;
         scaledWidth = other.scaledWidth;
         top = other.top;
@@ -59,6 +61,17 @@ std::shared_ptr<PDFPageInfo::RenderTarget> const& PDFPageInfo::Target() const {
         target_ = MakeShared<RenderTarget>(unclaimedScale_);
     }
     return target_;
+}
+
+void PDFPageInfo::Turn(PageTurn value) {
+    if (value == turn) {
+        return;
+    }
+    turn = value;
+    const auto size = turn.Shown(pdfPage->Size());
+    pageHeight = TruncateToUInt32(size.Height);
+    pageWidth = TruncateToUInt32(size.Width);
+    DropBitmap();
 }
 
 bool PDFPageInfo::NeedsRender() const {

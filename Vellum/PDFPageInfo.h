@@ -3,6 +3,7 @@
 // image that shows it and the scale of the bitmap that image holds. Its renders are the
 // control's render queue's (RenderQueue.h).
 
+#include "PageTurn.h"
 #include "platform/cancellation.h"
 
 #include <atomic>
@@ -24,12 +25,16 @@ class PDFPageInfo {
 public:
     PDFPageInfo(std::shared_ptr<platform::ui::Image> image,
                 std::shared_ptr<platform::pdf::PdfPage> pdfPage, double scale,
-                double initialRenderScale);
+                double initialRenderScale, PageTurn turn = {});
     // Moving carries every field over, the claimed render scale included.
     PDFPageInfo(PDFPageInfo&& other) noexcept = default;
     PDFPageInfo& operator=(PDFPageInfo&& other) noexcept;
     // A render still in flight for a destroyed record ends without touching anything.
     ~PDFPageInfo();
+
+    // Shows the page turned so from now on: its unscaled size turns with it (the caller
+    // lays the strip out again), and its bitmap, drawn the old way, is let go.
+    void Turn(PageTurn value);
 
     // The bitmap is too coarse for the layout, or more than twice as fine as needed.
     bool NeedsRender() const;
@@ -44,8 +49,10 @@ public:
     // the page needs a render again.
     void DropBitmap();
 
+    // The page as shown: turned, unscaled.
     uint32_t pageHeight = 0;
     uint32_t pageWidth = 0;
+    PageTurn turn;
     // At least 1 each.
     uint32_t scaledHeight = 0;
     uint32_t scaledWidth = 0;

@@ -59,6 +59,7 @@ IAsyncAction RenderQueue::Render(PDFPageInfo const& page, double requestedScale,
     const auto shownIn = page.image;
     const auto pdfPage = page.pdfPage;
     const double layout = page.layoutScale;
+    const PageTurn turn = page.turn;
 
     double before = 0;
     for (;;) {
@@ -85,10 +86,11 @@ IAsyncAction RenderQueue::Render(PDFPageInfo const& page, double requestedScale,
         return !target->retired.load() && target->renderScale.load() == requestedScale;
     };
 
-    const auto size = pdfPage->Size();
+    const auto size = turn.Shown(pdfPage->Size());
     pdf::PdfPageRenderOptions options;
     options.DestinationHeight = ScaledLength(size.Height, requestedScale);
     options.DestinationWidth = ScaledLength(size.Width, requestedScale);
+    options.QuarterTurns = turn.quarters;
     auto stream = MakeShared<storage::InMemoryRandomAccessStream>();
     auto bitmap = MakeShared<imaging::BitmapImage>();
     try {

@@ -113,10 +113,20 @@ private:
                   bool singlePage);
     // Puts back what the list showed before the look, for a load that failed.
     void TakeBackFirstLook(FirstLook& look);
-    // The image that shows the page at `index` (zero-based), named for accessibility.
-    static std::shared_ptr<platform::ui::Image> NewPageImage(uint32_t index);
+    // The image that shows the page at `index` (zero-based), named for accessibility and
+    // drawn dark when the pages are.
+    std::shared_ptr<platform::ui::Image> NewPageImage(uint32_t index) const;
     platform::IAsyncAction SetPage(int32_t pageIndex);
     void ApplyBackground(uint32_t argb);
+    // Turns every page; the page being read stays in view, and a fit the reader has not
+    // zoomed away from is taken again for the turned pages.
+    void SetRotation(PageTurn turn);
+    void SetInvertColors(bool value);
+    // The scale the load's fit policy gives the first page in the view as it is now, while
+    // the reader has not zoomed since the load; else nothing.
+    std::optional<double> FollowedFit() const;
+    // A new size of the view fits the pages to it again, where the fit is followed.
+    platform::IAsyncAction Refit();
 
     // Outline, links and find.
     platform::IAsyncAction SendOutline();
@@ -176,6 +186,13 @@ private:
     bool horizontal = false;
     bool enableRTL = false;
     bool enablePaging = false;
+    PageTurn rotation_;
+    bool invertColors_ = false;
+    bool refitOnResize_ = true;
+    // The fit policy of the load, and whether the reader has zoomed since (a zoom by
+    // input or by the script's scale): a zoom keeps its scale when the view changes size.
+    int32_t fitPolicy_ = -1;
+    bool zoomedSinceLoad_ = false;
     // Every setting the script has given, each as it last gave it. React sends only what
     // changed, so a reload takes from here what its update does not carry.
     PropertyUpdate inForce_;

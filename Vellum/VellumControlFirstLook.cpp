@@ -44,14 +44,14 @@ VellumControl::ShowFirstLook(std::shared_ptr<storage::StorageFile> file, int32_t
         co_return nullptr;
     }
     // The scale the load will give the document, from the same first page.
-    const auto size = seen.page->Size();
+    const auto size = rotation_.Shown(seen.page->Size());
     const double lookScale =
         FitScale(fitPolicy, size.Width, size.Height, PagesScroller->ViewportWidth(),
                  PagesScroller->ViewportHeight(), spacing)
             .value_or(scale);
     auto image = NewPageImage(0);
-    auto look =
-        std::make_shared<FirstLook>(PDFPageInfo(image, std::move(seen.page), lookScale, 0.0));
+    auto look = std::make_shared<FirstLook>(
+        PDFPageInfo(image, std::move(seen.page), lookScale, 0.0, rotation_));
     try {
         auto rendering = RenderQueue::Render(look->first, lookScale);
         co_await rendering;

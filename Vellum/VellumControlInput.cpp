@@ -112,6 +112,7 @@ IAsyncAction VellumControl::Zoom(double factor, bool clampToMin) {
     if (clampToMin && minScale > candidate) {
         candidate = minScale;
     }
+    zoomedSinceLoad_ = true;
     SetScale(candidate, spacing, true);
     PagesScroller->Focus(ui::FocusState::Pointer);
 }

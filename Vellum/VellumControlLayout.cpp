@@ -77,6 +77,68 @@ void VellumControl::SetScale(double newScale, double newSpacing, bool keepPositi
     SendScaleEvent(scale);
 }
 
+std::optional<double> VellumControl::FollowedFit() const {
+    if (zoomedSinceLoad_ || pages.empty()) {
+        return std::nullopt;
+    }
+    auto const& first = pages.front();
+    return FitScale(fitPolicy_, first.pageWidth, first.pageHeight, PagesScroller->ViewportWidth(),
+                    PagesScroller->ViewportHeight(), spacing);
+}
+
+IAsyncAction VellumControl::Refit() {
+    auto self = get_strong<VellumControl>();
+    auto hold = co_await stateLock.LockUpgradeable();
+    if (!refitOnResize_) {
+        co_return;
+    }
+    // A view of no size (hidden, or not laid out yet) has nothing to fit.
+    if (PagesScroller->ViewportWidth() <= 0 || PagesScroller->ViewportHeight() <= 0) {
+        co_return;
+    }
+    if (const auto fitted = FollowedFit(); fitted && *fitted != scale) {
+        SetScale(*fitted, spacing, true);
+    }
+}
+
+void VellumControl::SetRotation(PageTurn turn) {
+    if (turn == rotation_) {
+        return;
+    }
+    rotation_ = turn;
+    if (pages.empty()) {
+        return;
+    }
+    // How far into its slot the view's start is on the page being read: the same share
+    // of the turned page's slot is where the view goes.
+    const size_t reading = std::min(pages.size() - 1, size_t(std::max(currentPage, 0)));
+    const auto slot = [&] {
+        auto const& page = pages[reading];
+        const double start = enablePaging ? 0 : (horizontal ? page.left : page.top);
+        const double length =
+            (horizontal ? page.scaledWidth : page.scaledHeight) + 2.0 * PageMargin(spacing, scale);
+        return std::pair{start, length};
+    };
+    const auto [startBefore, lengthBefore] = slot();
+    const double offset =
+        horizontal ? PagesScroller->HorizontalOffset() : PagesScroller->VerticalOffset();
+    const double within = std::clamp((offset - startBefore) / lengthBefore, 0.0, 1.0);
+
+    for (auto& page : pages) {
+        page.Turn(turn);
+    }
+    const auto fitted = FollowedFit();
+    if (fitted && *fitted != scale) {
+        scale = *fitted;
+        SendScaleEvent(scale);
+    }
+    LayoutPages();
+    const auto [start, length] = slot();
+    const double along = start + within * length;
+    ScrollTo(horizontal ? along : PagesScroller->HorizontalOffset(),
+             horizontal ? PagesScroller->VerticalOffset() : along);
+}
+
 void VellumControl::GoToPage(int32_t pageIndex) {
     if (pageIndex < 0 || static_cast<size_t>(pageIndex) >= pages.size()) {
         return;

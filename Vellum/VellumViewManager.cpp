@@ -45,6 +45,9 @@ std::shared_ptr<IMapView<hstring, ViewManagerPropertyType>> VellumViewManager::N
             {u"enableRTL", ViewManagerPropertyType::Boolean},
             {u"singlePage", ViewManagerPropertyType::Boolean},
             {u"textSelection", ViewManagerPropertyType::Boolean},
+            {u"rotation", ViewManagerPropertyType::Number},
+            {u"invertColors", ViewManagerPropertyType::Boolean},
+            {u"refitOnResize", ViewManagerPropertyType::Boolean},
         });
 }
 

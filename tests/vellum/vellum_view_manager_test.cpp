@@ -42,6 +42,9 @@ TEST(VellumViewManager, DeclaresNameCommandAndPropertiesInOrder) {
         {u"enableRTL", ViewManagerPropertyType::Boolean},
         {u"singlePage", ViewManagerPropertyType::Boolean},
         {u"textSelection", ViewManagerPropertyType::Boolean},
+        {u"rotation", ViewManagerPropertyType::Number},
+        {u"invertColors", ViewManagerPropertyType::Boolean},
+        {u"refitOnResize", ViewManagerPropertyType::Boolean},
     };
     auto props = manager.NativeProps();
     ASSERT_EQ(props->Size(), expected.size());

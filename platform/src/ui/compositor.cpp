@@ -1,6 +1,7 @@
 #include "platform/ui/compositor.h"
 
 #include "platform/imaging/draw_scaled.h"
+#include "platform/imaging/invert_lightness.h"
 #include "platform/ui/control.h"
 #include "platform/ui/drawable.h"
 #include "platform/ui/image.h"
@@ -390,6 +391,9 @@ void Compositor::DrawPlain(UIElement const& element, double originX, double orig
         if (source && source->PixelWidth() > 0 && !Intersect(bounds, clip).IsEmpty()) {
             const auto pixels = decoded_.Pixels(source);
             imaging::DrawScaled(*pixels, bounds, clip, frame);
+            if (image->InvertLightness()) {
+                imaging::InvertLightness(frame, Intersect(bounds, clip));
+            }
             ++stats_.ImagesDrawn;
         }
         DrawMarks(image->Marks(), bounds, Intersect(bounds, clip), frame);
