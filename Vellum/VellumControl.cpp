@@ -6,7 +6,6 @@
 #include "platform/ui/application.h"
 #include "platform/ui/brush.h"
 #include "platform/ui/image.h"
-#include "platform/ui/image.h"
 
 #include <string>
 
@@ -249,6 +248,8 @@ void VellumControl::DispatchCommand(hstring const& commandId, IJSValueReader& co
                 "vellum: the setPage command");
         } else if (commandId == u"getOutline") {
             FireAndForget(SendOutline(), "vellum: the getOutline command");
+        } else if (commandId == u"getTitle") {
+            FireAndForget(SendTitle(), "vellum: the getTitle command");
         } else if (commandId == u"find" && !args.empty()) {
             SearchOptions options;
             if (args.size() > 1 && args[1].Type() == react::JSValueType::Object) {

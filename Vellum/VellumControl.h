@@ -130,6 +130,7 @@ private:
 
     // Outline, links and find.
     platform::IAsyncAction SendOutline();
+    platform::IAsyncAction SendTitle();
     // Whether the tap at `inWindow` was on a link, which it then followed.
     platform::IAsyncOperation<bool> FollowLinkAt(platform::ui::Point inWindow);
     platform::IAsyncAction Find(std::u32string text, SearchOptions options);

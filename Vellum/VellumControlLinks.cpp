@@ -51,6 +51,17 @@ IAsyncAction VellumControl::SendOutline() {
     SendEvent(OutlineMessage(react::ToJson(OutlineValue(outline))));
 }
 
+IAsyncAction VellumControl::SendTitle() {
+    auto self = get_strong<VellumControl>();
+    auto hold = co_await stateLock.LockUpgradeable();
+    std::string title;
+    if (document_) {
+        auto reading = document_->GetTitleAsync();
+        title = co_await reading;
+    }
+    SendEvent(TitleMessage(title));
+}
+
 IAsyncOperation<bool> VellumControl::FollowLinkAt(ui::Point inWindow) {
     const auto at = PagePointAt(inWindow);
     if (!at) {

@@ -76,7 +76,7 @@ react::ConstantProviderDelegate VellumViewManager::ExportedCustomDirectEventType
 std::shared_ptr<IVectorView<hstring>> VellumViewManager::Commands() {
     return MakeShared<CountedVectorView<hstring>>(
         std::vector<hstring>{u"setPage", u"getOutline", u"find", u"findNext", u"findPrevious",
-                             u"findClear", u"copySelection"});
+                             u"findClear", u"copySelection", u"getTitle"});
 }
 
 void VellumViewManager::DispatchCommand(std::shared_ptr<IInspectable> const& view,

@@ -395,6 +395,32 @@ void DocumentCore::Render(uint32_t index, imaging::PixelSize size, uint32_t quar
     }
 }
 
+std::string DocumentCore::Title() {
+    const Lease lease = Acquire();
+    fz_context* ctx = (*lease).ctx.get();
+    // Filled by the engine, which writes no C++ object it could jump past.
+    char title[4096] = {};
+    fz_try(ctx) {
+        fz_lookup_metadata(ctx, &(*lease).doc->super, FZ_META_INFO_TITLE, title, sizeof title);
+    }
+    fz_catch(ctx) {
+        return {};
+    }
+    std::string text(title, strnlen(title, sizeof title - 1));
+    // A title cut at the buffer's end ends on a whole character.
+    if (text.size() == sizeof title - 1) {
+        size_t end = text.size();
+        while (end > 0 && (static_cast<unsigned char>(text[end - 1]) & 0xC0) == 0x80) {
+            --end;
+        }
+        if (end > 0 && static_cast<unsigned char>(text[end - 1]) >= 0xC0) {
+            --end;
+        }
+        text.resize(end);
+    }
+    return text;
+}
+
 std::vector<PdfOutlineItem> DocumentCore::Outline() {
     const Lease lease = Acquire();
     return WalkOutline((*lease).ctx.get(), (*lease).doc, table_);

@@ -77,6 +77,8 @@ public:
 
     // The document's outline (outline_walk.h). Blocking.
     std::vector<PdfOutlineItem> Outline();
+    // The information dictionary's title (PdfDocument::GetTitleAsync). Blocking.
+    std::string Title();
     // The page's link areas (page_links.h). Blocking.
     std::vector<PdfLink> Links(uint32_t index);
     // The page's text (page_text.h). Blocking; the engine stops reading it once
