@@ -164,6 +164,7 @@ TEST_F(LayoutTest, KeysScrollTheViewerUnlessAListenerTakesThem) {
     struct Case {
         VirtualKey key;
         double expected;
+        VirtualKeyModifiers modifiers = VirtualKeyModifiers::None;
     };
     const Case cases[] = {
         {VirtualKey::Down, 100 + ScrollViewer::WheelNotchPixels},
@@ -172,14 +173,15 @@ TEST_F(LayoutTest, KeysScrollTheViewerUnlessAListenerTakesThem) {
         {VirtualKey::PageUp, 0},
         {VirtualKey::Home, 0},
         {VirtualKey::End, 410},
+        {VirtualKey::Space, 100 + 250 * 0.9},
+        {VirtualKey::Space, 0, VirtualKeyModifiers::Shift},
         {VirtualKey::Left, 100}, // nothing to scroll sideways
-        {VirtualKey::Space, 100},
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(int(c.key));
         viewer->ChangeView(std::nullopt, 100, std::nullopt);
         ui.RunUntilIdle();
-        window->KeyDown(c.key, VirtualKeyModifiers::None);
+        window->KeyDown(c.key, c.modifiers);
         ui.RunUntilIdle();
         EXPECT_EQ(viewer->VerticalOffset(), c.expected);
     }

@@ -75,10 +75,10 @@ public:
     // A key went down: PreviewKeyDown's handlers see it first, then the focused control
     // (a text box takes the keys that edit), then the KeyDown event of the focused element
     // and its ancestors (with nothing focused, of the element under the pointer, else at
-    // the window's centre). Unhandled, the arrows, Page Up/Down and Home/End
-    // scroll the focused scroll viewer (the one holding the focused control), else the one under
-    // the pointer, else the one at the window's centre; and Control with + or − is a wheel turn
-    // with Control at the window's centre.
+    // the window's centre). Unhandled, the arrows, Page Up/Down, Space (Shift+Space up) and
+    // Home/End scroll the focused scroll viewer (the one holding the focused control), else the one
+    // under the pointer, else the one at the window's centre; and Control with + or − is a wheel
+    // turn with Control at the window's centre.
     void KeyDown(VirtualKey key, VirtualKeyModifiers modifiers);
     // Typed text: CharacterReceived's handlers, then the focused control.
     void TextInput(std::string text);
