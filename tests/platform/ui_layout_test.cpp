@@ -258,6 +258,26 @@ TEST_F(LayoutTest, AKeyBubblesFromTheFocusedElementElseTheOneUnderThePointer) {
     EXPECT_EQ(viewer->VerticalOffset(), before) << "taken on its way up: no scroll";
 }
 
+// A control asked to take focus as it appears takes it once it is in the window, and
+// not before; a later such request replaces an earlier one.
+TEST_F(LayoutTest, AControlFocusedOnceShownTakesFocusWhenItJoinsTheWindow) {
+    auto early = std::make_shared<ScrollViewer>();
+    auto later = std::make_shared<ScrollViewer>();
+    window->FocusOnceShown(early);
+    window->FocusOnceShown(later);
+    ui.RunUntilIdle();
+    EXPECT_EQ(window->FocusedElement(), nullptr);
+    EXPECT_EQ(later->FocusState(), FocusState::Unfocused) << "not focused outside the window";
+    stack->AppendChild(early);
+    stack->AppendChild(later);
+    ui.RunUntilIdle();
+    EXPECT_EQ(window->FocusedElement(), later);
+    EXPECT_EQ(early->FocusState(), FocusState::Unfocused);
+    // One already shown takes it at once.
+    window->FocusOnceShown(early);
+    EXPECT_EQ(window->FocusedElement(), early);
+}
+
 TEST_F(LayoutTest, ControlPlusAndMinusTurnTheWheelWithControlAtTheCentre) {
     std::vector<int32_t> deltas;
     viewer->PointerWheelChanged.add([&](auto const&, PointerRoutedEventArgs& args) {

@@ -2,6 +2,7 @@
 
 #include "layout_pass.h"
 #include "platform/dispatcher.h"
+#include "platform/ui/control.h"
 
 namespace platform::ui {
 
@@ -85,6 +86,19 @@ void Window::UpdateLayout() {
             element->SizeChanged(element, change.args);
         }
     }
+    if (auto waiting = focusOnceShown_.lock(); waiting && waiting->OwnerWindow().get() == this) {
+        focusOnceShown_.reset();
+        waiting->Focus(FocusState::Programmatic);
+    }
+}
+
+void Window::FocusOnceShown(std::shared_ptr<Control> const& control) {
+    if (control->OwnerWindow().get() == this) {
+        control->Focus(FocusState::Programmatic);
+        return;
+    }
+    focusOnceShown_ = control;
+    InvalidateLayout();
 }
 
 } // namespace platform::ui

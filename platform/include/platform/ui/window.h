@@ -71,6 +71,10 @@ public:
     // A tap or double tap outside it takes focus away from it.
     std::shared_ptr<Control> FocusedElement() const;
     void ClearFocus();
+    // Focuses `control` once a layout pass finds it in this window's tree: a control
+    // made to take focus as it appears (a text field's autofocus) is often asked before
+    // it joins the tree. The latest such request replaces any earlier one.
+    void FocusOnceShown(std::shared_ptr<Control> const& control);
 
     // A key went down: PreviewKeyDown's handlers see it first, then the focused control
     // (a text box takes the keys that edit), then the KeyDown event of the focused element
@@ -151,6 +155,7 @@ private:
     void RaiseOnCapture(UIElement::RoutedEvent<PointerRoutedEventArgs> UIElement::*event,
                         Point position);
     std::weak_ptr<Control> focused_;
+    std::weak_ptr<Control> focusOnceShown_;
     std::vector<std::weak_ptr<UIElement>> overlays_;
 };
 
