@@ -164,7 +164,7 @@ private:
     platform::ui::Point PageOrigin(size_t pageIndex);
 
     void OnViewChanged(platform::ui::ScrollViewerViewChangedEventArgs const& args);
-    platform::IAsyncAction TrackViewChange(bool isIntermediate);
+    platform::IAsyncAction TrackViewChange(bool isIntermediate, bool waitTurn = false);
     void OnSizeChanged();
     void OnTapped(platform::ui::TappedRoutedEventArgs& args);
     void OnDoubleTapped(platform::ui::DoubleTappedRoutedEventArgs& args);

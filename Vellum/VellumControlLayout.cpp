@@ -137,6 +137,9 @@ void VellumControl::SetRotation(PageTurn turn) {
     const double along = start + within * length;
     ScrollTo(horizontal ? along : PagesScroller->HorizontalOffset(),
              horizontal ? PagesScroller->VerticalOffset() : along);
+    // Every bitmap was let go: the pages in view are rendered turned even when another
+    // update waits for the lock, which keeps a change of the view from rendering.
+    FireAndForget(TrackViewChange(false, /*waitTurn=*/true), "vellum: rendering turned pages");
 }
 
 void VellumControl::GoToPage(int32_t pageIndex) {

@@ -398,8 +398,7 @@ function Quillet() {
   const theme = pagesDark ? darkTheme : lightTheme;
   return (
     <View style={[styles.window, theme.window]} onKeyDown={onKeyDown}>
-      {fullScreen ? null : (
-      <View style={styles.toolbar}>
+      <View style={[styles.toolbar, fullScreen && styles.hidden]}>
         <ToolbarButton label="☰" accessibilityLabel="Contents" disabled={outline.length === 0}
                        onPress={() => setShowOutline((shown) => !shown)} />
         <ToolbarButton label="Open" accessibilityLabel="Open" onPress={() => setChoosing(true)} />
@@ -431,8 +430,8 @@ function Quillet() {
         <ToolbarButton label="−" accessibilityLabel="Zoom out" disabled={!loaded}
                        onPress={() => zoom(1 / zoomStep)} />
         <Text style={styles.status} accessibilityLabel="Zoom">
-          {!loaded ? ' ' : shownScale === null ? (fit === 2 ? 'fit page' : 'fit width')
-                                               : `${Math.round(shownScale * 100)}%`}
+          {!loaded ? ' ' : scale === undefined ? (fit === 2 ? 'fit page' : 'fit width')
+                                               : `${Math.round((shownScale ?? scale) * 100)}%`}
         </Text>
         <ToolbarButton label="+" accessibilityLabel="Zoom in" disabled={!loaded}
                        onPress={() => zoom(zoomStep)} />
@@ -445,7 +444,6 @@ function Quillet() {
                        onPress={() => setDark(!pagesDark)} />
         <ToolbarButton label="Print" accessibilityLabel="Print" disabled={!loaded} onPress={print} />
       </View>
-      )}
       {error === wrongPassword ? (
         <PasswordPrompt
           key={`prompt-${generation}`}
@@ -533,6 +531,7 @@ const styles = StyleSheet.create({
     backgroundColor: '#2b2f36',
   },
   title: {flex: 1, color: '#ffffff', fontSize: 15, fontWeight: 'bold'},
+  hidden: {display: 'none'},
   findField: {...toolbarField, width: 180},
   findStatus: {color: '#e6e6e6', fontSize: 13, minWidth: 86},
   body: {flex: 1, flexDirection: 'row'},

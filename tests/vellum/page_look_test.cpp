@@ -109,6 +109,37 @@ TEST_F(PageLookTest, ATurnedPageKeepsTheReaderOnItsPageAndRefitsAFitNotZoomedAwa
     EXPECT_EQ(inspect.CurrentPage(), 5);
     auto const& page = inspect.Pages()[5];
     EXPECT_NEAR(inspect.Scroller()->VerticalOffset(), page.top, 1);
+    ASSERT_TRUE(page.image->Source()) << "the page in view is drawn turned";
+    EXPECT_EQ(page.image->Source()->PixelWidth(), page.scaledWidth);
+
+    // Turned while the load runs: the turn waits for it, and the page in view is drawn.
+    Update({{"path", Letters("four.pdf", 4).string()}, {"fitPolicy", 0}, {"rotation", 0}});
+    Update({{"rotation", 90}});
+    ui.RunUntilIdle();
+    ASSERT_TRUE(inspect.Pages()[0].image->Source()) << "turned during the load";
+    EXPECT_EQ(inspect.Pages()[0].image->Source()->PixelWidth(), inspect.Pages()[0].scaledWidth);
+
+    // Turned with another update queued behind the turn: the pages it laid out anew are
+    // drawn all the same.
+    ui.HoldBackgroundWork(true);
+    Update({{"path", Letters("five.pdf", 5).string()}, {"fitPolicy", 0}});
+    ui.RunUntilIdle();
+    Update({{"rotation", 90}});
+    Update({{"horizontal", false}});
+    while (ui.HeldBackgroundWork() > 0) {
+        ui.ReleaseBackgroundWork(0);
+        ui.RunUntilIdle();
+    }
+    ui.HoldBackgroundWork(false);
+    ui.RunUntilIdle();
+    ASSERT_TRUE(inspect.Pages()[0].image->Source()) << "turned with an update queued";
+    EXPECT_EQ(inspect.Pages()[0].image->Source()->PixelWidth(), inspect.Pages()[0].scaledWidth);
+
+    // Turned from the start, fitted to the turned page, and drawn.
+    Load(Letters("three.pdf", 3), {{"fitPolicy", 0}, {"rotation", 90}});
+    EXPECT_DOUBLE_EQ(inspect.Scale(), width / (792 + 20));
+    ASSERT_TRUE(inspect.Pages()[0].image->Source());
+    EXPECT_EQ(inspect.Pages()[0].image->Source()->PixelWidth(), inspect.Pages()[0].scaledWidth);
 }
 
 // A link is where the turned page shows it: page 1's link to page 3 (the page's own
