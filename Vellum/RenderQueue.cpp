@@ -59,6 +59,7 @@ IAsyncAction RenderQueue::Render(PDFPageInfo const& page, double requestedScale,
     const auto shownIn = page.image;
     const auto pdfPage = page.pdfPage;
     const double needed = page.BitmapScale();
+    const double device = page.deviceScale;
     const PageTurn turn = page.turn;
 
     double before = 0;
@@ -88,8 +89,12 @@ IAsyncAction RenderQueue::Render(PDFPageInfo const& page, double requestedScale,
 
     const auto size = turn.Shown(pdfPage->Size());
     pdf::PdfPageRenderOptions options;
-    options.DestinationHeight = ScaledLength(size.Height, requestedScale);
-    options.DestinationWidth = ScaledLength(size.Width, requestedScale);
+    // The page's length in layout units at the scale, then in the window's pixels: the
+    // bitmap of a page as laid out fills its rectangle of device pixels exactly.
+    options.DestinationHeight =
+        ScaledLength(ScaledLength(size.Height, requestedScale / device), device);
+    options.DestinationWidth =
+        ScaledLength(ScaledLength(size.Width, requestedScale / device), device);
     options.QuarterTurns = turn.quarters;
     auto stream = MakeShared<storage::InMemoryRandomAccessStream>();
     auto bitmap = MakeShared<imaging::BitmapImage>();
