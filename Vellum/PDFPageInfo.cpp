@@ -35,6 +35,7 @@ PDFPageInfo& PDFPageInfo::operator=(PDFPageInfo&& other) noexcept {
         top = other.top;
         left = other.left;
         layoutScale = other.layoutScale;
+        deviceScale = other.deviceScale;
         image = std::move(other.image);
         pdfPage = std::move(other.pdfPage);
         target_ = std::move(other.target_);
@@ -76,7 +77,8 @@ void PDFPageInfo::Turn(PageTurn value) {
 
 bool PDFPageInfo::NeedsRender() const {
     const double current = RenderScale();
-    return layoutScale > current || current > 2 * layoutScale;
+    const double wanted = BitmapScale();
+    return wanted > current || current > 2 * wanted;
 }
 
 size_t PDFPageInfo::BitmapBytes() const {

@@ -2,6 +2,11 @@
 // One loaded page: its size unscaled and as laid out, its slot in the strip, the
 // image that shows it and the scale of the bitmap that image holds. Its renders are the
 // control's render queue's (RenderQueue.h).
+//
+// Layout is in the window's layout units (device-independent pixels): the page takes
+// scaledWidth × scaledHeight of them. Its bitmap is rendered at the window's device pixels,
+// layoutScale × deviceScale pixels a unit of the page, so that the compositor copies it
+// pixel for pixel and text stays sharp on a screen of any density.
 
 #include "PageTurn.h"
 #include "platform/cancellation.h"
@@ -36,8 +41,11 @@ public:
     // lays the strip out again), and its bitmap, drawn the old way, is let go.
     void Turn(PageTurn value);
 
-    // The bitmap is too coarse for the layout, or more than twice as fine as needed.
+    // The bitmap is too coarse for the layout at the window's scale, or more than twice as
+    // fine as needed.
     bool NeedsRender() const;
+    // The scale the page's bitmap is wanted at: its pixels a unit of the page.
+    double BitmapScale() const { return layoutScale * deviceScale; }
     // How much of the page lies between two offsets along the scroll axis.
     uint32_t VisibleExtent(double a, double b, bool horizontal) const;
 
@@ -61,6 +69,8 @@ public:
     double top = 0;
     double left = 0;
     double layoutScale = 0;
+    // The device pixels a layout unit takes in the window the page shows in.
+    double deviceScale = 1;
     std::shared_ptr<platform::ui::Image> image;
     std::shared_ptr<platform::pdf::PdfPage> pdfPage;
 

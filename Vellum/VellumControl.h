@@ -97,6 +97,10 @@ public:
     void SendPageSingleTapEvent(int32_t pageIndex, int32_t x, int32_t y);
     void SendEvent(std::string const& message);
 
+protected:
+    // Follows the window's scale: see RenderAtDeviceScale.
+    void ArrangeOverride(platform::ui::Size finalSize) override;
+
 private:
     friend struct VellumControlProbe; // tests read the fields
 
@@ -127,6 +131,10 @@ private:
     std::optional<double> FollowedFit() const;
     // A new size of the view fits the pages to it again, where the fit is followed.
     platform::IAsyncAction Refit();
+    // The device pixels a layout unit takes in the control's window (1 outside one).
+    double DeviceScale() const;
+    // Renders the pages in view again once the window's scale has changed.
+    platform::IAsyncAction RenderAtDeviceScale();
 
     // Outline, links and find.
     platform::IAsyncAction SendOutline();

@@ -2,6 +2,7 @@
 #include "VellumControl.h"
 #include "platform/ui/image.h"
 #include "platform/ui/stack_panel.h"
+#include "platform/ui/window.h"
 
 namespace Vellum {
 
@@ -9,8 +10,10 @@ using namespace platform;
 
 void VellumControl::LayoutPages() {
     const uint32_t m = PageMargin(spacing, scale);
+    const double device = DeviceScale();
     for (auto& page : pages) {
         page.layoutScale = scale;
+        page.deviceScale = device;
         page.scaledWidth = ScaledLength(page.pageWidth, scale);
         page.scaledHeight = ScaledLength(page.pageHeight, scale);
         page.image->Margin(ui::ThicknessHelper::FromUniformLength(m));
@@ -28,6 +31,35 @@ void VellumControl::LayoutPages() {
         page.left = x;
         x += page.scaledWidth + 2.0 * m;
     }
+}
+
+double VellumControl::DeviceScale() const {
+    const auto window = OwnerWindow();
+    return window ? window->RasterizationScale() : 1.0;
+}
+
+void VellumControl::ArrangeOverride(ui::Size finalSize) {
+    UserControl::ArrangeOverride(finalSize);
+    // A window whose scale changed lays its tree out again: the pages shown are rendered
+    // anew at its pixels.
+    const double device = DeviceScale();
+    if (pages.empty() || pages.front().deviceScale == device) {
+        return;
+    }
+    for (auto& page : pages) {
+        page.deviceScale = device;
+    }
+    FireAndForget(RenderAtDeviceScale(), "vellum: rendering the pages at the window's new scale");
+}
+
+IAsyncAction VellumControl::RenderAtDeviceScale() {
+    auto self = get_strong<VellumControl>();
+    auto hold = co_await stateLock.LockUpgradeable();
+    if (currentPage < 0 || static_cast<size_t>(currentPage) >= pages.size()) {
+        co_return;
+    }
+    auto rendering = RenderVisiblePages(currentPage);
+    co_await rendering;
 }
 
 void VellumControl::SetOrientation(bool value) {

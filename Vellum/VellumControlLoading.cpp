@@ -220,7 +220,7 @@ IAsyncAction VellumControl::ShowDocument(Lock::Hold exclusiveHold,
         co_await laidOut;
     }
     if (static_cast<size_t>(currentPage) < pages.size()) {
-        auto rendering = RenderQueue::Render(pages[currentPage], pages[currentPage].layoutScale);
+        auto rendering = RenderQueue::Render(pages[currentPage], pages[currentPage].BitmapScale());
         co_await rendering;
         if (keptOffset) {
             ScrollTo(horizontal ? *keptOffset : PagesScroller->HorizontalOffset(),

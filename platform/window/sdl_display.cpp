@@ -4,6 +4,7 @@
 #include "platform/log.h"
 #include "platform/ui/application_view.h"
 #include "sdl_input.h"
+#include "x11_scale.h"
 
 #include <X11/Xlib.h>
 #include <algorithm>
@@ -68,9 +69,12 @@ std::unique_ptr<Display> SdlDisplay::Open() {
         return nullptr;
     }
     std::unique_ptr<SdlDisplay> display(new SdlDisplay);
+    // SDL's window sizes and pointer positions are the screen's pixels; the application's
+    // are layout units.
+    display->scale_ = DesktopScale();
     SDL_Rect bounds;
     if (SDL_GetDisplayUsableBounds(0, &bounds) == 0) {
-        ApplicationView::SetScreenSize({double(bounds.w), double(bounds.h)});
+        ApplicationView::SetScreenSize({bounds.w / display->scale_, bounds.h / display->scale_});
     }
     return display;
 }
@@ -98,10 +102,12 @@ std::optional<std::string> SdlDisplay::ClipboardText() {
 
 int SdlDisplay::Run(Dispatcher& dispatcher, Window& window,
                     std::function<std::optional<int>()> const& exitStatus) {
+    window.SetRasterizationScale(scale_);
     const Size size = window.ClientSize();
     std::string title = to_string(window.Title());
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                               int(size.Width), int(size.Height), SDL_WINDOW_RESIZABLE);
+    window_ =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                         int(size.Width * scale_), int(size.Height * scale_), SDL_WINDOW_RESIZABLE);
     if (!window_) {
         Fail("cannot open a window");
     }
@@ -112,14 +118,14 @@ int SdlDisplay::Run(Dispatcher& dispatcher, Window& window,
         auto side = [](double wanted, double room) {
             return std::max(1, int(std::ceil(std::min(wanted, room))));
         };
-        SDL_SetWindowMinimumSize(window_, side(minimum.Width, screen.Width),
-                                 side(minimum.Height, screen.Height));
+        SDL_SetWindowMinimumSize(window_, side(minimum.Width * scale_, screen.Width * scale_),
+                                 side(minimum.Height * scale_, screen.Height * scale_));
     }
     // The window manager has the last word on the size.
     int width = 0;
     int height = 0;
     SDL_GetWindowSize(window_, &width, &height);
-    window.SetClientSize({double(width), double(height)});
+    window.SetClientSize({width / scale_, height / scale_});
 
     wakeEvent_ = SDL_RegisterEvents(1);
     if (wakeEvent_ == Uint32(-1)) {

@@ -2,6 +2,7 @@
 
 #include "layout_pass.h"
 #include "platform/dispatcher.h"
+#include "platform/hresult.h"
 #include "platform/ui/control.h"
 
 namespace platform::ui {
@@ -32,6 +33,16 @@ void Window::Content(std::shared_ptr<FrameworkElement> content) {
 void Window::SetClientSize(Size size) {
     if (!(size == size_)) {
         size_ = size;
+        InvalidateLayout();
+    }
+}
+
+void Window::SetRasterizationScale(double scale) {
+    if (!(scale >= kMinScale && scale <= kMaxScale)) {
+        throw hresult_error(hr::invalid_parameter, u"A window's scale lies between 0.5 and 8.");
+    }
+    if (scale != scale_) {
+        scale_ = scale;
         InvalidateLayout();
     }
 }

@@ -32,9 +32,20 @@ public:
     std::shared_ptr<FrameworkElement> Content() const { return content_; }
     void Content(std::shared_ptr<FrameworkElement> content);
 
+    // In layout units (device-independent pixels); on the screen the window takes
+    // ClientSize() × RasterizationScale() device pixels.
     Size ClientSize() const { return size_; }
     // Set from outside: by the windowing system, a driver or a test.
     void SetClientSize(Size size);
+
+    // The device pixels a layout unit takes: 1 on a screen of 96 dpi, 2 on one of 192.
+    // Layout stays in layout units; frames are drawn at this scale.
+    double RasterizationScale() const { return scale_; }
+    // Set from outside, as the client size is. A change lays the tree out again, which
+    // draws it anew. Fails with E_INVALIDARG outside [kMinScale, kMaxScale].
+    void SetRasterizationScale(double scale);
+    static constexpr double kMinScale = 0.5;
+    static constexpr double kMaxScale = 8;
 
     // The text of the window's title bar; the windowing system follows it.
     hstring const& Title() const { return title_; }
@@ -131,6 +142,7 @@ private:
 
     std::shared_ptr<FrameworkElement> content_;
     Size size_;
+    double scale_ = 1;
     bool layoutPending_ = false;
     hstring title_;
     std::vector<std::function<void()>> afterPresent_;
