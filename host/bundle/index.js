@@ -522,18 +522,24 @@ const toolbarField = {
 
 const styles = StyleSheet.create({
   window: {flex: 1, backgroundColor: '#e8e8e8'},
+  // One row on a wide window; on a narrow one the controls that do not fit go to a
+  // second row rather than past the window's edge.
   toolbar: {
     flexDirection: 'row',
+    flexWrap: 'wrap',
     alignItems: 'center',
-    height: 44,
+    minHeight: 44,
     paddingHorizontal: 8,
-    gap: 6,
+    paddingVertical: 7,
+    gap: 5,
     backgroundColor: '#2b2f36',
   },
-  title: {flex: 1, color: '#ffffff', fontSize: 15, fontWeight: 'bold'},
+  // What room is left, and never the reason for a second row.
+  title: {flexGrow: 1, flexShrink: 1, flexBasis: 0, minWidth: 40, color: '#ffffff',
+          fontSize: 15, fontWeight: 'bold'},
   hidden: {display: 'none'},
-  findField: {...toolbarField, width: 180},
-  findStatus: {color: '#e6e6e6', fontSize: 13, minWidth: 86},
+  findField: {...toolbarField, width: 130},
+  findStatus: {color: '#e6e6e6', fontSize: 13, minWidth: 60},
   body: {flex: 1, flexDirection: 'row'},
   outline: {width: 260, flexGrow: 0, backgroundColor: '#f4f4f4', borderRightWidth: 1,
             borderRightColor: '#c8c8c8'},
@@ -541,14 +547,14 @@ const styles = StyleSheet.create({
   outlineRowPressed: {backgroundColor: '#dde3ec'},
   outlineText: {color: '#1d2430', fontSize: 13},
   outlineTextNowhere: {color: '#8a919c'},
-  status: {color: '#e6e6e6', fontSize: 14, minWidth: 90, textAlign: 'center'},
+  status: {color: '#e6e6e6', fontSize: 14, minWidth: 70, textAlign: 'center'},
   label: {color: '#e6e6e6', fontSize: 14},
   pageGroup: {
     flexDirection: 'row',
     alignItems: 'center',
     justifyContent: 'center',
     gap: 6,
-    minWidth: 150,
+    minWidth: 96,
   },
   pageField: {...toolbarField, width: 48},
   separator: {width: 12},
