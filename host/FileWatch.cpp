@@ -55,7 +55,6 @@ FileWatch::FileWatch(std::chrono::milliseconds quiet, Changed changed)
 }
 
 FileWatch::~FileWatch() {
-    alive_.reset();
     const uint64_t one = 1;
     [[maybe_unused]] const auto written = ::write(stop_, &one, sizeof one);
     thread_.join();

@@ -158,7 +158,7 @@ protected:
 
     Dispatcher ui;
     const fs::path home = NewFolder();
-    fs::path bin = home / "bin";
+    const fs::path bin = home / "bin";
     std::shared_ptr<ScriptHost> host = std::make_shared<ScriptHost>();
 };
 
@@ -265,7 +265,7 @@ TEST_F(DocumentsPrintTest, AnLpThatDoesNotAnswerIsKilled) {
     ASSERT_EQ(mkfifo(running.c_str(), 0600), 0);
     WriteProgram(bin / "lp", "echo $$ > '" + running.string() + "'\nexec /bin/sleep 60\n");
 
-    host->Load({.quiet = 300ms, .printLimit = 300ms});
+    host->Load({.printLimit = 300ms});
     auto answer = host->Call("print", {document.string(), "Report"});
     EXPECT_EQ(answer.code, "ETIMEDOUT");
     EXPECT_EQ(answer.message, "The print service did not answer within 300 ms.");
@@ -295,7 +295,7 @@ protected:
         for (auto const& file : {document, neighbour, distant}) {
             WriteFile(file, "%PDF-1.4\n");
         }
-        host->Load({.quiet = 5ms, .printLimit = 30s});
+        host->Load({.quiet = 5ms});
         for (auto const& file : {document, neighbour, distant, marker}) {
             Watch(file);
         }
@@ -306,7 +306,8 @@ protected:
         EXPECT_TRUE(answer.resolved) << answer.message;
     }
 
-    // Runs until the watch has seen everything written so far, and forgets what it told.
+    // Runs until the watch has seen everything written so far; what it told since the last
+    // time, but for the marker.
     std::map<std::string, int> Told() {
         WriteFile(marker, std::to_string(++marks_));
         EXPECT_TRUE(ui.RunUntil([&] { return host->told[marker.string()] > 0; }, 20s));
@@ -315,12 +316,12 @@ protected:
         return told;
     }
 
-    fs::path folder = home / "my documents";
-    fs::path elsewhere = home / "elsewhere";
-    fs::path document = folder / "-report.pdf";
-    fs::path neighbour = folder / "notes.pdf";
-    fs::path distant = elsewhere / "letter.pdf";
-    fs::path marker = elsewhere / "marker";
+    const fs::path folder = home / "my documents";
+    const fs::path elsewhere = home / "elsewhere";
+    const fs::path document = folder / "-report.pdf";
+    const fs::path neighbour = folder / "notes.pdf";
+    const fs::path distant = elsewhere / "letter.pdf";
+    const fs::path marker = elsewhere / "marker";
 
 private:
     int marks_ = 0;
