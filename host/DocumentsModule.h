@@ -12,6 +12,8 @@
 //   (FileWatch.h), is sent as the device event "quilletDocumentChanged" with {path}, the
 //   path's text (a URI is sent as its path). Its folder must exist (else ENOENT, ENOTDIR).
 // - unwatch(path): no event for the path from now on.
+// (addListener and removeListeners, which React Native's NativeEventEmitter calls, change
+// nothing.)
 // The module's end, at a reload of the script or the application's end, ends its watches.
 
 #include "platform/react/react_package_builder.h"

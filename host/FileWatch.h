@@ -4,8 +4,8 @@
 // document is seen: rewritten in place, replaced by a rename over it, removed and made
 // again. A change is told once the file has then been quiet for the watch's interval and
 // whoever wrote to it has closed it (a writer that pauses between chunks is waited for),
-// and only while the file is there: one removed is told of again once it is back. A
-// folder removed or moved away ends the watches of the files in it.
+// and only while the file is there: one removed is not told of until it is back. A folder
+// removed or moved away ends the watches of the files in it.
 //
 // The folders are read on a thread of the watch's own. `changed` runs on the UI thread that
 // made the watch; never for a file after its Unwatch, nor after the watch's end, which
