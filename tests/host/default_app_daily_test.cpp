@@ -1,10 +1,11 @@
-// The default application as a daily viewer: documents opened from its own chooser and
-// reopened where the reader left them.
+// The default application as a daily viewer: documents opened from its own chooser,
+// followed when their file changes, reopened where the reader left them, and printed.
 
 #include "AppFolder.h"
 #include "RunProgram.h"
 
 #include <filesystem>
+#include <fstream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -71,6 +72,58 @@ TEST_F(DailyViewerTest, ADocumentOpensAgainAtThePageItWasLeftAt) {
     MakeDocument(other, 4);
     const auto third = app.Automate({other.string()}, "wait-event loadComplete\n");
     EXPECT_THAT(third.out, HasSubstr("event pageChanged|1|4\nevent loadComplete|4|"));
+}
+
+// A document rewritten under the viewer (here replaced whole, as generators do) is read
+// again, and the reader stays on the page they were reading.
+TEST_F(DailyViewerTest, ADocumentReplacedOnDiskIsReadAgainAtTheSamePage) {
+    const auto doc = app.Path() / "draft.pdf";
+    MakeDocument(doc, 12);
+    const auto run = app.AutomateInSteps(
+        {doc.string()},
+        "wait-event loadComplete\ncommand setPage [5]\nwait-event pageChanged|5|12\n",
+        {{"event pageChanged|5|12\n",
+          [&] {
+              MakeDocument(app.Path() / "new" / "draft.pdf", 7);
+              std::filesystem::rename(app.Path() / "new" / "draft.pdf", doc);
+          },
+          "wait-event loadComplete|7|\n"}});
+    ASSERT_EQ(run.status, 0) << run.err << run.out;
+    EXPECT_THAT(run.out, HasSubstr("event pageChanged|5|7\nevent loadComplete|7|"));
+}
+
+// Printing hands the file to the system's print service: a stand-in lp notes what it is
+// given, or refuses as lp does without a printer.
+TEST_F(DailyViewerTest, PrintingHandsTheDocumentToLp) {
+    const auto doc = app.Path() / "to print.pdf";
+    MakeDocument(doc, 2);
+    const auto bin = app.Path() / "fake-bin";
+    std::filesystem::create_directories(bin);
+    const auto noted = app.Path() / "lp-arguments.txt";
+    const auto path = "PATH=" + bin.string() + ":" + std::getenv("PATH");
+    struct Case {
+        std::string lp;
+        std::string notice;
+    };
+    const Case cases[] = {
+        {"#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + noted.string() +
+             "'\necho 'request id is office-7 (1 file(s))'\n",
+         "Notice: to print.pdf was sent to the printer."},
+        {"#!/bin/sh\necho 'lp: Error - No default destination.' >&2\nexit 1\n",
+         "Notice: Cannot print to print.pdf: No printer is configured."},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.notice);
+        app.Write("fake-bin/lp", c.lp);
+        std::filesystem::permissions(bin / "lp", std::filesystem::perms::owner_all);
+        const auto run = app.Automate(
+            {doc.string()}, "wait-event loadComplete\nkey p ctrl\nwait-find " + c.notice + "\n",
+            {path});
+        ASSERT_EQ(run.status, 0) << run.err << run.out;
+    }
+    std::ifstream arguments(noted);
+    std::string all((std::istreambuf_iterator<char>(arguments)), {});
+    EXPECT_THAT(all, HasSubstr(doc.string() + "\n"));
 }
 
 } // namespace
