@@ -135,6 +135,23 @@ TEST_F(PageLookTest, ATurnedPageKeepsTheReaderOnItsPageAndRefitsAFitNotZoomedAwa
     ASSERT_TRUE(inspect.Pages()[0].image->Source()) << "turned with an update queued";
     EXPECT_EQ(inspect.Pages()[0].image->Source()->PixelWidth(), inspect.Pages()[0].scaledWidth);
 
+    // Turned while the load runs and the view changes height: the new size waits for the
+    // lock behind the turn, and the turned page in view is drawn all the same.
+    ui.HoldBackgroundWork(true);
+    Update({{"path", Letters("six.pdf", 6).string()}, {"fitPolicy", 0}});
+    ui.RunUntilIdle();
+    Update({{"rotation", 180}});
+    window->SetClientSize({800, 640});
+    ui.RunUntilIdle();
+    while (ui.HeldBackgroundWork() > 0) {
+        ui.ReleaseBackgroundWork(0);
+        ui.RunUntilIdle();
+    }
+    ui.HoldBackgroundWork(false);
+    ui.RunUntilIdle();
+    ASSERT_TRUE(inspect.Pages()[0].image->Source()) << "turned while the view changed size";
+    EXPECT_EQ(inspect.Pages()[0].RenderScale(), inspect.Pages()[0].layoutScale);
+
     // Turned from the start, fitted to the turned page, and drawn.
     Load(Letters("three.pdf", 3), {{"fitPolicy", 0}, {"rotation", 90}});
     EXPECT_DOUBLE_EQ(inspect.Scale(), width / (792 + 20));
@@ -248,6 +265,27 @@ TEST_F(PageLookTest, AFitFollowsTheViewsSizeUntilTheReaderZooms) {
         Update({{"path", ""}});
         ui.RunUntilIdle();
     }
+}
+
+// Sizes that change while a load runs wait for it, one behind the other; the last fit
+// taken is the one drawn.
+TEST_F(PageLookTest, SizesChangedDuringALoadEndWithTheLastFitDrawnSharp) {
+    ui.HoldBackgroundWork(true);
+    Update({{"path", Letters("six.pdf", 6).string()}, {"fitPolicy", 0}});
+    ui.RunUntilIdle();
+    window->SetClientSize({1000, 600});
+    ui.RunUntilIdle();
+    window->SetClientSize({1100, 600});
+    ui.RunUntilIdle();
+    while (ui.HeldBackgroundWork() > 0) {
+        ui.ReleaseBackgroundWork(0);
+        ui.RunUntilIdle();
+    }
+    ui.HoldBackgroundWork(false);
+    ui.RunUntilIdle();
+    EXPECT_DOUBLE_EQ(inspect.Scale(), inspect.Scroller()->ViewportWidth() / (612 + 20));
+    auto const& page = inspect.Pages()[0];
+    EXPECT_EQ(page.RenderScale(), page.layoutScale) << "the page in view is drawn at the fit";
 }
 
 } // namespace
