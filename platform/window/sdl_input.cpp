@@ -1,6 +1,9 @@
 #include "sdl_input.h"
 
+#include "platform/storage/file_system_name.h"
 #include "platform/ui/application.h"
+
+#include <utility>
 
 namespace platform::ui::detail {
 
@@ -118,6 +121,13 @@ bool DeliverInput(SDL_Event const& event, Window& window) {
     case SDL_TEXTINPUT:
         window.TextInput(event.text.text);
         return true;
+    case SDL_DROPFILE: {
+        // A file's bytes, as the file system names it, in a copy SDL made for us.
+        hstring path = storage::FromFileSystemName(event.drop.file);
+        SDL_free(event.drop.file);
+        window.DropFile(std::move(path));
+        return true;
+    }
     case SDL_QUIT:
         Application::Exit(0);
         return false;

@@ -35,6 +35,11 @@ void Window::SetClientSize(Size size) {
     }
 }
 
+void Window::DropFile(hstring path) {
+    FileDroppedEventArgs args(std::move(path));
+    FileDropped(get_strong<Window>(), args);
+}
+
 void Window::InvalidateLayout() {
     if (layoutPending_) {
         return;
