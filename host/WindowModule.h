@@ -7,7 +7,8 @@
 // - "quilletFileDropped", an event through RCTDeviceEventEmitter, with {path} for each file
 //   dropped on the window: its path as the file system names it, a byte that is not part of
 //   valid UTF-8 as the character U+EF00 + byte (as QuilletLaunch's arguments have it).
-// Headless, the title and the state are kept, and nothing is ever dropped.
+// A title that is no string, or a state that is no boolean, is refused with a warning on the
+// log. Headless, the title and the state are kept and change nothing else.
 
 #include "platform/react/react_package_builder.h"
 

@@ -199,6 +199,17 @@ TEST(WindowModuleTest, HeadlessTheModuleKeepsItsStateHearsDropsAndCloses) {
     EXPECT_THAT(run.err, HasSubstr("script: full screen true\nscript: full screen false\n"));
 }
 
+// A title that is no text is the script's mistake: refused, and said on the log.
+TEST(WindowModuleTest, ATitleThatIsNoTextIsRefusedWithTheReason) {
+    AppFolder app;
+    app.UseBundle("window");
+    const auto run =
+        app.Automate({}, "wait-find Misname\npress Misname\nwait-idle\nfind Misname\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_THAT(run.err, HasSubstr("QuilletWindow.setTitle failed: QuilletWindow.setTitle takes "
+                                   "a string"));
+}
+
 // React Native's Appearance has the desktop's colour scheme from where it can be read: none
 // of these depends on this machine's own settings.
 TEST(WindowModuleTest, AppearanceHasTheColourSchemeFromWhereItCanBeRead) {

@@ -1,7 +1,8 @@
 // The application's window as its script sees it through QuilletWindow and Appearance: the
-// size its layout is given, full screen, the title, the files dropped on it, closing it, and
-// the desktop's colour scheme. What it shows is named for the tests (accessibilityLabel), and
-// what it hears is printed, for the tests that watch a real window from outside.
+// size its layout is given, full screen, the title (and a title that is no text), the files
+// dropped on it, closing it, and the desktop's colour scheme. What it shows is named for the
+// tests (accessibilityLabel), and what it hears is printed, for the tests that watch a real
+// window from outside.
 import React, {useEffect, useState} from 'react';
 import {
   AppRegistry,
@@ -56,8 +57,12 @@ function Window() {
   return (
     <View style={styles.area} accessibilityLabel={`Area ${size}`} onLayout={onLayout}>
       <Button label={`Full screen ${fullScreen}`} onPress={toggle} />
-      <Button label="Rename" onPress={() => QuilletWindow.setTitle('Renamed \u2014 Quillet \u2713')} />
+      <Button
+        label="Rename"
+        onPress={() => QuilletWindow.setTitle('Renamed \u2014 Quillet \u2713')}
+      />
       <Button label="Close" onPress={() => QuilletWindow.close()} />
+      <Button label="Misname" onPress={() => QuilletWindow.setTitle(42)} />
       <Text accessibilityLabel={`Scheme ${Appearance.getColorScheme()}`}>
         {Appearance.getColorScheme()}
       </Text>
@@ -72,8 +77,14 @@ function Window() {
 
 const styles = StyleSheet.create({
   // Edged in red, so that a picture of the window shows where its layout ends.
-  area: {flex: 1, padding: 12, gap: 8, borderWidth: 4, borderColor: '#ff0000',
-         backgroundColor: '#ffffff'},
+  area: {
+    flex: 1,
+    padding: 12,
+    gap: 8,
+    borderWidth: 4,
+    borderColor: '#ff0000',
+    backgroundColor: '#ffffff',
+  },
   button: {width: 180, padding: 8, backgroundColor: '#dddddd'},
 });
 
