@@ -145,9 +145,9 @@ TEST_F(DesktopWindowTest, FilesDroppedOnTheWindowReachTheScriptOneEventAFile) {
     for (auto const& name : names) {
         std::ofstream(folder / name) << "%PDF-1.4\n";
         uris += platform::foundation::FileUriOf(folder / name) + "\r\n";
-        // What no local path names is passed over.
+        // What names no local file is passed over: a remote one, a comment line.
         if (&name == &names[0]) {
-            uris += "https://example.org/remote.pdf\r\n";
+            uris += "https://example.org/remote.pdf\r\n# a comment\r\n";
         }
     }
 
