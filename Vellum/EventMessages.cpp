@@ -45,6 +45,10 @@ std::string OutlineMessage(std::string_view json) {
     return "outline|" + std::string(json);
 }
 
+std::string TitleMessage(std::string_view title) {
+    return "title|" + std::string(title);
+}
+
 std::string LinkPressedMessage(std::string_view uri) {
     return "linkPressed|" + std::string(uri);
 }

@@ -17,6 +17,8 @@ std::string PageSingleTapMessage(int32_t pageNumber, int32_t x, int32_t y);
 
 // The document's outline as JSON: a list of {title, page, children}.
 std::string OutlineMessage(std::string_view json);
+// The document's own title, empty when it has none.
+std::string TitleMessage(std::string_view title);
 // A tap on a link that leads out of the document.
 std::string LinkPressedMessage(std::string_view uri);
 std::string FindProgressMessage(int32_t pagesSearched, int32_t pageCount, int32_t matches);

@@ -13,9 +13,10 @@ namespace Vellum {
 using namespace platform;
 
 PDFPageInfo::PDFPageInfo(std::shared_ptr<ui::Image> pageImage, std::shared_ptr<pdf::PdfPage> page,
-                         double scale, double initialRenderScale)
-    : image(std::move(pageImage)), pdfPage(std::move(page)), unclaimedScale_(initialRenderScale) {
-    const auto size = pdfPage->Size();
+                         double scale, double initialRenderScale, PageTurn pageTurn)
+    : turn(pageTurn), image(std::move(pageImage)), pdfPage(std::move(page)),
+      unclaimedScale_(initialRenderScale) {
+    const auto size = turn.Shown(pdfPage->Size());
     pageHeight = TruncateToUInt32(size.Height);
     pageWidth = TruncateToUInt32(size.Width);
     scaledHeight = ScaledLength(pageHeight, scale);
@@ -28,11 +29,13 @@ PDFPageInfo& PDFPageInfo::operator=(PDFPageInfo&& other) noexcept {
         Retire();
         pageHeight = other.pageHeight;
         pageWidth = other.pageWidth;
+        turn = other.turn;
         scaledHeight = other.scaledHeight;
         scaledWidth = other.scaledWidth;
         top = other.top;
         left = other.left;
         layoutScale = other.layoutScale;
+        deviceScale = other.deviceScale;
         image = std::move(other.image);
         pdfPage = std::move(other.pdfPage);
         target_ = std::move(other.target_);
@@ -61,9 +64,21 @@ std::shared_ptr<PDFPageInfo::RenderTarget> const& PDFPageInfo::Target() const {
     return target_;
 }
 
+void PDFPageInfo::Turn(PageTurn value) {
+    if (value == turn) {
+        return;
+    }
+    turn = value;
+    const auto size = turn.Shown(pdfPage->Size());
+    pageHeight = TruncateToUInt32(size.Height);
+    pageWidth = TruncateToUInt32(size.Width);
+    DropBitmap();
+}
+
 bool PDFPageInfo::NeedsRender() const {
     const double current = RenderScale();
-    return layoutScale > current || current > 2 * layoutScale;
+    const double wanted = BitmapScale();
+    return wanted > current || current > 2 * wanted;
 }
 
 size_t PDFPageInfo::BitmapBytes() const {

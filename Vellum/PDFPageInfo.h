@@ -2,7 +2,13 @@
 // One loaded page: its size unscaled and as laid out, its slot in the strip, the
 // image that shows it and the scale of the bitmap that image holds. Its renders are the
 // control's render queue's (RenderQueue.h).
+//
+// Layout is in the window's layout units (device-independent pixels): the page takes
+// scaledWidth × scaledHeight of them. Its bitmap is rendered at the window's device pixels,
+// layoutScale × deviceScale pixels a unit of the page, so that the compositor copies it
+// pixel for pixel and text stays sharp on a screen of any density.
 
+#include "PageTurn.h"
 #include "platform/cancellation.h"
 
 #include <atomic>
@@ -24,15 +30,22 @@ class PDFPageInfo {
 public:
     PDFPageInfo(std::shared_ptr<platform::ui::Image> image,
                 std::shared_ptr<platform::pdf::PdfPage> pdfPage, double scale,
-                double initialRenderScale);
+                double initialRenderScale, PageTurn turn = {});
     // Moving carries every field over, the claimed render scale included.
     PDFPageInfo(PDFPageInfo&& other) noexcept = default;
     PDFPageInfo& operator=(PDFPageInfo&& other) noexcept;
     // A render still in flight for a destroyed record ends without touching anything.
     ~PDFPageInfo();
 
-    // The bitmap is too coarse for the layout, or more than twice as fine as needed.
+    // Shows the page turned so from now on: its unscaled size turns with it (the caller
+    // lays the strip out again), and its bitmap, drawn the old way, is let go.
+    void Turn(PageTurn value);
+
+    // The bitmap is too coarse for the layout at the window's scale, or more than twice as
+    // fine as needed.
     bool NeedsRender() const;
+    // The scale the page's bitmap is wanted at: its pixels a unit of the page.
+    double BitmapScale() const { return layoutScale * deviceScale; }
     // How much of the page lies between two offsets along the scroll axis.
     uint32_t VisibleExtent(double a, double b, bool horizontal) const;
 
@@ -44,8 +57,10 @@ public:
     // the page needs a render again.
     void DropBitmap();
 
+    // The page as shown: turned, unscaled.
     uint32_t pageHeight = 0;
     uint32_t pageWidth = 0;
+    PageTurn turn;
     // At least 1 each.
     uint32_t scaledHeight = 0;
     uint32_t scaledWidth = 0;
@@ -54,6 +69,8 @@ public:
     double top = 0;
     double left = 0;
     double layoutScale = 0;
+    // The device pixels a layout unit takes in the window the page shows in.
+    double deviceScale = 1;
     std::shared_ptr<platform::ui::Image> image;
     std::shared_ptr<platform::pdf::PdfPage> pdfPage;
 

@@ -64,6 +64,12 @@ PropertyUpdate PropertyUpdate::Read(platform::react::JSValueObject const& map) {
             u.spacing = std::max(0, Low32(value));
         } else if (key == "backgroundColor") {
             u.backgroundColor = static_cast<uint32_t>(Low32(value));
+        } else if (key == "rotation") {
+            u.rotation = PageTurn::FromDegrees(value.AsDouble());
+        } else if (key == "invertColors") {
+            u.invertColors = value.AsBoolean();
+        } else if (key == "refitOnResize") {
+            u.refitOnResize = value.AsBoolean();
         }
     }
     return u;
@@ -114,6 +120,9 @@ void PropertyUpdate::Merge(PropertyUpdate const& later) {
     take(spacing, later.spacing);
     take(backgroundColor, later.backgroundColor);
     take(textSelection, later.textSelection);
+    take(rotation, later.rotation);
+    take(invertColors, later.invertColors);
+    take(refitOnResize, later.refitOnResize);
 }
 
 ReloadSettings ReloadSettings::From(PropertyUpdate const& u) {
@@ -130,6 +139,7 @@ ReloadSettings ReloadSettings::From(PropertyUpdate const& u) {
     s.enableRTL = u.enableRTL.value_or(false);
     s.fitPolicy = u.fitPolicy ? *u.fitPolicy : (u.fitWidth.value_or(false) ? 0 : 2);
     s.singlePage = u.singlePage.value_or(false);
+    s.rotation = u.rotation.value_or(PageTurn{});
     return s;
 }
 

@@ -2,6 +2,7 @@
 // One property update from the script, read into typed values, and the decisions
 // taken from it: whether the document must be loaded again, and with what settings.
 
+#include "PageTurn.h"
 #include "platform/react/js_value.h"
 
 #include <cstdint>
@@ -26,11 +27,14 @@ struct PropertyUpdate {
     std::optional<int32_t> spacing;
     std::optional<uint32_t> backgroundColor; // 0xAARRGGBB
     std::optional<bool> textSelection;
+    std::optional<PageTurn> rotation;
+    std::optional<bool> invertColors;
+    std::optional<bool> refitOnResize;
 
     // Unknown keys are ignored; a null value is ignored except for "path" and
     // "password", which then count as present and empty. A scale, minScale or maxScale
-    // that is not a positive finite number is ignored too, and a negative spacing
-    // counts as 0.
+    // that is not a positive finite number is ignored too, a negative spacing counts as
+    // 0, and a rotation that is not a multiple of 90 degrees is ignored.
     static PropertyUpdate Read(platform::react::JSValueObject const& map);
 
     // Takes every value `later` carries over this one's.
@@ -63,6 +67,7 @@ struct ReloadSettings {
     bool enableRTL = false;
     int32_t fitPolicy = 2;
     bool singlePage = false;
+    PageTurn rotation;
 
     static ReloadSettings From(PropertyUpdate const& update);
 };

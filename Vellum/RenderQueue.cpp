@@ -58,12 +58,14 @@ IAsyncAction RenderQueue::Render(PDFPageInfo const& page, double requestedScale,
     const auto target = page.Target();
     const auto shownIn = page.image;
     const auto pdfPage = page.pdfPage;
-    const double layout = page.layoutScale;
+    const double needed = page.BitmapScale();
+    const double device = page.deviceScale;
+    const PageTurn turn = page.turn;
 
     double before = 0;
     for (;;) {
         double current = target->renderScale.load();
-        if (!(layout > current || current > 2 * layout)) {
+        if (!(needed > current || current > 2 * needed)) {
             co_return;
         }
         if (target->renderScale.compare_exchange_strong(current, requestedScale)) {
@@ -85,10 +87,15 @@ IAsyncAction RenderQueue::Render(PDFPageInfo const& page, double requestedScale,
         return !target->retired.load() && target->renderScale.load() == requestedScale;
     };
 
-    const auto size = pdfPage->Size();
+    const auto size = turn.Shown(pdfPage->Size());
     pdf::PdfPageRenderOptions options;
-    options.DestinationHeight = ScaledLength(size.Height, requestedScale);
-    options.DestinationWidth = ScaledLength(size.Width, requestedScale);
+    // The page's length in layout units at the scale, then in the window's pixels: the
+    // bitmap of a page as laid out fills its rectangle of device pixels exactly.
+    options.DestinationHeight =
+        ScaledLength(ScaledLength(size.Height, requestedScale / device), device);
+    options.DestinationWidth =
+        ScaledLength(ScaledLength(size.Width, requestedScale / device), device);
+    options.QuarterTurns = turn.quarters;
     auto stream = MakeShared<storage::InMemoryRandomAccessStream>();
     auto bitmap = MakeShared<imaging::BitmapImage>();
     try {
@@ -130,7 +137,7 @@ IAsyncAction RenderQueue::RenderInOrder(std::vector<size_t> order, size_t togeth
         const size_t index = order[k];
         if (index < pages_.size() && pages_[index].NeedsRender()) {
             started.push_back(index);
-            renders.push_back(Render(pages_[index], pages_[index].layoutScale));
+            renders.push_back(Render(pages_[index], pages_[index].BitmapScale()));
         }
     }
     std::exception_ptr failure;
@@ -153,7 +160,7 @@ IAsyncAction RenderQueue::RenderInOrder(std::vector<size_t> order, size_t togeth
         const size_t index = order[k];
         // A load may have replaced the records meanwhile.
         if (index < pages_.size() && pages_[index].NeedsRender()) {
-            auto rendering = Render(pages_[index], pages_[index].layoutScale, {}, false);
+            auto rendering = Render(pages_[index], pages_[index].BitmapScale(), {}, false);
             co_await rendering;
             afterRender_(index);
         }
@@ -168,7 +175,7 @@ IAsyncAction RenderQueue::Preview(size_t currentPage, double scale) {
         if (i >= pages_.size() || pass.IsCancelled() || PreviewMustYield()) {
             break;
         }
-        auto rendering = Render(pages_[i], scale, pass.Token(), false);
+        auto rendering = Render(pages_[i], scale * pages_[i].deviceScale, pass.Token(), false);
         co_await rendering;
         if (!afterRender_(i) || pass.IsCancelled()) {
             break;

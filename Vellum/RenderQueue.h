@@ -41,7 +41,8 @@ public:
     static std::vector<size_t> VisibleOrder(std::vector<PDFPageInfo> const& pages, size_t pageIndex,
                                             double windowStart, double windowEnd, bool horizontal);
 
-    // Claims `page` for a render at `scale` if the page needs one, renders it and shows
+    // Claims `page` for a render at `scale` (the bitmap's pixels a unit of the page: its
+    // BitmapScale() for the page as laid out) if the page needs one, renders it and shows
     // the bitmap unless a newer claim has been made or the record is gone. A render
     // overtaken that way is aborted and completes without failure, as does one stopped
     // through `stop`, whose claim is then withdrawn so that the page can be rendered
@@ -53,14 +54,15 @@ public:
                                          platform::CancellationToken stop = {},
                                          bool seenNow = true);
 
-    // Renders each page of `order` that needs it at its layout scale, one after another,
+    // Renders each page of `order` that needs it at its bitmap scale, one after another,
     // looking each record up anew after every wait; the first failure ends it. The first
     // `together` pages (those on screen) are rendered side by side instead, each on an
     // opening of its own as far as the document has them, and the rest follow once all
     // of them are done; a failure among them ends it once they are.
     platform::IAsyncAction RenderInOrder(std::vector<size_t> order, size_t together = 1);
 
-    // Renders a preview of the pages nearest `currentPage`, one after another, at `scale`,
+    // Renders a preview of the pages nearest `currentPage`, one after another, at `scale`
+    // (a layout scale, rendered at the window's device pixels),
     // until the reach of the pass, the bitmap budget, or a reason to give way ends it.
     platform::IAsyncAction Preview(size_t currentPage, double scale);
 

@@ -5,6 +5,7 @@
 #include "platform/react/js_value.h"
 #include "platform/ui/application.h"
 #include "platform/ui/brush.h"
+#include "platform/ui/image.h"
 
 #include <string>
 
@@ -49,6 +50,11 @@ void VellumControl::Connect(int32_t connectionId, std::shared_ptr<IInspectable> 
     switch (connectionId) {
     case scrollerConnection: {
         PagesScroller = as<ui::ScrollViewer>(target);
+        PagesScroller->SizeChanged.add([weak](auto const&, ui::SizeChangedEventArgs const&) {
+            if (auto self = weak.lock()) {
+                FireAndForget(self->Refit(), "vellum: fitting the pages to the view's size");
+            }
+        });
         PagesScroller->PointerWheelChanged.add(
             [weak](auto const&, ui::PointerRoutedEventArgs& args) {
                 if (auto self = weak.lock()) {
@@ -142,6 +148,13 @@ void VellumControl::UpdateProperties(IJSValueReader& propertyMap) {
     }
 }
 
+void VellumControl::SetInvertColors(bool value) {
+    invertColors_ = value;
+    for (auto& page : pages) {
+        page.image->InvertLightness(value);
+    }
+}
+
 void VellumControl::ApplyBackground(uint32_t argb) {
     const ui::Color color{uint8_t(argb >> 24), uint8_t(argb >> 16), uint8_t(argb >> 8),
                           uint8_t(argb)};
@@ -161,6 +174,10 @@ IAsyncAction VellumControl::ApplyUpdate(PropertyUpdate update) {
     }
     auto hold = co_await stateLock.LockUpgradeable();
     inForce_.Merge(update);
+    if (update.invertColors) {
+        SetInvertColors(*update.invertColors);
+    }
+    refitOnResize_ = update.refitOnResize.value_or(refitOnResize_);
     const LoadedState loaded{path, password, enableRTL, enablePaging, pages.size()};
     if (!NeedsReload(update, loaded)) {
         minScale = update.minScale.value_or(minScale);
@@ -176,10 +193,14 @@ IAsyncAction VellumControl::ApplyUpdate(PropertyUpdate update) {
         }
         // A NaN compares unequal, so it counts as a change.
         if (update.scale && !(*update.scale == scale)) {
+            zoomedSinceLoad_ = true;
             SetScale(*update.scale, update.spacing.value_or(spacing), !moved);
         }
         if (moved) {
             GoToPage(currentPage);
+        }
+        if (update.rotation) {
+            SetRotation(*update.rotation);
         }
         co_return;
     }
@@ -207,6 +228,7 @@ IAsyncAction VellumControl::ApplyUpdate(PropertyUpdate update) {
     horizontal = settings.horizontal;
     enablePaging = settings.enablePaging;
     enableRTL = settings.enableRTL;
+    rotation_ = settings.rotation;
     auto loading = LoadDocument(std::move(exclusive), settings.fitPolicy, settings.singlePage);
     co_await loading;
 }
@@ -226,6 +248,8 @@ void VellumControl::DispatchCommand(hstring const& commandId, IJSValueReader& co
                 "vellum: the setPage command");
         } else if (commandId == u"getOutline") {
             FireAndForget(SendOutline(), "vellum: the getOutline command");
+        } else if (commandId == u"getTitle") {
+            FireAndForget(SendTitle(), "vellum: the getTitle command");
         } else if (commandId == u"find" && !args.empty()) {
             SearchOptions options;
             if (args.size() > 1 && args[1].Type() == react::JSValueType::Object) {

@@ -97,6 +97,10 @@ public:
     void SendPageSingleTapEvent(int32_t pageIndex, int32_t x, int32_t y);
     void SendEvent(std::string const& message);
 
+protected:
+    // Follows the window's scale: see RenderAtDeviceScale.
+    void ArrangeOverride(platform::ui::Size finalSize) override;
+
 private:
     friend struct VellumControlProbe; // tests read the fields
 
@@ -113,13 +117,28 @@ private:
                   bool singlePage);
     // Puts back what the list showed before the look, for a load that failed.
     void TakeBackFirstLook(FirstLook& look);
-    // The image that shows the page at `index` (zero-based), named for accessibility.
-    static std::shared_ptr<platform::ui::Image> NewPageImage(uint32_t index);
+    // The image that shows the page at `index` (zero-based), named for accessibility and
+    // drawn dark when the pages are.
+    std::shared_ptr<platform::ui::Image> NewPageImage(uint32_t index) const;
     platform::IAsyncAction SetPage(int32_t pageIndex);
     void ApplyBackground(uint32_t argb);
+    // Turns every page; the page being read stays in view, and a fit the reader has not
+    // zoomed away from is taken again for the turned pages.
+    void SetRotation(PageTurn turn);
+    void SetInvertColors(bool value);
+    // The scale the load's fit policy gives the first page in the view as it is now, while
+    // the reader has not zoomed since the load; else nothing.
+    std::optional<double> FollowedFit() const;
+    // A new size of the view fits the pages to it again, where the fit is followed.
+    platform::IAsyncAction Refit();
+    // The device pixels a layout unit takes in the control's window (1 outside one).
+    double DeviceScale() const;
+    // Renders the pages in view again once the window's scale has changed.
+    platform::IAsyncAction RenderAtDeviceScale();
 
     // Outline, links and find.
     platform::IAsyncAction SendOutline();
+    platform::IAsyncAction SendTitle();
     // Whether the tap at `inWindow` was on a link, which it then followed.
     platform::IAsyncOperation<bool> FollowLinkAt(platform::ui::Point inWindow);
     platform::IAsyncAction Find(std::u32string text, SearchOptions options);
@@ -153,7 +172,7 @@ private:
     platform::ui::Point PageOrigin(size_t pageIndex);
 
     void OnViewChanged(platform::ui::ScrollViewerViewChangedEventArgs const& args);
-    platform::IAsyncAction TrackViewChange(bool isIntermediate);
+    platform::IAsyncAction TrackViewChange(bool isIntermediate, bool waitTurn = false);
     void OnSizeChanged();
     void OnTapped(platform::ui::TappedRoutedEventArgs& args);
     void OnDoubleTapped(platform::ui::DoubleTappedRoutedEventArgs& args);
@@ -176,6 +195,13 @@ private:
     bool horizontal = false;
     bool enableRTL = false;
     bool enablePaging = false;
+    PageTurn rotation_;
+    bool invertColors_ = false;
+    bool refitOnResize_ = true;
+    // The fit policy of the load, and whether the reader has zoomed since (a zoom by
+    // input or by the script's scale): a zoom keeps its scale when the view changes size.
+    int32_t fitPolicy_ = -1;
+    bool zoomedSinceLoad_ = false;
     // Every setting the script has given, each as it last gave it. React sends only what
     // changed, so a reload takes from here what its update does not carry.
     PropertyUpdate inForce_;

@@ -16,9 +16,12 @@ constexpr ui::Color kCurrentMatchColor{150, 255, 128, 0};
 // Selected text a translucent blue, as desktops show a selection.
 constexpr ui::Color kSelectionColor{96, 51, 136, 255};
 
-ui::ImageMark Mark(MatchBox const& box, ui::Size page, ui::Color color) {
-    return {float(box.x / page.Width), float(box.y / page.Height), float(box.width / page.Width),
-            float(box.height / page.Height), color};
+// A box of the page's own (unturned, of size `page`) over the page as shown.
+ui::ImageMark Mark(MatchBox const& box, ui::Size page, PageTurn turn, ui::Color color) {
+    const auto shown = turn.Shown(page);
+    const auto r = turn.ToShown(ui::Rect{box.x, box.y, box.width, box.height}, page);
+    return {float(r.X / shown.Width), float(r.Y / shown.Height), float(r.Width / shown.Width),
+            float(r.Height / shown.Height), color};
 }
 
 } // namespace
@@ -88,11 +91,12 @@ void VellumControl::ShowMarks(uint32_t pageIndex) {
     marks.reserve(found.boxes.size());
     for (size_t i = 0; i < found.boxes.size(); ++i) {
         const bool current = i >= found.currentFirst && i < found.currentEnd;
-        marks.push_back(Mark(found.boxes[i], size, current ? kCurrentMatchColor : kMatchColor));
+        marks.push_back(
+            Mark(found.boxes[i], size, page.turn, current ? kCurrentMatchColor : kMatchColor));
     }
     if (auto const* text = selectionTexts_.Find(pageIndex)) {
         for (auto const& box : selection_.BoxesOn(pageIndex, *text)) {
-            marks.push_back(Mark(box, size, kSelectionColor));
+            marks.push_back(Mark(box, size, page.turn, kSelectionColor));
         }
     }
     page.image->Marks(std::move(marks));
@@ -105,12 +109,15 @@ void VellumControl::ScrollIntoView(uint32_t pageIndex, MatchBox box) {
     if (enablePaging && static_cast<int32_t>(pageIndex) != currentPage) {
         GoToPage(static_cast<int32_t>(pageIndex));
     }
-    const double s = pages[pageIndex].layoutScale;
+    auto const& page = pages[pageIndex];
+    const double s = page.layoutScale;
     const ui::Point origin = PageOrigin(pageIndex);
-    const double x0 = origin.X + box.x * s;
-    const double y0 = origin.Y + box.y * s;
-    const double x1 = x0 + box.width * s;
-    const double y1 = y0 + box.height * s;
+    const auto shown =
+        page.turn.ToShown(ui::Rect{box.x, box.y, box.width, box.height}, page.pdfPage->Size());
+    const double x0 = origin.X + shown.X * s;
+    const double y0 = origin.Y + shown.Y * s;
+    const double x1 = x0 + shown.Width * s;
+    const double y1 = y0 + shown.Height * s;
     double h = PagesScroller->HorizontalOffset();
     double v = PagesScroller->VerticalOffset();
     const double width = PagesScroller->ViewportWidth();

@@ -44,22 +44,23 @@ VellumControl::ShowFirstLook(std::shared_ptr<storage::StorageFile> file, int32_t
         co_return nullptr;
     }
     // The scale the load will give the document, from the same first page.
-    const auto size = seen.page->Size();
+    const auto size = rotation_.Shown(seen.page->Size());
     const double lookScale =
         FitScale(fitPolicy, size.Width, size.Height, PagesScroller->ViewportWidth(),
                  PagesScroller->ViewportHeight(), spacing)
             .value_or(scale);
     auto image = NewPageImage(0);
-    auto look =
-        std::make_shared<FirstLook>(PDFPageInfo(image, std::move(seen.page), lookScale, 0.0));
+    auto look = std::make_shared<FirstLook>(
+        PDFPageInfo(image, std::move(seen.page), lookScale, 0.0, rotation_));
+    look->first.deviceScale = DeviceScale();
     try {
-        auto rendering = RenderQueue::Render(look->first, lookScale);
+        auto rendering = RenderQueue::Render(look->first, look->first.BitmapScale());
         co_await rendering;
     } catch (hresult_error const&) {
         // The load renders the page again and reports what fails.
         co_return nullptr;
     }
-    if (look->first.RenderScale() != lookScale) {
+    if (look->first.RenderScale() != look->first.BitmapScale()) {
         co_return nullptr;
     }
 

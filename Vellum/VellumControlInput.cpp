@@ -17,17 +17,24 @@ void VellumControl::OnViewChanged(ui::ScrollViewerViewChangedEventArgs const& ar
     FireAndForget(TrackViewChange(args.IsIntermediate), "vellum: following the view");
 }
 
-IAsyncAction VellumControl::TrackViewChange(bool isIntermediate) {
+IAsyncAction VellumControl::TrackViewChange(bool isIntermediate, bool waitTurn) {
     auto self = get_strong<VellumControl>();
+    if (isIntermediate) {
+        co_return;
+    }
+    // A load holding the lock has the view in hand; a change of the view is dropped. Pages
+    // that lost their bitmaps wait their turn instead: nothing else would render them.
+    std::optional<Lock::Hold> hold;
+    if (waitTurn) {
+        auto acquiring = stateLock.LockShared();
+        hold.emplace(co_await acquiring);
+    } else {
+        hold = stateLock.TryLockShared();
+    }
     const double offset =
         horizontal ? PagesScroller->HorizontalOffset() : PagesScroller->VerticalOffset();
     const double viewport =
         horizontal ? PagesScroller->ViewportWidth() : PagesScroller->ViewportHeight();
-    if (isIntermediate) {
-        co_return;
-    }
-    // A load holding the lock has the view in hand; this change is dropped.
-    auto hold = stateLock.TryLockShared();
     if (!hold || viewport == 0 || pages.empty()) {
         co_return;
     }
@@ -112,6 +119,7 @@ IAsyncAction VellumControl::Zoom(double factor, bool clampToMin) {
     if (clampToMin && minScale > candidate) {
         candidate = minScale;
     }
+    zoomedSinceLoad_ = true;
     SetScale(candidate, spacing, true);
     PagesScroller->Focus(ui::FocusState::Pointer);
 }

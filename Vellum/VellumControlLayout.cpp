@@ -2,6 +2,7 @@
 #include "VellumControl.h"
 #include "platform/ui/image.h"
 #include "platform/ui/stack_panel.h"
+#include "platform/ui/window.h"
 
 namespace Vellum {
 
@@ -9,8 +10,10 @@ using namespace platform;
 
 void VellumControl::LayoutPages() {
     const uint32_t m = PageMargin(spacing, scale);
+    const double device = DeviceScale();
     for (auto& page : pages) {
         page.layoutScale = scale;
+        page.deviceScale = device;
         page.scaledWidth = ScaledLength(page.pageWidth, scale);
         page.scaledHeight = ScaledLength(page.pageHeight, scale);
         page.image->Margin(ui::ThicknessHelper::FromUniformLength(m));
@@ -28,6 +31,35 @@ void VellumControl::LayoutPages() {
         page.left = x;
         x += page.scaledWidth + 2.0 * m;
     }
+}
+
+double VellumControl::DeviceScale() const {
+    const auto window = OwnerWindow();
+    return window ? window->RasterizationScale() : 1.0;
+}
+
+void VellumControl::ArrangeOverride(ui::Size finalSize) {
+    UserControl::ArrangeOverride(finalSize);
+    // A window whose scale changed lays its tree out again: the pages shown are rendered
+    // anew at its pixels.
+    const double device = DeviceScale();
+    if (pages.empty() || pages.front().deviceScale == device) {
+        return;
+    }
+    for (auto& page : pages) {
+        page.deviceScale = device;
+    }
+    FireAndForget(RenderAtDeviceScale(), "vellum: rendering the pages at the window's new scale");
+}
+
+IAsyncAction VellumControl::RenderAtDeviceScale() {
+    auto self = get_strong<VellumControl>();
+    auto hold = co_await stateLock.LockUpgradeable();
+    if (currentPage < 0 || static_cast<size_t>(currentPage) >= pages.size()) {
+        co_return;
+    }
+    auto rendering = RenderVisiblePages(currentPage);
+    co_await rendering;
 }
 
 void VellumControl::SetOrientation(bool value) {
@@ -75,6 +107,71 @@ void VellumControl::SetScale(double newScale, double newSpacing, bool keepPositi
         ScrollTo(h, v);
     }
     SendScaleEvent(scale);
+}
+
+std::optional<double> VellumControl::FollowedFit() const {
+    if (zoomedSinceLoad_ || pages.empty()) {
+        return std::nullopt;
+    }
+    auto const& first = pages.front();
+    return FitScale(fitPolicy_, first.pageWidth, first.pageHeight, PagesScroller->ViewportWidth(),
+                    PagesScroller->ViewportHeight(), spacing);
+}
+
+IAsyncAction VellumControl::Refit() {
+    auto self = get_strong<VellumControl>();
+    auto hold = co_await stateLock.LockUpgradeable();
+    if (!refitOnResize_) {
+        co_return;
+    }
+    // A view of no size (hidden, or not laid out yet) has nothing to fit.
+    if (PagesScroller->ViewportWidth() <= 0 || PagesScroller->ViewportHeight() <= 0) {
+        co_return;
+    }
+    if (const auto fitted = FollowedFit(); fitted && *fitted != scale) {
+        SetScale(*fitted, spacing, true);
+    }
+}
+
+void VellumControl::SetRotation(PageTurn turn) {
+    if (turn == rotation_) {
+        return;
+    }
+    rotation_ = turn;
+    if (pages.empty()) {
+        return;
+    }
+    // How far into its slot the view's start is on the page being read: the same share
+    // of the turned page's slot is where the view goes.
+    const size_t reading = std::min(pages.size() - 1, size_t(std::max(currentPage, 0)));
+    const auto slot = [&] {
+        auto const& page = pages[reading];
+        const double start = enablePaging ? 0 : (horizontal ? page.left : page.top);
+        const double length =
+            (horizontal ? page.scaledWidth : page.scaledHeight) + 2.0 * PageMargin(spacing, scale);
+        return std::pair{start, length};
+    };
+    const auto [startBefore, lengthBefore] = slot();
+    const double offset =
+        horizontal ? PagesScroller->HorizontalOffset() : PagesScroller->VerticalOffset();
+    const double within = std::clamp((offset - startBefore) / lengthBefore, 0.0, 1.0);
+
+    for (auto& page : pages) {
+        page.Turn(turn);
+    }
+    const auto fitted = FollowedFit();
+    if (fitted && *fitted != scale) {
+        scale = *fitted;
+        SendScaleEvent(scale);
+    }
+    LayoutPages();
+    const auto [start, length] = slot();
+    const double along = start + within * length;
+    ScrollTo(horizontal ? along : PagesScroller->HorizontalOffset(),
+             horizontal ? PagesScroller->VerticalOffset() : along);
+    // Every bitmap was let go: the pages in view are rendered turned even when another
+    // update waits for the lock, which keeps a change of the view from rendering.
+    FireAndForget(TrackViewChange(false, /*waitTurn=*/true), "vellum: rendering turned pages");
 }
 
 void VellumControl::GoToPage(int32_t pageIndex) {

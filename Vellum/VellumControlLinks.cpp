@@ -51,6 +51,17 @@ IAsyncAction VellumControl::SendOutline() {
     SendEvent(OutlineMessage(react::ToJson(OutlineValue(outline))));
 }
 
+IAsyncAction VellumControl::SendTitle() {
+    auto self = get_strong<VellumControl>();
+    auto hold = co_await stateLock.LockUpgradeable();
+    std::string title;
+    if (document_) {
+        auto reading = document_->GetTitleAsync();
+        title = co_await reading;
+    }
+    SendEvent(TitleMessage(title));
+}
+
 IAsyncOperation<bool> VellumControl::FollowLinkAt(ui::Point inWindow) {
     const auto at = PagePointAt(inWindow);
     if (!at) {
@@ -123,11 +134,21 @@ void VellumControl::GoToDestination(pdf::PdfDestination const& destination) {
     const ui::Point origin = PageOrigin(destination.pageIndex);
     double h = horizontal ? origin.X : PagesScroller->HorizontalOffset();
     double v = horizontal ? PagesScroller->VerticalOffset() : origin.Y;
-    if (destination.left) {
-        h = origin.X + *destination.left * page.layoutScale;
+    // The named point as shown. What follows it on the page lies to its right and below
+    // it; on a turned page that is elsewhere, and the view's other edge goes to the point
+    // on that side. A quarter turn makes its left the shown page's height and its top
+    // the width.
+    const auto shown = page.turn.ToShown(
+        ui::Point{destination.left.value_or(0), destination.top.value_or(0)}, page.pdfPage->Size());
+    const uint32_t turns = page.turn.quarters % 4;
+    const bool across = page.turn.Across();
+    if (across ? destination.top : destination.left) {
+        h = origin.X + shown.X * page.layoutScale -
+            (turns == 1 || turns == 2 ? PagesScroller->ViewportWidth() : 0);
     }
-    if (destination.top) {
-        v = origin.Y + *destination.top * page.layoutScale;
+    if (across ? destination.left : destination.top) {
+        v = origin.Y + shown.Y * page.layoutScale -
+            (turns >= 2 ? PagesScroller->ViewportHeight() : 0);
     }
     ScrollTo(std::max(0.0, h), std::max(0.0, v));
     if (!enablePaging) {

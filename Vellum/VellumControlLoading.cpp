@@ -165,7 +165,7 @@ IAsyncAction VellumControl::ShowDocument(Lock::Hold exclusiveHold,
             continue;
         }
         auto image = look && i < look->slots.size() ? std::move(look->slots[i]) : NewPageImage(i);
-        pages.emplace_back(std::move(image), std::move(page), scale, 0.0);
+        pages.emplace_back(std::move(image), std::move(page), scale, 0.0, rotation_);
     }
 
     if (enablePaging) {
@@ -220,7 +220,7 @@ IAsyncAction VellumControl::ShowDocument(Lock::Hold exclusiveHold,
         co_await laidOut;
     }
     if (static_cast<size_t>(currentPage) < pages.size()) {
-        auto rendering = RenderQueue::Render(pages[currentPage], pages[currentPage].layoutScale);
+        auto rendering = RenderQueue::Render(pages[currentPage], pages[currentPage].BitmapScale());
         co_await rendering;
         if (keptOffset) {
             ScrollTo(horizontal ? *keptOffset : PagesScroller->HorizontalOffset(),
@@ -250,21 +250,24 @@ IAsyncAction VellumControl::ShowDocument(Lock::Hold exclusiveHold,
     co_await previewing;
 }
 
-std::shared_ptr<ui::Image> VellumControl::NewPageImage(uint32_t index) {
+std::shared_ptr<ui::Image> VellumControl::NewPageImage(uint32_t index) const {
     auto image = MakeShared<ui::Image>();
+    image->InvertLightness(invertColors_);
     image->HorizontalAlignment(ui::HorizontalAlignment::Center);
     image->AutomationName(u"PDF Page " + to_hstring(std::to_string(index + 1)));
     return image;
 }
 
 void VellumControl::ApplyFitPolicy(int32_t fitPolicy, pdf::PdfDocument& document) {
+    fitPolicy_ = fitPolicy;
+    zoomedSinceLoad_ = false;
     if (document.PageCount() == 0) {
         if (fitPolicy != -1) {
             scale = 1.0;
         }
         return;
     }
-    const auto size = document.GetPage(0)->Size();
+    const auto size = rotation_.Shown(document.GetPage(0)->Size());
     const auto fitted = FitScale(fitPolicy, size.Width, size.Height, PagesScroller->ViewportWidth(),
                                  PagesScroller->ViewportHeight(), spacing);
     if (fitted) {

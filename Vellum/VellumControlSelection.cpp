@@ -48,8 +48,8 @@ std::optional<std::pair<uint32_t, ui::Point>> VellumControl::PagePointAt(ui::Poi
     if (!local || !ui::Holds(*page.image, *local)) {
         return std::nullopt;
     }
-    return std::pair{uint32_t(*index),
-                     ui::Point{local->X / page.layoutScale, local->Y / page.layoutScale}};
+    const ui::Point shown{local->X / page.layoutScale, local->Y / page.layoutScale};
+    return std::pair{uint32_t(*index), page.turn.FromShown(shown, page.pdfPage->Size())};
 }
 
 void VellumControl::OnSelectionPointer(SelectionStep step, ui::PointerRoutedEventArgs& args) {

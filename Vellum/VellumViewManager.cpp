@@ -45,6 +45,9 @@ std::shared_ptr<IMapView<hstring, ViewManagerPropertyType>> VellumViewManager::N
             {u"enableRTL", ViewManagerPropertyType::Boolean},
             {u"singlePage", ViewManagerPropertyType::Boolean},
             {u"textSelection", ViewManagerPropertyType::Boolean},
+            {u"rotation", ViewManagerPropertyType::Number},
+            {u"invertColors", ViewManagerPropertyType::Boolean},
+            {u"refitOnResize", ViewManagerPropertyType::Boolean},
         });
 }
 
@@ -73,7 +76,7 @@ react::ConstantProviderDelegate VellumViewManager::ExportedCustomDirectEventType
 std::shared_ptr<IVectorView<hstring>> VellumViewManager::Commands() {
     return MakeShared<CountedVectorView<hstring>>(
         std::vector<hstring>{u"setPage", u"getOutline", u"find", u"findNext", u"findPrevious",
-                             u"findClear", u"copySelection"});
+                             u"findClear", u"copySelection", u"getTitle"});
 }
 
 void VellumViewManager::DispatchCommand(std::shared_ptr<IInspectable> const& view,

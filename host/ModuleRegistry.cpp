@@ -1,5 +1,6 @@
 #include "ModuleRegistry.h"
 
+#include "DocumentsModule.h"
 #include "LaunchModule.h"
 #include "WindowModule.h"
 
@@ -8,8 +9,9 @@
 namespace Quillet {
 
 std::span<ModuleRegistration const> ModuleRegistry() {
-    static constexpr std::array<ModuleRegistration, 2> modules{{
+    static constexpr std::array<ModuleRegistration, 3> modules{{
         {u"QuilletLaunch", &LaunchModule},
+        {u"QuilletDocuments", [] { return DocumentsModule(); }},
         {u"QuilletWindow", &WindowModule},
     }};
     return modules;

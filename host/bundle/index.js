@@ -1,8 +1,9 @@
 // Quillet's default application: a PDF viewer with a toolbar. It opens the document
 // named by the launch arguments, or the sample document that ships with the application.
-import React, {useCallback, useRef, useState} from 'react';
+import React, {useCallback, useEffect, useRef, useState} from 'react';
 import {
   AppRegistry,
+  DeviceEventEmitter,
   Linking,
   NativeModules,
   Pressable,
@@ -14,12 +15,18 @@ import {
   View,
   findNodeHandle,
   requireNativeComponent,
+  useColorScheme,
 } from 'react-native';
 import {documentLocation, documentName} from './documentLocation';
+import FileChooser, {parentFolder} from './FileChooser';
+import {keepPosition, readPosition} from './positions';
 
 const Vellum = requireNativeComponent('Vellum');
 
 const zoomStep = 1.25;
+// From a tenth to ten times a page's size: past that a page's bitmap outgrows its limits.
+const minZoom = 0.1;
+const maxZoom = 10;
 const sampleDocument = 'ms-appx:///sample.pdf';
 const wrongPassword = 'Password required or incorrect password.';
 
@@ -40,8 +47,9 @@ function ToolbarButton({label, onPress, disabled, accessibilityLabel}) {
 }
 
 // The page number, editable: a tap empties it for typing, Enter goes to the page typed.
-function PageField({page, pages, onGo}) {
-  const field = useRef(null);
+function PageField({fieldRef, page, pages, onGo}) {
+  const own = useRef(null);
+  const field = fieldRef ?? own;
   const [typed, setTyped] = useState(null);
   return (
     <TextInput
@@ -159,26 +167,50 @@ function PasswordPrompt({name, retry, onSubmit}) {
   );
 }
 
+// A document opened by the chooser or dropped on the window: what the viewer opens.
+const isFilePath = (location) => location.startsWith('/');
+
 function Quillet() {
   const launch = NativeModules.QuilletLaunch;
-  const [path] = useState(() =>
+  const windowModule = NativeModules.QuilletWindow;
+  const documents = NativeModules.QuilletDocuments;
+  const [path, setPath] = useState(() =>
     documentLocation(launch?.arguments, launch?.workingDirectory, sampleDocument),
   );
   const viewer = useRef(null);
+  // Where the reader was in this document last time, and the document it is of; the
+  // viewer waits for it, so that it opens there rather than jumping there.
+  const [rememberedOf, setRememberedOf] = useState(null);
+  const remembered = rememberedOf?.path === path ? rememberedOf.position : null;
   const [page, setPage] = useState(0);
+  // The page as the viewer last reported it, for listeners set up once.
+  const pageNow = useRef(0);
   const [pages, setPages] = useState(0);
   const [scale, setScale] = useState(undefined);
   // Unknown until the viewer reports a zoom: the first layout fits the page's width.
   const [shownScale, setShownScale] = useState(null);
+  // 0 fits the width, 2 the whole page; a zoom of the reader's own replaces either.
+  const [fit, setFit] = useState(0);
+  const [rotation, setRotation] = useState(0);
+  const scheme = useColorScheme();
+  const [dark, setDark] = useState(null);
+  const pagesDark = dark ?? scheme === 'dark';
   const [error, setError] = useState(null);
+  const [notice, setNotice] = useState(null);
   // A new key reloads the viewer with every setting (fitting the width again): an update
   // holding only what changed would reload without the path.
   const [generation, setGeneration] = useState(0);
+  // The page a reload opens at: the one the reader was on.
+  const [reloadPage, setReloadPage] = useState(undefined);
   const [password, setPassword] = useState(undefined);
   const [outline, setOutline] = useState([]);
   const [showOutline, setShowOutline] = useState(false);
   const [find, setFind] = useState(null);
+  const [docTitle, setDocTitle] = useState('');
+  const [choosing, setChoosing] = useState(false);
+  const [fullScreen, setFullScreen] = useState(false);
   const findField = useRef(null);
+  const pageField = useRef(null);
 
   const command = (name, args) => {
     if (viewer.current) {
@@ -186,16 +218,88 @@ function Quillet() {
     }
   };
 
+  // Each document opens where the reader left it.
+  useEffect(() => {
+    let current = true;
+    readPosition(path).then((position) => {
+      if (!current) return;
+      setRememberedOf({path, position});
+      setScale(position.scale);
+      setShownScale(position.scale ?? null);
+      setRotation(position.rotation);
+    });
+    return () => {
+      current = false;
+    };
+  }, [path]);
+  // Kept as the reader moves: the page from the viewer's own event (so that it is written
+  // while that event is handled), the zoom and rotation as they change.
+  const position = useRef({});
+  position.current = {path, page, scale, rotation, known: remembered !== null};
+  const keep = (changed) => {
+    const now = {...position.current, ...changed};
+    if (now.known && now.page > 0) {
+      keepPosition(now.path, {page: now.page, scale: now.scale, rotation: now.rotation});
+    }
+  };
+  useEffect(() => keep({}), [scale, rotation]);
+
+  useEffect(() => {
+    windowModule?.setTitle(`${docTitle || documentName(path)} — Quillet`);
+  }, [windowModule, docTitle, path]);
+
+  // The file changed on disk (written anew, replaced): it is read again at the same page.
+  useEffect(() => {
+    if (!documents || !isFilePath(path)) return undefined;
+    documents.watch(path);
+    const changed = DeviceEventEmitter.addListener('quilletDocumentChanged', (event) => {
+      if (event?.path === path) {
+        setReloadPage(pageNow.current > 0 ? pageNow.current : undefined);
+        setGeneration((g) => g + 1);
+      }
+    });
+    return () => {
+      changed.remove();
+      documents.unwatch(path);
+    };
+  }, [documents, path]);
+
+  const openDocument = useCallback((location) => {
+    setChoosing(false);
+    setPath(location);
+    setPassword(undefined);
+    setPage(0);
+    pageNow.current = 0;
+    setPages(0);
+    setError(null);
+    setOutline([]);
+    setShowOutline(false);
+    setFind(null);
+    setDocTitle('');
+    setReloadPage(undefined);
+    setGeneration((g) => g + 1);
+  }, []);
+
+  useEffect(() => {
+    const dropped = DeviceEventEmitter.addListener('quilletFileDropped', (event) => {
+      if (event?.path) openDocument(event.path);
+    });
+    return () => dropped.remove();
+  }, [openDocument]);
+
   const onChange = useCallback((event) => {
     const message = event.nativeEvent.message;
     const [kind, ...fields] = message.split('|');
     if (kind === 'pageChanged') {
+      pageNow.current = Number(fields[0]);
       setPage(Number(fields[0]));
+      keep({page: Number(fields[0])});
       setPages(Number(fields[1]));
     } else if (kind === 'loadComplete') {
       setPages(Number(fields[0]));
       setError(null);
       command('getOutline', []);
+      command('getTitle', []);
     } else if (kind === 'linkPressed') {
       // Only the web and mail: a document's link to anything else is not followed.
       const uri = message.slice('linkPressed|'.length);
@@ -204,6 +308,8 @@ function Quillet() {
       }
     } else if (kind === 'outline') {
       setOutline(JSON.parse(message.slice('outline|'.length)));
+    } else if (kind === 'title') {
+      setDocTitle(message.slice('title|'.length).trim());
     } else if (kind === 'findProgress') {
       setFind((f) => f && {...f, matches: Number(fields[2])});
     } else if (kind === 'findComplete') {
@@ -231,33 +337,73 @@ function Quillet() {
     command('findClear', []);
   };
   const stepFind = (forward) => command(forward ? 'findNext' : 'findPrevious', []);
-  const onKeyDown = ({nativeEvent}) => {
-    if (nativeEvent.ctrlKey && nativeEvent.key === 'f') {
-      findField.current?.focus();
-    } else if (nativeEvent.key === 'F3') {
-      stepFind(!nativeEvent.shiftKey);
-    }
-  };
-  const zoom = (factor) => setScale(Math.min(Math.max((shownScale ?? 1) * factor, 0.1), 10));
-  const fitWidth = () => {
+  const zoom = (factor) =>
+    setScale(Math.min(Math.max((shownScale ?? 1) * factor, minZoom), maxZoom));
+  const fitTo = (policy) => {
+    setFit(policy);
     setScale(undefined);
     setShownScale(null);
+    setReloadPage(page > 0 ? page : undefined);
     setGeneration((g) => g + 1);
+  };
+  const rotate = () => setRotation((r) => (r + 90) % 360);
+  const toggleFullScreen = () => {
+    const wanted = !fullScreen;
+    setFullScreen(wanted);
+    windowModule?.setFullScreen(wanted);
+  };
+  const print = () => {
+    if (!documents || !isFilePath(path)) {
+      setNotice('Only a document that is a file on this computer can be printed.');
+      return;
+    }
+    setNotice(`Sending ${documentName(path)} to the printer…`);
+    documents
+      .print(path, docTitle || documentName(path))
+      .then(() => setNotice(`${documentName(path)} was sent to the printer.`))
+      .catch((e) => setNotice(`Cannot print ${documentName(path)}: ${e.message}`));
+  };
+  const quit = () => windowModule?.close();
+  const onKeyDown = ({nativeEvent}) => {
+    const {key, ctrlKey, shiftKey} = nativeEvent;
+    if (ctrlKey && key === 'f') {
+      findField.current?.focus();
+    } else if (ctrlKey && key === 'g') {
+      pageField.current?.focus();
+    } else if (ctrlKey && key === 'o') {
+      setChoosing(true);
+    } else if (ctrlKey && key === 'r') {
+      rotate();
+    } else if (ctrlKey && key === 'p') {
+      print();
+    } else if (ctrlKey && (key === 'w' || key === 'q')) {
+      quit();
+    } else if (key === 'F11') {
+      toggleFullScreen();
+    } else if (key === 'Escape' && fullScreen) {
+      toggleFullScreen();
+    } else if (key === 'F3') {
+      stepFind(!shiftKey);
+    }
   };
   const openWithPassword = (typed) => {
     setPassword(typed);
     setError(null);
+    setReloadPage(undefined);
     setGeneration((g) => g + 1);
   };
 
   const loaded = pages > 0;
+  const startPage = reloadPage ?? remembered?.page;
+  const theme = pagesDark ? darkTheme : lightTheme;
   return (
-    <View style={styles.window} onKeyDown={onKeyDown}>
-      <View style={styles.toolbar}>
+    <View style={[styles.window, theme.window]} onKeyDown={onKeyDown}>
+      <View style={[styles.toolbar, fullScreen && styles.hidden]}>
         <ToolbarButton label="☰" accessibilityLabel="Contents" disabled={outline.length === 0}
                        onPress={() => setShowOutline((shown) => !shown)} />
+        <ToolbarButton label="Open" accessibilityLabel="Open" onPress={() => setChoosing(true)} />
         <Text style={styles.title} numberOfLines={1}>
-          {documentName(path)}
+          {docTitle || documentName(path)}
         </Text>
         <FindField fieldRef={findField} onFind={startFind} onStep={stepFind}
                    onClear={clearFind} />
@@ -272,8 +418,7 @@ function Quillet() {
                        onPress={() => goTo(page - 1)} />
         {loaded ? (
           <View style={styles.pageGroup}>
-            <Text style={styles.label}>page</Text>
-            <PageField page={page} pages={pages} onGo={goTo} />
+            <PageField fieldRef={pageField} page={page} pages={pages} onGo={goTo} />
             <Text style={styles.label} accessibilityLabel="Page count">{`of ${pages}`}</Text>
           </View>
         ) : (
@@ -285,11 +430,19 @@ function Quillet() {
         <ToolbarButton label="−" accessibilityLabel="Zoom out" disabled={!loaded}
                        onPress={() => zoom(1 / zoomStep)} />
         <Text style={styles.status} accessibilityLabel="Zoom">
-          {!loaded ? ' ' : shownScale === null ? 'fit width' : `${Math.round(shownScale * 100)}%`}
+          {!loaded ? ' ' : scale === undefined ? (fit === 2 ? 'fit page' : 'fit width')
+                                               : `${Math.round((shownScale ?? scale) * 100)}%`}
         </Text>
         <ToolbarButton label="+" accessibilityLabel="Zoom in" disabled={!loaded}
                        onPress={() => zoom(zoomStep)} />
-        <ToolbarButton label="Fit width" disabled={!loaded} onPress={fitWidth} />
+        <ToolbarButton label="↔" accessibilityLabel="Fit width" disabled={!loaded}
+                       onPress={() => fitTo(0)} />
+        <ToolbarButton label="↕" accessibilityLabel="Fit page" disabled={!loaded}
+                       onPress={() => fitTo(2)} />
+        <ToolbarButton label="⟳" accessibilityLabel="Rotate" disabled={!loaded} onPress={rotate} />
+        <ToolbarButton label="◐" accessibilityLabel="Dark pages"
+                       onPress={() => setDark(!pagesDark)} />
+        <ToolbarButton label="Print" accessibilityLabel="Print" disabled={!loaded} onPress={print} />
       </View>
       {error === wrongPassword ? (
         <PasswordPrompt
@@ -305,25 +458,55 @@ function Quillet() {
           </Text>
         </View>
       ) : null}
+      {notice ? (
+        <Pressable style={styles.notice} accessibilityLabel={`Notice: ${notice}`}
+                   onPress={() => setNotice(null)}>
+          <Text style={styles.noticeText}>{notice}</Text>
+        </Pressable>
+      ) : null}
       <View style={styles.body}>
       {showOutline && outline.length > 0 ? <OutlinePanel outline={outline} onGo={goTo} /> : null}
-      <Vellum
-        key={`viewer-${generation}`}
-        ref={viewer}
-        style={styles.viewer}
-        path={path}
-        password={password}
-        fitPolicy={0}
-        page={generation > 0 && page > 0 ? page : undefined}
-        scale={scale}
-        accessibilityLabel="Document"
-        textSelection
-        onChange={onChange}
-      />
+      {remembered ? (
+        <Vellum
+          key={`viewer-${generation}`}
+          ref={viewer}
+          style={[styles.viewer, theme.viewer]}
+          path={path}
+          password={password}
+          fitPolicy={scale === undefined ? fit : -1}
+          page={startPage}
+          scale={scale}
+          minScale={minZoom}
+          maxScale={maxZoom}
+          rotation={rotation}
+          invertColors={pagesDark}
+          accessibilityLabel="Document"
+          textSelection
+          onChange={onChange}
+        />
+      ) : (
+        <View style={[styles.viewer, theme.viewer]} />
+      )}
+      {choosing ? (
+        <FileChooser
+          startFolder={isFilePath(path) ? parentFolder(path) : launch?.workingDirectory || '/'}
+          onOpen={openDocument}
+          onCancel={() => setChoosing(false)}
+        />
+      ) : null}
       </View>
     </View>
   );
 }
+
+const lightTheme = StyleSheet.create({
+  window: {backgroundColor: '#e8e8e8'},
+  viewer: {backgroundColor: '#e8e8e8'},
+});
+const darkTheme = StyleSheet.create({
+  window: {backgroundColor: '#1b1d21'},
+  viewer: {backgroundColor: '#1b1d21'},
+});
 
 // The text fields of the dark toolbar.
 const toolbarField = {
@@ -339,17 +522,24 @@ const toolbarField = {
 
 const styles = StyleSheet.create({
   window: {flex: 1, backgroundColor: '#e8e8e8'},
+  // One row on a wide window; on a narrow one the controls that do not fit go to a
+  // second row rather than past the window's edge.
   toolbar: {
     flexDirection: 'row',
+    flexWrap: 'wrap',
     alignItems: 'center',
-    height: 44,
+    minHeight: 44,
     paddingHorizontal: 8,
-    gap: 6,
+    paddingVertical: 7,
+    gap: 5,
     backgroundColor: '#2b2f36',
   },
-  title: {flex: 1, color: '#ffffff', fontSize: 15, fontWeight: 'bold'},
-  findField: {...toolbarField, width: 180},
-  findStatus: {color: '#e6e6e6', fontSize: 13, minWidth: 86},
+  // What room is left, and never the reason for a second row.
+  title: {flexGrow: 1, flexShrink: 1, flexBasis: 0, minWidth: 40, color: '#ffffff',
+          fontSize: 15, fontWeight: 'bold'},
+  hidden: {display: 'none'},
+  findField: {...toolbarField, width: 130},
+  findStatus: {color: '#e6e6e6', fontSize: 13, minWidth: 60},
   body: {flex: 1, flexDirection: 'row'},
   outline: {width: 260, flexGrow: 0, backgroundColor: '#f4f4f4', borderRightWidth: 1,
             borderRightColor: '#c8c8c8'},
@@ -357,14 +547,14 @@ const styles = StyleSheet.create({
   outlineRowPressed: {backgroundColor: '#dde3ec'},
   outlineText: {color: '#1d2430', fontSize: 13},
   outlineTextNowhere: {color: '#8a919c'},
-  status: {color: '#e6e6e6', fontSize: 14, minWidth: 90, textAlign: 'center'},
+  status: {color: '#e6e6e6', fontSize: 14, minWidth: 70, textAlign: 'center'},
   label: {color: '#e6e6e6', fontSize: 14},
   pageGroup: {
     flexDirection: 'row',
     alignItems: 'center',
     justifyContent: 'center',
     gap: 6,
-    minWidth: 150,
+    minWidth: 96,
   },
   pageField: {...toolbarField, width: 48},
   separator: {width: 12},
@@ -382,6 +572,8 @@ const styles = StyleSheet.create({
   // Its own background: the window's would show through it, painted for nothing.
   viewer: {flex: 1, backgroundColor: '#e8e8e8'},
   message: {padding: 16, backgroundColor: '#fff3f3'},
+  notice: {paddingVertical: 8, paddingHorizontal: 16, backgroundColor: '#eef4ff'},
+  noticeText: {color: '#1d2a44', fontSize: 14},
   errorText: {color: '#a00000', fontSize: 14},
   prompt: {
     flexDirection: 'row',

@@ -155,18 +155,19 @@ void CalendarFlyout::ArrangeBox(ui::Rect box) {
 }
 
 void CalendarFlyout::DrawBox(imaging::PixelBuffer& frame, imaging::PixelRect box,
-                             imaging::PixelRect clip) const {
+                             imaging::PixelRect clip, double scale) const {
     constexpr ui::Color kText{255, 0x1a, 0x1a, 0x1a};
-    const int32_t x = box.X + int32_t(kPadding);
-    const int32_t y = box.Y + int32_t(kPadding);
-    package::DrawLabel(frame, {x, y, int32_t(7 * kCell), int32_t(kHeader)}, clip,
+    auto pixels = [scale](double units) { return int32_t(units * scale); };
+    const int32_t x = box.X + pixels(kPadding);
+    const int32_t y = box.Y + pixels(kPadding);
+    package::DrawLabel(frame, {x, y, pixels(7 * kCell), pixels(kHeader)}, clip, scale,
                        MonthName(month_.month) + " " + std::to_string(month_.year), kText, 15,
                        package::Place::Centre, 0, ui::text::FontWeight::Bold);
     for (int column = 0; column < 7; ++column) {
         package::DrawLabel(
             frame,
-            {x + int32_t(column * kCell), y + int32_t(kHeader), int32_t(kCell), int32_t(kWeekdays)},
-            clip,
+            {x + pixels(column * kCell), y + pixels(kHeader), pixels(kCell), pixels(kWeekdays)},
+            clip, scale,
             WeekdayHeading((settings_.firstDayOfWeek + column) % 7, settings_.dayOfWeekFormat),
             {255, 0x60, 0x60, 0x60}, 12, package::Place::Centre);
     }

@@ -33,7 +33,7 @@ protected:
     platform::ui::Size BoxSize() const override;
     void ArrangeBox(platform::ui::Rect box) override;
     void DrawBox(platform::imaging::PixelBuffer& frame, platform::imaging::PixelRect box,
-                 platform::imaging::PixelRect clip) const override;
+                 platform::imaging::PixelRect clip, double scale) const override;
     bool OnKey(platform::ui::KeyRoutedEventArgs& args) override;
     void MakeParts() override;
 

@@ -100,14 +100,14 @@ void PickerField::OnKeyDown(ui::KeyRoutedEventArgs& args) {
     }
 }
 
-void PickerField::DrawInto(imaging::PixelBuffer& frame, imaging::PixelRect bounds,
-                           imaging::PixelRect clip) const {
+void PickerField::Paint(imaging::PixelBuffer& frame, imaging::PixelRect bounds,
+                        imaging::PixelRect clip, double scale) const {
     const bool lit = FocusState() != ui::FocusState::Unfocused || IsOpen();
-    package::DrawBox(frame, bounds, clip, {255, 255, 255, 255},
+    package::DrawBox(frame, bounds, clip, scale, {255, 255, 255, 255},
                      lit ? ui::Color{255, 0x00, 0x78, 0xd4} : ui::Color{255, 0x8a, 0x8a, 0x8a},
                      lit ? 2 : 1, 4);
     const bool shown = Value.has_value();
-    package::DrawLabel(frame, bounds, clip, shown ? Text() : Placeholder,
+    package::DrawLabel(frame, bounds, clip, scale, shown ? Text() : Placeholder,
                        shown ? ui::Color{255, 0x1a, 0x1a, 0x1a} : ui::Color{255, 0x76, 0x76, 0x76});
 }
 

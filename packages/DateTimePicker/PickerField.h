@@ -38,8 +38,8 @@ public:
     void Open();
     void Close();
 
-    void DrawInto(platform::imaging::PixelBuffer& frame, platform::imaging::PixelRect bounds,
-                  platform::imaging::PixelRect clip) const override;
+    void Paint(platform::imaging::PixelBuffer& frame, platform::imaging::PixelRect bounds,
+               platform::imaging::PixelRect clip, double scale) const override;
     platform::ui::flex::FlexSize
     MeasureContent(double width, platform::ui::flex::MeasureMode widthMode, double height,
                    platform::ui::flex::MeasureMode heightMode) override;

@@ -150,18 +150,19 @@ void TimeFlyout::ArrangeBox(ui::Rect box) {
 }
 
 void TimeFlyout::DrawBox(imaging::PixelBuffer& frame, imaging::PixelRect box,
-                         imaging::PixelRect clip) const {
+                         imaging::PixelRect clip, double scale) const {
+    auto pixels = [scale](double units) { return int32_t(units * scale); };
     const double columns = Parts() * kColumn;
-    const int32_t x = box.X + int32_t((box.Width - columns) / 2);
-    const int32_t y = box.Y + int32_t(kPadding + kArrow);
+    const int32_t x = box.X + int32_t((box.Width - columns * scale) / 2);
+    const int32_t y = box.Y + pixels(kPadding + kArrow);
     for (int part = 0; part < Parts(); ++part) {
-        const imaging::PixelRect cell{x + int32_t(part * kColumn) + 4, y, int32_t(kColumn) - 8,
-                                      int32_t(kValue)};
+        const imaging::PixelRect cell{x + pixels(part * kColumn + 4), y, pixels(kColumn - 8),
+                                      pixels(kValue)};
         if (part == reached_) {
-            package::DrawBox(frame, cell, clip, {255, 0xe5, 0xf1, 0xfb}, {255, 0x00, 0x78, 0xd4}, 1,
-                             4);
+            package::DrawBox(frame, cell, clip, scale, {255, 0xe5, 0xf1, 0xfb},
+                             {255, 0x00, 0x78, 0xd4}, 1, 4);
         }
-        package::DrawLabel(frame, cell, clip, ValueOf(part), {255, 0x1a, 0x1a, 0x1a}, 18,
+        package::DrawLabel(frame, cell, clip, scale, ValueOf(part), {255, 0x1a, 0x1a, 0x1a}, 18,
                            package::Place::Centre);
     }
 }

@@ -128,23 +128,24 @@ void DropDown::OnKeyDown(ui::KeyRoutedEventArgs& args) {
     }
 }
 
-void DropDown::DrawInto(imaging::PixelBuffer& frame, imaging::PixelRect bounds,
-                        imaging::PixelRect clip) const {
+void DropDown::Paint(imaging::PixelBuffer& frame, imaging::PixelRect bounds,
+                     imaging::PixelRect clip, double scale) const {
     const bool focused = FocusState() != ui::FocusState::Unfocused;
-    package::DrawBox(frame, bounds, clip,
+    package::DrawBox(frame, bounds, clip, scale,
                      Enabled ? ui::Color{255, 255, 255, 255} : ui::Color{255, 0xf3, 0xf3, 0xf3},
                      focused || IsOpen() ? ui::Color{255, 0x00, 0x78, 0xd4}
                                          : ui::Color{255, 0x8a, 0x8a, 0x8a},
                      focused || IsOpen() ? 2 : 1, 4);
     const bool chosen = Selected >= 0 && Selected < int(items_.size());
     const auto area = imaging::Intersect(
-        {bounds.X, bounds.Y, std::max(0, bounds.Width - 28), bounds.Height}, clip);
-    package::DrawLabel(frame, bounds, area, chosen ? items_[size_t(Selected)].label : Placeholder,
+        {bounds.X, bounds.Y, std::max(0, bounds.Width - int32_t(28 * scale)), bounds.Height}, clip);
+    package::DrawLabel(frame, bounds, area, scale,
+                       chosen ? items_[size_t(Selected)].label : Placeholder,
                        !Enabled ? kPlaceholder
                        : chosen ? items_[size_t(Selected)].color.value_or(kText)
                                 : kPlaceholder);
-    package::DrawChevron(frame, clip, bounds.X + bounds.Width - 16, bounds.Y + bounds.Height / 2.0,
-                         Enabled ? kText : kPlaceholder);
+    package::DrawChevron(frame, clip, scale, bounds.X + bounds.Width - 16 * scale,
+                         bounds.Y + bounds.Height / 2.0, Enabled ? kText : kPlaceholder);
 }
 
 } // namespace picker

@@ -51,8 +51,8 @@ public:
     // What a person's choice does: tells the script.
     void Choose(int index);
 
-    void DrawInto(platform::imaging::PixelBuffer& frame, platform::imaging::PixelRect bounds,
-                  platform::imaging::PixelRect clip) const override;
+    void Paint(platform::imaging::PixelBuffer& frame, platform::imaging::PixelRect bounds,
+               platform::imaging::PixelRect clip, double scale) const override;
 
 protected:
     void OnKeyDown(platform::ui::KeyRoutedEventArgs& args) override;

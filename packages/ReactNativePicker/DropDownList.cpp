@@ -30,17 +30,20 @@ public:
     bool Highlighted = false;
     bool Chosen = false;
 
-    void DrawInto(imaging::PixelBuffer& frame, imaging::PixelRect bounds,
-                  imaging::PixelRect clip) const override {
+    void Paint(imaging::PixelBuffer& frame, imaging::PixelRect bounds, imaging::PixelRect clip,
+               double scale) const override {
         const auto area = imaging::Intersect(bounds, clip);
         if (Highlighted) {
-            package::DrawBox(frame, area, clip, {255, 0xe5, 0xf1, 0xfb}, {0, 0, 0, 0}, 0, 0);
+            package::DrawBox(frame, area, clip, scale, {255, 0xe5, 0xf1, 0xfb}, {0, 0, 0, 0}, 0, 0);
         }
         if (Chosen) {
-            package::DrawBox(frame, {bounds.X + 2, bounds.Y + 6, 3, bounds.Height - 12}, clip,
-                             {255, 0x00, 0x78, 0xd4}, {0, 0, 0, 0}, 0, 1.5);
+            auto pixels = [scale](double units) { return int32_t(units * scale); };
+            package::DrawBox(
+                frame,
+                {bounds.X + pixels(2), bounds.Y + pixels(6), pixels(3), bounds.Height - pixels(12)},
+                clip, scale, {255, 0x00, 0x78, 0xd4}, {0, 0, 0, 0}, 0, 1.5);
         }
-        package::DrawLabel(frame, bounds, clip, label_, color_.value_or(kText), 14,
+        package::DrawLabel(frame, bounds, clip, scale, label_, color_.value_or(kText), 14,
                            package::Place::Start, 12);
     }
 

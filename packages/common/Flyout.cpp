@@ -91,13 +91,14 @@ void Flyout::ArrangeOverride(ui::Size finalSize) {
     ArrangeBox(Box(finalSize));
 }
 
-void Flyout::DrawInto(imaging::PixelBuffer& frame, imaging::PixelRect bounds,
-                      imaging::PixelRect clip) const {
-    const auto box = Box({double(bounds.Width), double(bounds.Height)});
-    const imaging::PixelRect rect{bounds.X + int32_t(box.X), bounds.Y + int32_t(box.Y),
-                                  int32_t(box.Width), int32_t(box.Height)};
-    package::DrawBox(frame, rect, clip, {255, 255, 255, 255}, {255, 0x9a, 0x9a, 0x9a}, 1, 6);
-    DrawBox(frame, rect, clip);
+void Flyout::Paint(imaging::PixelBuffer& frame, imaging::PixelRect bounds, imaging::PixelRect clip,
+                   double scale) const {
+    const auto box = Box({bounds.Width / scale, bounds.Height / scale});
+    const imaging::PixelRect rect{bounds.X + int32_t(box.X * scale),
+                                  bounds.Y + int32_t(box.Y * scale), int32_t(box.Width * scale),
+                                  int32_t(box.Height * scale)};
+    package::DrawBox(frame, rect, clip, scale, {255, 255, 255, 255}, {255, 0x9a, 0x9a, 0x9a}, 1, 6);
+    DrawBox(frame, rect, clip, scale);
 }
 
 FlyoutButton::FlyoutButton(std::string label, std::function<void()> clicked)
@@ -117,19 +118,19 @@ void FlyoutButton::Label(std::string label) {
     InvalidateLayout();
 }
 
-void FlyoutButton::DrawInto(imaging::PixelBuffer& frame, imaging::PixelRect bounds,
-                            imaging::PixelRect clip) const {
+void FlyoutButton::Paint(imaging::PixelBuffer& frame, imaging::PixelRect bounds,
+                         imaging::PixelRect clip, double scale) const {
     constexpr ui::Color kAccent{255, 0x00, 0x78, 0xd4};
     if (Chosen) {
-        package::DrawBox(frame, bounds, clip, kAccent, kAccent, 0, 4);
+        package::DrawBox(frame, bounds, clip, scale, kAccent, kAccent, 0, 4);
     } else if (Highlighted) {
-        package::DrawBox(frame, bounds, clip, {255, 0xe5, 0xf1, 0xfb}, kAccent, 1, 4);
+        package::DrawBox(frame, bounds, clip, scale, {255, 0xe5, 0xf1, 0xfb}, kAccent, 1, 4);
     }
     const ui::Color text = Chosen     ? ui::Color{255, 255, 255, 255}
                            : !Enabled ? ui::Color{255, 0xc0, 0xc0, 0xc0}
                            : Dim      ? ui::Color{255, 0x8a, 0x8a, 0x8a}
                                       : ui::Color{255, 0x1a, 0x1a, 0x1a};
-    package::DrawLabel(frame, bounds, clip, label_, text, FontSize, package::Place::Centre);
+    package::DrawLabel(frame, bounds, clip, scale, label_, text, FontSize, package::Place::Centre);
 }
 
 } // namespace package

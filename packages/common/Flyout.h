@@ -25,16 +25,16 @@ public:
     void Show(std::shared_ptr<platform::ui::Window> const& window, std::function<void()> dismissed);
     void Hide();
 
-    void DrawInto(platform::imaging::PixelBuffer& frame, platform::imaging::PixelRect bounds,
-                  platform::imaging::PixelRect clip) const override;
+    void Paint(platform::imaging::PixelBuffer& frame, platform::imaging::PixelRect bounds,
+               platform::imaging::PixelRect clip, double scale) const override;
 
 protected:
     // The box's size, and its parts' places within it (at `box`, in window coordinates).
     virtual platform::ui::Size BoxSize() const = 0;
     virtual void ArrangeBox(platform::ui::Rect box) = 0;
-    // Drawn in the box under its parts.
+    // Drawn in the box (in the frame's pixels, at `scale` a layout unit) under its parts.
     virtual void DrawBox(platform::imaging::PixelBuffer&, platform::imaging::PixelRect /*box*/,
-                         platform::imaging::PixelRect /*clip*/) const {}
+                         platform::imaging::PixelRect /*clip*/, double /*scale*/) const {}
     // A key while it shows; true when taken.
     virtual bool OnKey(platform::ui::KeyRoutedEventArgs&) { return false; }
     // Called once when shown, with the flyout owned: its parts are made here.
@@ -68,8 +68,8 @@ public:
     bool Dim = false; // of another month, say
     double FontSize = 14;
 
-    void DrawInto(platform::imaging::PixelBuffer& frame, platform::imaging::PixelRect bounds,
-                  platform::imaging::PixelRect clip) const override;
+    void Paint(platform::imaging::PixelBuffer& frame, platform::imaging::PixelRect bounds,
+               platform::imaging::PixelRect clip, double scale) const override;
 
 private:
     std::string label_;

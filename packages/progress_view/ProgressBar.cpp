@@ -60,8 +60,9 @@ ProgressBar::~ProgressBar() {
     }
 }
 
-void ProgressBar::DrawInto(imaging::PixelBuffer& frame, imaging::PixelRect bounds,
-                           imaging::PixelRect clip) const {
+// Everything the bar draws is in proportion to its bounds, whatever the scale.
+void ProgressBar::Paint(imaging::PixelBuffer& frame, imaging::PixelRect bounds,
+                        imaging::PixelRect clip, double /*scale*/) const {
     const double width = bounds.Width;
     Stretch(frame, bounds, clip, 0, width, TrackColor.value_or(kTrack), Square);
     const ui::Color fill = FillColor.value_or(kAccent);

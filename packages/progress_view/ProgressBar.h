@@ -25,8 +25,8 @@ public:
     std::optional<platform::ui::Color> FillColor;
     std::optional<platform::ui::Color> TrackColor;
 
-    void DrawInto(platform::imaging::PixelBuffer& frame, platform::imaging::PixelRect bounds,
-                  platform::imaging::PixelRect clip) const override;
+    void Paint(platform::imaging::PixelBuffer& frame, platform::imaging::PixelRect bounds,
+               platform::imaging::PixelRect clip, double scale) const override;
 
 private:
     // Where the sweep stands, 0 to 1, while indeterminate.

@@ -4,6 +4,7 @@
 #include "platform/log.h"
 #include "platform/ui/application_view.h"
 #include "sdl_input.h"
+#include "x11_scale.h"
 #include "x11_title.h"
 
 #include <X11/Xlib.h>
@@ -59,9 +60,12 @@ std::unique_ptr<Display> SdlDisplay::Open() {
         return nullptr;
     }
     std::unique_ptr<SdlDisplay> display(new SdlDisplay);
+    // SDL's window sizes and pointer positions are the screen's pixels; the application's
+    // are layout units.
+    display->scale_ = DesktopScale();
     SDL_Rect bounds;
     if (SDL_GetDisplayUsableBounds(0, &bounds) == 0) {
-        ApplicationView::SetScreenSize({double(bounds.w), double(bounds.h)});
+        ApplicationView::SetScreenSize({bounds.w / display->scale_, bounds.h / display->scale_});
     }
     return display;
 }
@@ -89,6 +93,7 @@ std::optional<std::string> SdlDisplay::ClipboardText() {
 
 int SdlDisplay::Run(Dispatcher& dispatcher, Window& window,
                     std::function<std::optional<int>()> const& exitStatus) {
+    window.SetRasterizationScale(scale_);
     const Size size = window.ClientSize();
     hstring title = window.Title();
     // A window takes drops while SDL reports dropped files (it marks the window as a
@@ -98,8 +103,8 @@ int SdlDisplay::Run(Dispatcher& dispatcher, Window& window,
     // Hidden until its title is set as window managers read it: they read it as they
     // map the window.
     window_ = SDL_CreateWindow(to_string(title).c_str(), SDL_WINDOWPOS_UNDEFINED,
-                               SDL_WINDOWPOS_UNDEFINED, int(size.Width), int(size.Height),
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+                               SDL_WINDOWPOS_UNDEFINED, int(size.Width * scale_),
+                               int(size.Height * scale_), SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (!window_) {
         Fail("cannot open a window");
     }
@@ -111,15 +116,15 @@ int SdlDisplay::Run(Dispatcher& dispatcher, Window& window,
         auto side = [](double wanted, double room) {
             return std::max(1, int(std::ceil(std::min(wanted, room))));
         };
-        SDL_SetWindowMinimumSize(window_, side(minimum.Width, screen.Width),
-                                 side(minimum.Height, screen.Height));
+        SDL_SetWindowMinimumSize(window_, side(minimum.Width * scale_, screen.Width * scale_),
+                                 side(minimum.Height * scale_, screen.Height * scale_));
     }
     SDL_ShowWindow(window_);
     // The window manager has the last word on the size.
     int width = 0;
     int height = 0;
     SDL_GetWindowSize(window_, &width, &height);
-    window.SetClientSize({double(width), double(height)});
+    window.SetClientSize({width / scale_, height / scale_});
 
     wakeEvent_ = SDL_RegisterEvents(1);
     if (wakeEvent_ == Uint32(-1)) {

@@ -51,6 +51,8 @@ private:
     Uint32 wakeEvent_ = 0;
     // Set while a wake event is on its way, so that a burst of queued items sends one.
     std::atomic<bool> wakePending_{false};
+    // The desktop's scale, which the window is drawn at.
+    double scale_ = 1;
     Compositor compositor_;
     imaging::PixelBuffer frame_;
 };

@@ -77,8 +77,10 @@ VirtualKey KeyOf(SDL_Keycode code) {
     }
 }
 
-Point At(int x, int y) {
-    return {double(x), double(y)};
+// SDL's positions are the screen's pixels; the window's are layout units.
+Point At(Window const& window, int x, int y) {
+    const double scale = window.RasterizationScale();
+    return {x / scale, y / scale};
 }
 
 } // namespace
@@ -86,16 +88,16 @@ Point At(int x, int y) {
 bool DeliverInput(SDL_Event const& event, Window& window) {
     switch (event.type) {
     case SDL_MOUSEMOTION:
-        window.PointerMoved(At(event.motion.x, event.motion.y));
+        window.PointerMoved(At(window, event.motion.x, event.motion.y));
         return (event.motion.state & SDL_BUTTON_LMASK) != 0;
     case SDL_MOUSEBUTTONDOWN:
         if (event.button.button == SDL_BUTTON_LEFT) {
-            window.PointerPressed(At(event.button.x, event.button.y));
+            window.PointerPressed(At(window, event.button.x, event.button.y));
         }
         return true;
     case SDL_MOUSEBUTTONUP:
         if (event.button.button == SDL_BUTTON_LEFT) {
-            const Point at = At(event.button.x, event.button.y);
+            const Point at = At(window, event.button.x, event.button.y);
             if (window.PointerReleased(at)) {
                 if (event.button.clicks % 2 == 0) {
                     window.PointerDoubleTapped(at);
@@ -111,7 +113,7 @@ bool DeliverInput(SDL_Event const& event, Window& window) {
                                   : event.wheel.preciseY;
         const auto delta = int32_t(notches * 120);
         if (delta != 0) {
-            window.PointerWheelChanged(At(event.wheel.mouseX, event.wheel.mouseY), delta,
+            window.PointerWheelChanged(At(window, event.wheel.mouseX, event.wheel.mouseY), delta,
                                        Modifiers(Uint16(SDL_GetModState())));
         }
         return true;
@@ -143,9 +145,11 @@ bool DeliverInput(SDL_Event const& event, Window& window) {
         case SDL_WINDOWEVENT_CLOSE:
             Application::Exit(0);
             return false;
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-            window.SetClientSize({double(event.window.data1), double(event.window.data2)});
+        case SDL_WINDOWEVENT_SIZE_CHANGED: {
+            const Point corner = At(window, event.window.data1, event.window.data2);
+            window.SetClientSize({corner.X, corner.Y});
             return true;
+        }
         case SDL_WINDOWEVENT_EXPOSED:
             return true;
         default:

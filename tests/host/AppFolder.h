@@ -57,6 +57,15 @@ public:
         return RunProgram(Program(), arguments, script, environment, workingDirectory);
     }
 
+    // The same, taking `steps` as the run's output reaches them (RunProgramInSteps).
+    ProgramRun AutomateInSteps(std::vector<std::string> const& launch, std::string const& script,
+                               std::vector<ProgramStep> steps,
+                               std::vector<std::string> const& environment = {}) const {
+        std::vector<std::string> arguments{"--automation", "-", "--"};
+        arguments.insert(arguments.end(), launch.begin(), launch.end());
+        return RunProgramInSteps(Program(), arguments, script, std::move(steps), environment);
+    }
+
     // Makes a test bundle (built beside the tests) the application's script, with its
     // source map.
     void UseBundle(std::string const& name) const {

@@ -50,6 +50,13 @@ struct Pipe {
 ProgramRun RunProgram(std::string const& program, std::vector<std::string> const& arguments,
                       std::string const& input, std::vector<std::string> const& environment,
                       std::string const& workingDirectory) {
+    return RunProgramInSteps(program, arguments, input, {}, environment, workingDirectory);
+}
+
+ProgramRun RunProgramInSteps(std::string const& program, std::vector<std::string> const& arguments,
+                             std::string const& input, std::vector<ProgramStep> steps,
+                             std::vector<std::string> const& environment,
+                             std::string const& workingDirectory) {
     Pipe in, out, err;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -91,7 +98,10 @@ ProgramRun RunProgram(std::string const& program, std::vector<std::string> const
     if (!input.empty()) {
         WriteIgnoringAnEndedReader(in.write, input);
     }
-    close(in.write);
+    size_t step = 0;
+    if (steps.empty()) {
+        close(in.write);
+    }
 
     ProgramRun run;
     pollfd fds[2] = {{out.read, POLLIN, 0}, {err.read, POLLIN, 0}};
@@ -114,6 +124,20 @@ ProgramRun RunProgram(std::string const& program, std::vector<std::string> const
                 (i == 0 ? run.out : run.err).append(buffer, static_cast<size_t>(got));
             }
         }
+        while (step < steps.size() && run.out.find(steps[step].after) != std::string::npos) {
+            if (steps[step].action) {
+                steps[step].action();
+            }
+            if (!steps[step].input.empty()) {
+                WriteIgnoringAnEndedReader(in.write, steps[step].input);
+            }
+            if (++step == steps.size()) {
+                close(in.write);
+            }
+        }
+    }
+    if (step < steps.size()) {
+        close(in.write);
     }
     int status = 0;
     waitpid(pid, &status, 0);

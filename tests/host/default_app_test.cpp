@@ -29,16 +29,14 @@ protected:
 };
 
 TEST_F(DefaultAppTest, TheToolbarSitsAboveTheViewerAndItsButtonsDriveIt) {
-    const auto run =
-        app.Automate({Doc()}, "wait-script onChange {\"message\":\"loadComplete\n"
-                              "find Document\nfind Next page\nfind Previous page\n"
-                              // The centre of "Next page", as the line above prints it.
-                              "tap 981 22\nwait-event pageChanged|2\n"
-                              "wait-script onChange {\"message\":\"pageChanged|2\n"
-                              "tap 1170 22\nwait-event scale|1.25\n");
+    const auto run = app.Automate({Doc()}, "wait-script onChange {\"message\":\"loadComplete\n"
+                                           "find Document\nfind Next page\n"
+                                           "press Next page\nwait-event pageChanged|2\n"
+                                           "wait-script onChange {\"message\":\"pageChanged|2\n"
+                                           "press Zoom in\nwait-event scale|1.25\n");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_THAT(run.out, HasSubstr("found Document at 0 44 1280 756\n"));
-    EXPECT_THAT(run.out, HasSubstr("found Next page at 966 7 31 30\n"));
+    EXPECT_THAT(run.out, ContainsRegex("found Next page at [0-9]+ 7 31 30\n"));
 }
 
 TEST_F(DefaultAppTest, ALoadErrorIsShownInTheWindow) {
@@ -52,14 +50,11 @@ TEST_F(DefaultAppTest, ALoadErrorIsShownInTheWindow) {
 TEST_F(DefaultAppTest, APageNumberTypedInTheFieldIsTheOneShown) {
     const auto run =
         app.Automate({Doc()}, "wait-script onChange {\"message\":\"loadComplete\n"
-                              "find Page number\n"
-                              // The field's centre, as the line above prints it.
-                              "tap 884 22\nwait-script onFocus\n"
+                              "press Page number\nwait-script onFocus\n"
                               // Only digits stay: the field takes back the letter.
                               "type 7x\nwait-script onChange {\"eventCount\":1,\"text\":\"7x\"}\n"
                               "key Enter\nwait-event pageChanged|7|12\nwait-script onBlur\n");
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_THAT(run.out, HasSubstr("found Page number at 860 9 48 26\n"));
     EXPECT_THAT(
         run.out,
         ContainsRegex("script onSubmitEditing \\{\"eventCount\":[0-9]+,\"text\":\"7\"\\}\n"));

@@ -293,6 +293,45 @@ namespace {
 
 constexpr int toolbarHeight = 44;
 
+// At scale 2 the window is laid out in half as many layout units as it has pixels: it
+// shows what a headless run of that size draws at scale 2, pixel for pixel, and a click
+// at a control's pixels reaches the control.
+TEST_F(QuilletWindowTest, AtScaleTwoTheWindowShowsTwiceThePixelsAndClicksFindTheirControls) {
+    Start({document}, {"QUILLET_SCALE=2", "QUILLET_LOG=debug"});
+    ASSERT_TRUE(WaitForLog("script onChange {\"message\":\"loadComplete|5|")) << Log();
+    const auto png = app.Path() / "scaled.png";
+    const auto run = RunProgram(
+        app.Program(), {"--headless", "--automation", "-", "--", document},
+        "size " + std::to_string(XDisplay::width / 2) + " " + std::to_string(XDisplay::height / 2) +
+            "\nwait-script onChange {\"message\":\"loadComplete\nfind Page number\nwait-idle\n"
+            "screenshot " +
+            png.string() + "\n",
+        {"QUILLET_SCALE=2"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Picture reference = ReadPicture(png);
+    ASSERT_EQ(reference.width, XDisplay::width);
+    ASSERT_EQ(reference.height, XDisplay::height);
+    const Picture shown = WaitForPicture([&](Picture const& p) {
+        return Top(p, 2 * toolbarHeight) == Top(reference, 2 * toolbarHeight);
+    });
+    EXPECT_TRUE(Top(shown, 2 * toolbarHeight) == Top(reference, 2 * toolbarHeight)) << Differences(
+        Top(shown, 2 * toolbarHeight), Top(reference, 2 * toolbarHeight), "scaled-toolbar");
+
+    // "found Page number at X Y W H", in layout units. The toolbar is wider than the
+    // window's 512 units: the field's left end shows.
+    const auto at = run.out.find("found Page number at ");
+    ASSERT_NE(at, std::string::npos) << run.out;
+    int x = 0, y = 0, width = 0, height = 0;
+    std::istringstream(run.out.substr(at + 21)) >> x >> y >> width >> height;
+    ASSERT_LT(x + 4, XDisplay::width / 2);
+    display->Xdotool({"mousemove", "--window", window, std::to_string(2 * (x + 4)),
+                      std::to_string(2 * y + height), "click", "1"});
+    ASSERT_TRUE(WaitForLog("script onFocus")) << Log();
+    display->Xdotool({"type", "3"});
+    display->Xdotool({"key", "Return"});
+    EXPECT_TRUE(WaitForLog("script onChange {\"message\":\"pageChanged|3|5\"}")) << Log();
+}
+
 TEST_F(QuilletWindowTest, TheApplicationsToolbarAndFieldsWorkThroughTheWindow) {
     StartDefault(document);
     const std::string name = std::filesystem::path(document).filename().string();

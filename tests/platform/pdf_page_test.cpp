@@ -74,6 +74,30 @@ TEST_F(PdfPageTest, RendersTheWholePageToTheDestinationSize) {
     EXPECT_EQ(Pixel(pixels, 917, 0), white);
 }
 
+// The fixture's black lower-left quarter lands in the quarter of the bitmap the turn
+// takes it to, and the destination's sides are the turned page's.
+TEST_F(PdfPageTest, RendersThePageTurnedByQuarterTurns) {
+    const auto page = OpenDocument({{612, 792}})->GetPage(0);
+    struct Case {
+        uint32_t turns;
+        uint32_t width, height;
+        int blackQuarter; // 0 top-left, 1 top-right, 2 bottom-left, 3 bottom-right
+    };
+    for (const Case c : {Case{0, 612, 792, 2}, Case{1, 792, 612, 0}, Case{2, 612, 792, 1},
+                         Case{3, 792, 612, 3}, Case{5, 792, 612, 0}}) {
+        SCOPED_TRACE(c.turns);
+        const auto bitmap = Await(ui_, RenderBitmap(page, {c.width, c.height, c.turns}));
+        ASSERT_EQ(bitmap->PixelWidth(), c.width);
+        ASSERT_EQ(bitmap->PixelHeight(), c.height);
+        const auto pixels = bitmap->Decode();
+        for (int quarter = 0; quarter < 4; ++quarter) {
+            const uint32_t x = c.width / 4 + (quarter % 2) * c.width / 2;
+            const uint32_t y = c.height / 4 + (quarter / 2) * c.height / 2;
+            EXPECT_EQ(Pixel(pixels, x, y), quarter == c.blackQuarter ? black : white) << quarter;
+        }
+    }
+}
+
 TEST_F(PdfPageTest, RendersAgainAtAnotherScale) {
     const auto page = OpenDocument({{612, 792}})->GetPage(0);
     const auto full = Await(ui_, RenderBitmap(page, {918, 1188}));

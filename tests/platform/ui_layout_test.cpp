@@ -164,6 +164,7 @@ TEST_F(LayoutTest, KeysScrollTheViewerUnlessAListenerTakesThem) {
     struct Case {
         VirtualKey key;
         double expected;
+        VirtualKeyModifiers modifiers = VirtualKeyModifiers::None;
     };
     const Case cases[] = {
         {VirtualKey::Down, 100 + ScrollViewer::WheelNotchPixels},
@@ -172,14 +173,15 @@ TEST_F(LayoutTest, KeysScrollTheViewerUnlessAListenerTakesThem) {
         {VirtualKey::PageUp, 0},
         {VirtualKey::Home, 0},
         {VirtualKey::End, 410},
+        {VirtualKey::Space, 100 + 250 * 0.9},
+        {VirtualKey::Space, 0, VirtualKeyModifiers::Shift},
         {VirtualKey::Left, 100}, // nothing to scroll sideways
-        {VirtualKey::Space, 100},
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(int(c.key));
         viewer->ChangeView(std::nullopt, 100, std::nullopt);
         ui.RunUntilIdle();
-        window->KeyDown(c.key, VirtualKeyModifiers::None);
+        window->KeyDown(c.key, c.modifiers);
         ui.RunUntilIdle();
         EXPECT_EQ(viewer->VerticalOffset(), c.expected);
     }
@@ -254,6 +256,26 @@ TEST_F(LayoutTest, AKeyBubblesFromTheFocusedElementElseTheOneUnderThePointer) {
     window->KeyDown(VirtualKey::Down, VirtualKeyModifiers::None);
     ui.RunUntilIdle();
     EXPECT_EQ(viewer->VerticalOffset(), before) << "taken on its way up: no scroll";
+}
+
+// A control asked to take focus as it appears takes it once it is in the window, and
+// not before; a later such request replaces an earlier one.
+TEST_F(LayoutTest, AControlFocusedOnceShownTakesFocusWhenItJoinsTheWindow) {
+    auto early = std::make_shared<ScrollViewer>();
+    auto later = std::make_shared<ScrollViewer>();
+    window->FocusOnceShown(early);
+    window->FocusOnceShown(later);
+    ui.RunUntilIdle();
+    EXPECT_EQ(window->FocusedElement(), nullptr);
+    EXPECT_EQ(later->FocusState(), FocusState::Unfocused) << "not focused outside the window";
+    stack->AppendChild(early);
+    stack->AppendChild(later);
+    ui.RunUntilIdle();
+    EXPECT_EQ(window->FocusedElement(), later);
+    EXPECT_EQ(early->FocusState(), FocusState::Unfocused);
+    // One already shown takes it at once.
+    window->FocusOnceShown(early);
+    EXPECT_EQ(window->FocusedElement(), early);
 }
 
 TEST_F(LayoutTest, ControlPlusAndMinusTurnTheWheelWithControlAtTheCentre) {

@@ -278,3 +278,55 @@ TEST(DrawText, ALineHeightMovesEachLineDownByItsHeight) {
         EXPECT_EQ(spaced[0] - natural[0], std::floor((lineHeight - naturalHeight) / 2));
     }
 }
+
+namespace {
+
+// The frame's pixels within `area`, row after row.
+std::vector<Color> Pixels(PixelBuffer const& frame, PixelRect area) {
+    std::vector<Color> pixels;
+    for (int32_t y = area.Y; y < area.Bottom(); ++y) {
+        for (int32_t x = area.X; x < area.Right(); ++x) {
+            pixels.push_back(At(frame, x, y));
+        }
+    }
+    return pixels;
+}
+
+// Pixels neither white nor black: the edges anti-aliasing softens.
+int Greys(PixelBuffer const& frame) {
+    int count = 0;
+    for (Color c : Pixels(frame, {0, 0, int32_t(frame.Width), int32_t(frame.Height)})) {
+        count += c != kWhite && c != kBlack ? 1 : 0;
+    }
+    return count;
+}
+
+} // namespace
+
+TEST(DrawText, AtTwiceTheScaleGlyphsAreRasterisedAtTwiceTheirSizeNotEnlarged) {
+    // One glyph: drawn at scale 2 it is the glyph of twice the size, pixel for pixel.
+    const TextLayout glyph({{"g", 14, FontWeight::Normal, kBlack}});
+    const TextLayout bigGlyph({{"g", 28, FontWeight::Normal, kBlack}});
+    auto scaled = White(80, 80);
+    DrawText(glyph, {10, 10}, {0, 0, 80, 80}, scaled, 2);
+    auto direct = White(80, 80);
+    DrawText(bigGlyph, {10, 10}, {0, 0, 80, 80}, direct);
+    const PixelRect ink = Ink(scaled);
+    ASSERT_FALSE(ink.IsEmpty());
+    EXPECT_EQ(ink.Width, Ink(direct).Width);
+    EXPECT_EQ(ink.Height, Ink(direct).Height);
+    EXPECT_EQ(Pixels(scaled, ink), Pixels(direct, Ink(direct)));
+
+    // A word at scale 2 has sharper edges than the same word at scale 1 enlarged: its
+    // grey pixels line the edges, about twice as many, not four times. Its place and
+    // size are the scale-1 layout's, doubled.
+    const TextLayout word({{"Hamburgefonstiv", 14, FontWeight::Normal, kBlack}});
+    auto single = White(130, 25);
+    DrawText(word, {2, 2}, {0, 0, 130, 25}, single);
+    auto twice = White(260, 50);
+    DrawText(word, {4, 4}, {0, 0, 260, 50}, twice, 2);
+    EXPECT_LT(Greys(twice), 3 * Greys(single));
+    EXPECT_TRUE(Inside(Ink(twice), {0, 0, 2 * (Box(word, {2, 2}).Right() + 1),
+                                    2 * (Box(word, {2, 2}).Bottom() + 1)}));
+    EXPECT_GT(Ink(twice).Width, 2 * Ink(single).Width - 6);
+}

@@ -136,4 +136,19 @@ TEST_F(LinksOutlineTest, GetOutlineAnswersWithTheTreeAsJson) {
     EXPECT_EQ(Messages()[0].rfind(R"(outline|[{"children":[)" + leaf("Loop child", 2), 0), 0u);
 }
 
+TEST_F(LinksOutlineTest, GetTitleAnswersWithTheDocumentsOwnTitle) {
+    const auto titleOf = [this](std::filesystem::path const& path) {
+        if (!path.empty()) {
+            Load(path);
+        }
+        events->events.clear();
+        Command(u"getTitle", JSValueArray{});
+        ui.RunUntilIdle();
+        return Messages();
+    };
+    EXPECT_EQ(titleOf({}), Strings{"title|"}) << "no document, no title";
+    EXPECT_EQ(titleOf(files.WithOutline("outline.pdf")), Strings{"title|The Guide — ﬁnal"});
+    EXPECT_EQ(titleOf(Letters("untitled.pdf", 1)), Strings{"title|"});
+}
+
 } // namespace

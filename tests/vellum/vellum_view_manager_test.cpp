@@ -19,8 +19,8 @@ TEST(VellumViewManager, DeclaresNameCommandAndPropertiesInOrder) {
 
     // "setPage" first, where scripts written before the others find it.
     auto commands = manager.Commands();
-    const std::vector<hstring> names{u"setPage",      u"getOutline", u"find",         u"findNext",
-                                     u"findPrevious", u"findClear",  u"copySelection"};
+    const std::vector<hstring> names{u"setPage",      u"getOutline", u"find",          u"findNext",
+                                     u"findPrevious", u"findClear",  u"copySelection", u"getTitle"};
     ASSERT_EQ(commands->Size(), names.size());
     for (uint32_t i = 0; i < names.size(); ++i) {
         EXPECT_EQ(commands->GetAt(i), names[i]);
@@ -42,6 +42,9 @@ TEST(VellumViewManager, DeclaresNameCommandAndPropertiesInOrder) {
         {u"enableRTL", ViewManagerPropertyType::Boolean},
         {u"singlePage", ViewManagerPropertyType::Boolean},
         {u"textSelection", ViewManagerPropertyType::Boolean},
+        {u"rotation", ViewManagerPropertyType::Number},
+        {u"invertColors", ViewManagerPropertyType::Boolean},
+        {u"refitOnResize", ViewManagerPropertyType::Boolean},
     };
     auto props = manager.NativeProps();
     ASSERT_EQ(props->Size(), expected.size());

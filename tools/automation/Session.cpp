@@ -463,11 +463,15 @@ void Session::Pixel(std::string_view args) {
     const auto frame = compositor_.Render(window_);
     const auto x = int64_t(p.X);
     const auto y = int64_t(p.Y);
-    if (x < 0 || y < 0 || x >= int64_t(frame.Width) || y >= int64_t(frame.Height)) {
+    // The frame's pixel at the top left of the window's.
+    const double scale = window_.RasterizationScale();
+    const auto column = int64_t(double(x) * scale);
+    const auto row = int64_t(double(y) * scale);
+    if (x < 0 || y < 0 || column >= int64_t(frame.Width) || row >= int64_t(frame.Height)) {
         throw ScriptError("pixel " + std::to_string(x) + " " + std::to_string(y) +
                           " lies outside the window");
     }
-    uint8_t const* bgr = frame.Bytes.data() + size_t(y) * frame.Stride() + size_t(x) * 4;
+    uint8_t const* bgr = frame.Bytes.data() + size_t(row) * frame.Stride() + size_t(column) * 4;
     char colour[8];
     std::snprintf(colour, sizeof colour, "#%02x%02x%02x", bgr[2], bgr[1], bgr[0]);
     out_ << "pixel " << x << ' ' << y << ' ' << colour << '\n' << std::flush;

@@ -2,6 +2,7 @@
 
 #include "platform/react/js_value_tree_reader.h"
 #include "platform/react/js_value_tree_writer.h"
+#include "platform/ui/screen_scale.h"
 
 namespace automation {
 
@@ -37,6 +38,7 @@ ViewerSession::ViewerSession(std::ostream& out, std::chrono::milliseconds eventT
     view_ = viewManager_->CreateView();
     window_->Content(as<ui::FrameworkElement>(view_));
     window_->SetClientSize({defaultWidth, defaultHeight});
+    window_->SetRasterizationScale(ui::HeadlessScale());
     dispatcher_.RunUntilIdle();
 }
 

@@ -21,6 +21,27 @@ namespace platform::pdf::detail {
 
 namespace {
 
+// The whole page (its bounds, y down) onto the whole bitmap turned clockwise by quarter
+// turns, each axis scaled on its own: a turn by one quarter takes the page's top-left
+// corner to the bitmap's top-right.
+fz_matrix PageOntoBitmap(fz_rect bounds, imaging::PixelSize size, uint32_t quarterTurns) {
+    const float w = bounds.x1 - bounds.x0;
+    const float h = bounds.y1 - bounds.y0;
+    const bool across = quarterTurns % 2 == 1;
+    const float sx = static_cast<float>(size.Width) / (across ? h : w);
+    const float sy = static_cast<float>(size.Height) / (across ? w : h);
+    switch (quarterTurns % 4) {
+    case 1: // (x, y) to (h - y, x)
+        return {0, sy, -sx, 0, sx * (h + bounds.y0), -sy * bounds.x0};
+    case 2: // (x, y) to (w - x, h - y)
+        return {-sx, 0, 0, -sy, sx * (w + bounds.x0), sy * (h + bounds.y0)};
+    case 3: // (x, y) to (y, w - x)
+        return {0, -sy, sx, 0, -sx * bounds.y0, sy * (w + bounds.x0)};
+    default:
+        return {sx, 0, 0, sy, -bounds.x0 * sx, -bounds.y0 * sy};
+    }
+}
+
 // Drops the caller's reference to a display list however the render ends.
 struct ListReference {
     fz_context* ctx;
@@ -324,8 +345,8 @@ std::unique_ptr<DocumentCore::Opening> DocumentCore::OpenAgain() {
     return opening;
 }
 
-void DocumentCore::Render(uint32_t index, imaging::PixelSize size, uint8_t* bgr,
-                          fz_cookie* cookie) {
+void DocumentCore::Render(uint32_t index, imaging::PixelSize size, uint32_t quarterTurns,
+                          uint8_t* bgr, fz_cookie* cookie) {
     const RenderInProgress rendering;
     const Lease lease = Acquire();
     Opening& at = *lease;
@@ -354,10 +375,7 @@ void DocumentCore::Render(uint32_t index, imaging::PixelSize size, uint8_t* bgr,
         const float width = bounds.x1 - bounds.x0;
         const float height = bounds.y1 - bounds.y0;
         if (width > 0 && height > 0) {
-            // The whole page onto the whole bitmap, each axis scaled on its own.
-            const float sx = static_cast<float>(size.Width) / width;
-            const float sy = static_cast<float>(size.Height) / height;
-            const fz_matrix transform{sx, 0, 0, sy, -bounds.x0 * sx, -bounds.y0 * sy};
+            const fz_matrix transform = PageOntoBitmap(bounds, size, quarterTurns);
             device = fz_new_draw_device(ctx, fz_identity, target);
             if (list != nullptr) {
                 fz_run_display_list(ctx, list, device, transform, fz_rect_from_irect(box), cookie);
@@ -375,6 +393,32 @@ void DocumentCore::Render(uint32_t index, imaging::PixelSize size, uint8_t* bgr,
     fz_catch(ctx) {
         throw EngineFailure(ctx, step);
     }
+}
+
+std::string DocumentCore::Title() {
+    const Lease lease = Acquire();
+    fz_context* ctx = (*lease).ctx.get();
+    // Filled by the engine, which writes no C++ object it could jump past.
+    char title[4096] = {};
+    fz_try(ctx) {
+        fz_lookup_metadata(ctx, &(*lease).doc->super, FZ_META_INFO_TITLE, title, sizeof title);
+    }
+    fz_catch(ctx) {
+        return {};
+    }
+    std::string text(title, strnlen(title, sizeof title - 1));
+    // A title cut at the buffer's end ends on a whole character.
+    if (text.size() == sizeof title - 1) {
+        size_t end = text.size();
+        while (end > 0 && (static_cast<unsigned char>(text[end - 1]) & 0xC0) == 0x80) {
+            --end;
+        }
+        if (end > 0 && static_cast<unsigned char>(text[end - 1]) >= 0xC0) {
+            --end;
+        }
+        text.resize(end);
+    }
+    return text;
 }
 
 std::vector<PdfOutlineItem> DocumentCore::Outline() {

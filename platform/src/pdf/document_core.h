@@ -72,10 +72,13 @@ public:
     // 3 bytes a pixel, rows without padding), which the caller has filled with white.
     // Blocking. The engine stops drawing once `cookie->abort` is set, leaving the
     // pixels partly drawn.
-    void Render(uint32_t index, imaging::PixelSize size, uint8_t* bgr, fz_cookie* cookie);
+    void Render(uint32_t index, imaging::PixelSize size, uint32_t quarterTurns, uint8_t* bgr,
+                fz_cookie* cookie);
 
     // The document's outline (outline_walk.h). Blocking.
     std::vector<PdfOutlineItem> Outline();
+    // The information dictionary's title (PdfDocument::GetTitleAsync). Blocking.
+    std::string Title();
     // The page's link areas (page_links.h). Blocking.
     std::vector<PdfLink> Links(uint32_t index);
     // The page's text (page_text.h). Blocking; the engine stops reading it once

@@ -109,4 +109,9 @@ IAsyncOperation<std::vector<PdfOutlineItem>> PdfDocument::GetOutlineAsync() {
     co_return co_await read;
 }
 
+IAsyncOperation<std::string> PdfDocument::GetTitleAsync() {
+    auto read = RunOnWorker<std::string>([document = document_] { return document->Title(); });
+    co_return co_await read;
+}
+
 } // namespace platform::pdf

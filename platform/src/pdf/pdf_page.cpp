@@ -66,14 +66,14 @@ PdfPage::RenderToStreamAsync(std::shared_ptr<storage::InMemoryRandomAccessStream
     // Made before the co_await: GCC 12 destroys a lambda that becomes a std::function
     // inside a co_await expression twice.
     auto render = RunOnWorker<std::vector<uint8_t>>(
-        [document = document_, index = index_, size, cancel = std::move(cancel),
-         shutdown = Dispatcher::RequireCurrent().ShutdownToken()] {
+        [document = document_, index = index_, size, turns = options.QuarterTurns % 4,
+         cancel = std::move(cancel), shutdown = Dispatcher::RequireCurrent().ShutdownToken()] {
             WatchedCookie cookie(cancel, shutdown);
             cookie.ThrowIfAborted(u"The render was no longer wanted.");
             // Drawn straight into an uncompressed encoding: the page shows as soon as it
             // is drawn, and its bitmap compresses it afterwards, out of the way of the page.
             auto encoded = imaging::NewUncompressedPage(size);
-            document->Render(index, size, imaging::UncompressedPixels(encoded).data(),
+            document->Render(index, size, turns, imaging::UncompressedPixels(encoded).data(),
                              cookie.Get());
             cookie.ThrowIfAborted(u"The render was no longer wanted.");
             return encoded;

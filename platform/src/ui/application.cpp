@@ -7,6 +7,7 @@
 #include "platform/dispatcher.h"
 #include "platform/log.h"
 #include "platform/ui/application_view.h"
+#include "platform/ui/screen_scale.h"
 #include "platform/ui/window.h"
 #include "ui/display.h"
 #include "ui/markup/markup_loader.h"
@@ -127,6 +128,8 @@ int RunUiThread(ApplicationInitializationCallback const& callback) {
         const auto mainLoop = hooks::MainLoop();
         auto window = std::make_shared<Window>();
         window->SetClientSize(ApplicationView::ScreenSize());
+        // Until a display shows it at the desktop's scale.
+        window->SetRasterizationScale(HeadlessScale());
         Window::SetCurrent(window);
         callback({});
         auto application = as<IApplicationOverrides>(Application::Current());

@@ -1,6 +1,7 @@
 #include "platform/ui/compositor.h"
 
 #include "platform/imaging/draw_scaled.h"
+#include "platform/imaging/invert_lightness.h"
 #include "platform/ui/control.h"
 #include "platform/ui/drawable.h"
 #include "platform/ui/image.h"
@@ -32,10 +33,12 @@ int32_t Snap(double coordinate) {
     return static_cast<int32_t>(std::floor(coordinate + 0.5));
 }
 
-PixelRect SnapRect(double x, double y, Size size) {
-    const int32_t left = Snap(x);
-    const int32_t top = Snap(y);
-    return {left, top, Snap(x + size.Width) - left, Snap(y + size.Height) - top};
+// A rectangle of layout units at (x, y) in the device pixels of a frame at `scale`.
+PixelRect SnapRect(double x, double y, Size size, double scale) {
+    const int32_t left = Snap(x * scale);
+    const int32_t top = Snap(y * scale);
+    return {left, top, Snap((x + size.Width) * scale) - left,
+            Snap((y + size.Height) * scale) - top};
 }
 
 uint8_t Mix(uint32_t colour, uint32_t below, uint32_t alpha) {
@@ -115,7 +118,7 @@ bool PaintsOpaquely(UIElement const& element, int depth = 0) {
 // Whether `area` lies wholly under children of a panel at (x, y) that paint opaquely, so
 // that painting the panel itself there would be wasted. Only a few children are looked
 // at: a long list (a strip of pages) is not worth it.
-bool HiddenByChildren(Panel const& panel, double x, double y, PixelRect area) {
+bool HiddenByChildren(Panel const& panel, double x, double y, PixelRect area, double scale) {
     constexpr size_t kMostChildren = 16;
     auto const& children = panel.Children();
     if (area.IsEmpty() || children.empty() || children.size() > kMostChildren) {
@@ -125,7 +128,8 @@ bool HiddenByChildren(Panel const& panel, double x, double y, PixelRect area) {
     for (auto const& child : children) {
         if (PaintsOpaquely(*child)) {
             const auto rect = Intersect(
-                SnapRect(x + child->Offset().X, y + child->Offset().Y, child->RenderSize()), area);
+                SnapRect(x + child->Offset().X, y + child->Offset().Y, child->RenderSize(), scale),
+                area);
             if (!rect.IsEmpty()) {
                 covers.push_back(rect);
             }
@@ -170,7 +174,7 @@ void DrawMarks(std::vector<ImageMark> const& marks, PixelRect bounds, PixelRect 
         const double x = bounds.X + double(mark.x) * bounds.Width;
         const double y = bounds.Y + double(mark.y) * bounds.Height;
         const Size size{double(mark.width) * bounds.Width, double(mark.height) * bounds.Height};
-        Fill(frame, Intersect(SnapRect(x, y, size), visible), mark.color);
+        Fill(frame, Intersect(SnapRect(x, y, size, 1), visible), mark.color);
     }
 }
 
@@ -187,9 +191,10 @@ PixelBuffer Compositor::Render(Window const& window) {
 void Compositor::Render(Window const& window, PixelBuffer& frame) {
     stats_ = {};
     decoded_.BeginFrame();
+    scale_ = window.RasterizationScale();
     const Size size = window.ClientSize();
-    frame.Width = static_cast<uint32_t>(std::max(0, Snap(size.Width)));
-    frame.Height = static_cast<uint32_t>(std::max(0, Snap(size.Height)));
+    frame.Width = static_cast<uint32_t>(std::max(0, Snap(size.Width * scale_)));
+    frame.Height = static_cast<uint32_t>(std::max(0, Snap(size.Height * scale_)));
     frame.Format = imaging::PixelFormat::Bgrx8;
     frame.Bytes.resize(size_t{frame.Stride()} * frame.Height);
     const PixelRect all{0, 0, int32_t(frame.Width), int32_t(frame.Height)};
@@ -267,16 +272,22 @@ uint32_t Sample(PixelBuffer const& layer, int32_t x, int32_t y, int channel) {
 
 void Compositor::DrawLayer(FrameworkElement const& element, double originX, double originY,
                            PixelRect clip, PixelBuffer& frame) {
-    // The element at (x, y) of the window; its transform works in its own coordinates.
+    // The element at (x, y) of the window; its transform works in its own coordinates. The
+    // layer holds them at the frame's scale, so `toWindow` goes from the layer's pixels
+    // to the frame's.
     const double x = originX + element.Offset().X;
     const double y = originY + element.Offset().Y;
-    const Matrix toWindow = element.RenderTransform().Then(Matrix{1, 0, 0, 1, x, y});
+    const double s = scale_;
+    const Matrix toWindow = Matrix{1 / s, 0, 0, 1 / s, 0, 0}
+                                .Then(element.RenderTransform())
+                                .Then(Matrix{s, 0, 0, s, x * s, y * s});
     const auto toLocal = toWindow.Inverse();
     if (!toLocal || clip.IsEmpty()) {
         return;
     }
     // Only the part that can reach the clip is drawn into the layer.
-    Rect extent = Extent(element);
+    const Rect units = Extent(element);
+    const Rect extent{units.X * s, units.Y * s, units.Width * s, units.Height * s};
     double left = INFINITY;
     double top = INFINITY;
     double right = -INFINITY;
@@ -305,7 +316,7 @@ void Compositor::DrawLayer(FrameworkElement const& element, double originX, doub
     layer.Format = imaging::PixelFormat::Bgra8Premultiplied;
     layer.Bytes.assign(size_t(layer.Stride()) * layer.Height, 0);
     // The element drawn as it is, its top-left corner at (-x0, -y0) of the layer.
-    DrawPlain(element, -x0 - element.Offset().X, -y0 - element.Offset().Y,
+    DrawPlain(element, -x0 / s - element.Offset().X, -y0 / s - element.Offset().Y,
               PixelRect{0, 0, int32_t(layer.Width), int32_t(layer.Height)}, layer);
 
     // Each pixel of the window the layer reaches takes the layer's colour there, sampled
@@ -332,8 +343,8 @@ void Compositor::DrawLayer(FrameworkElement const& element, double originX, doub
         for (int32_t px = reach.X; px < reach.Right(); ++px, pixel += 4) {
             uint32_t premultiplied[4];
             if (plain) {
-                const auto lx = int32_t(std::lround(px - x - x0));
-                const auto ly = int32_t(std::lround(py - y - y0));
+                const auto lx = int32_t(std::lround(px - x * s - x0));
+                const auto ly = int32_t(std::lround(py - y * s - y0));
                 for (int c = 0; c < 4; ++c) {
                     premultiplied[c] = Sample(layer, lx, ly, c);
                 }
@@ -370,11 +381,11 @@ void Compositor::DrawPlain(UIElement const& element, double originX, double orig
                            PixelBuffer& frame) {
     const double x = originX + element.Offset().X;
     const double y = originY + element.Offset().Y;
-    const PixelRect bounds = SnapRect(x, y, element.RenderSize());
+    const PixelRect bounds = SnapRect(x, y, element.RenderSize(), scale_);
 
     auto panel = dynamic_cast<Panel const*>(&element);
     // Painting what its children wholly hide would be wasted.
-    const bool hidden = panel && HiddenByChildren(*panel, x, y, Intersect(bounds, clip));
+    const bool hidden = panel && HiddenByChildren(*panel, x, y, Intersect(bounds, clip), scale_);
     if (auto control = dynamic_cast<Control const*>(&element); control && !hidden) {
         if (auto brush = dynamic_cast<SolidColorBrush const*>(control->Background().get())) {
             Fill(frame, Intersect(bounds, clip), brush->Color());
@@ -382,7 +393,7 @@ void Compositor::DrawPlain(UIElement const& element, double originX, double orig
     }
     if (auto drawable = dynamic_cast<IDrawable const*>(&element); drawable && !hidden) {
         if (!Intersect(bounds, clip).IsEmpty()) {
-            drawable->DrawInto(frame, bounds, clip);
+            drawable->DrawInto(frame, bounds, clip, scale_);
         }
     }
     if (auto image = dynamic_cast<Image const*>(&element)) {
@@ -390,6 +401,9 @@ void Compositor::DrawPlain(UIElement const& element, double originX, double orig
         if (source && source->PixelWidth() > 0 && !Intersect(bounds, clip).IsEmpty()) {
             const auto pixels = decoded_.Pixels(source);
             imaging::DrawScaled(*pixels, bounds, clip, frame);
+            if (image->InvertLightness()) {
+                imaging::InvertLightness(frame, Intersect(bounds, clip));
+            }
             ++stats_.ImagesDrawn;
         }
         DrawMarks(image->Marks(), bounds, Intersect(bounds, clip), frame);
@@ -413,7 +427,7 @@ void Compositor::DrawPlain(UIElement const& element, double originX, double orig
         }
     }
     if (auto drawable = dynamic_cast<IDrawable const*>(&element)) {
-        drawable->DrawOver(frame, bounds, clip);
+        drawable->DrawOver(frame, bounds, clip, scale_);
     }
 }
 
@@ -423,8 +437,8 @@ void Compositor::DrawStacked(StackPanel const& panel, double x, double y, PixelR
     const bool vertical = panel.Orientation() == Orientation::Vertical;
     // The clip along the stacking axis in the panel's coordinates, a pixel wider on each
     // side for rectangles that snap outwards.
-    const double low = (vertical ? clip.Y - y : clip.X - x) - 1;
-    const double high = (vertical ? clip.Bottom() - y : clip.Right() - x) + 1;
+    const double low = (vertical ? clip.Y / scale_ - y : clip.X / scale_ - x) - 1;
+    const double high = (vertical ? clip.Bottom() / scale_ - y : clip.Right() / scale_ - x) + 1;
     auto child = std::partition_point(children.begin(), children.end(), [&](auto const& c) {
         return Slot(*c, vertical).second <= low;
     });

@@ -2,6 +2,8 @@
 
 #include "layout_pass.h"
 #include "platform/dispatcher.h"
+#include "platform/hresult.h"
+#include "platform/ui/control.h"
 
 namespace platform::ui {
 
@@ -31,6 +33,16 @@ void Window::Content(std::shared_ptr<FrameworkElement> content) {
 void Window::SetClientSize(Size size) {
     if (!(size == size_)) {
         size_ = size;
+        InvalidateLayout();
+    }
+}
+
+void Window::SetRasterizationScale(double scale) {
+    if (!(scale >= kMinScale && scale <= kMaxScale)) {
+        throw hresult_error(hr::invalid_parameter, u"A window's scale lies between 0.5 and 8.");
+    }
+    if (scale != scale_) {
+        scale_ = scale;
         InvalidateLayout();
     }
 }
@@ -90,6 +102,19 @@ void Window::UpdateLayout() {
             element->SizeChanged(element, change.args);
         }
     }
+    if (auto waiting = focusOnceShown_.lock(); waiting && waiting->OwnerWindow().get() == this) {
+        focusOnceShown_.reset();
+        waiting->Focus(FocusState::Programmatic);
+    }
+}
+
+void Window::FocusOnceShown(std::shared_ptr<Control> const& control) {
+    if (control->OwnerWindow().get() == this) {
+        control->Focus(FocusState::Programmatic);
+        return;
+    }
+    focusOnceShown_ = control;
+    InvalidateLayout();
 }
 
 } // namespace platform::ui

@@ -7,8 +7,10 @@ namespace platform::ui {
 
 namespace {
 
-// What one key does to a scroll viewer's vertical offset, or nothing.
-std::optional<double> ScrolledOffset(VirtualKey key, ScrollViewer const& viewer) {
+// What one key does to a scroll viewer's vertical offset, or nothing. Space pages down and
+// Shift+Space up, as in browsers and readers.
+std::optional<double> ScrolledOffset(VirtualKey key, VirtualKeyModifiers modifiers,
+                                     ScrollViewer const& viewer) {
     const double at = viewer.VerticalOffset();
     // A page keeps a little of the previous view in sight, as readers expect.
     const double page = viewer.ViewportHeight() * 0.9;
@@ -21,6 +23,8 @@ std::optional<double> ScrolledOffset(VirtualKey key, ScrollViewer const& viewer)
         return at - page;
     case VirtualKey::PageDown:
         return at + page;
+    case VirtualKey::Space:
+        return uint32_t(modifiers) & uint32_t(VirtualKeyModifiers::Shift) ? at - page : at + page;
     case VirtualKey::Home:
         return 0.0;
     case VirtualKey::End:
@@ -106,7 +110,7 @@ void Window::KeyDown(VirtualKey key, VirtualKeyModifiers modifiers) {
     if (!viewer) {
         return;
     }
-    const auto vertical = ScrolledOffset(key, *viewer);
+    const auto vertical = ScrolledOffset(key, modifiers, *viewer);
     const auto horizontal = ScrolledSideways(key, *viewer);
     if (vertical || horizontal) {
         viewer->ScrollByUser(horizontal, vertical);

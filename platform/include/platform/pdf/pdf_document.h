@@ -65,6 +65,10 @@ public:
     // each entry appears once at most, 64 levels deep and 100,000 entries at most.
     IAsyncOperation<std::vector<PdfOutlineItem>> GetOutlineAsync();
 
+    // The title its document information gives it, in UTF-8, read on the worker pool:
+    // empty when it has none or it cannot be read; at most 4 KB, cut on a whole character.
+    IAsyncOperation<std::string> GetTitleAsync();
+
 private:
     explicit PdfDocument(std::shared_ptr<detail::DocumentCore> document)
         : document_(std::move(document)) {}

@@ -4,11 +4,14 @@
 
 namespace platform::pdf {
 
-// The pixel size a page is rendered to. Both sides are required: a side of 0 fails
-// the render.
+// The pixel size a page is rendered to, and how it is turned. Both sides are required:
+// a side of 0 fails the render.
 struct PdfPageRenderOptions {
     uint32_t DestinationWidth = 0;
     uint32_t DestinationHeight = 0;
+    // Clockwise quarter turns of the page (taken modulo 4): the destination's sides are
+    // those of the turned page.
+    uint32_t QuarterTurns = 0;
 };
 
 } // namespace platform::pdf

@@ -1,12 +1,13 @@
 #pragma once
 // Draws a window's element tree, as laid out last, into a frame of the window's client
-// size: the window is cleared to white (the colour of a page and of an empty window),
-// each control's solid background brush fills its rectangle, and each image's bitmap
-// is scaled into its rectangle (imaging/draw_scaled.h). A scroll viewer, and an element
-// that clips to its bounds, clips its content to its own rectangle. An element with a
-// transform or an opacity is drawn into a layer of its own, which then goes onto the frame
-// through them (sampled between pixels where it is turned or scaled). Rectangles are snapped to
-// whole pixels, so a bitmap laid out at its own size is copied pixel for pixel.
+// size at its rasterization scale (ClientSize × scale device pixels): the window is cleared to
+// white (the colour of a page and of an empty window), each control's solid background brush fills
+// its rectangle, and each image's bitmap is scaled into its rectangle (imaging/draw_scaled.h). A
+// scroll viewer, and an element that clips to its bounds, clips its content to its own rectangle.
+// An element with a transform or an opacity is drawn into a layer of its own, which then goes onto
+// the frame through them (sampled between pixels where it is turned or scaled). Rectangles are
+// snapped to whole device pixels, so a bitmap whose size is its rectangle's in device pixels is
+// copied pixel for pixel; each drawable draws its borders, radii and text at the scale.
 //
 // Only what is visible is visited: the children of a stack panel are found by a binary
 // search along the stacking axis, so a frame costs the same with two pages loaded as
@@ -48,7 +49,8 @@ public:
     imaging::DecodedBitmapCache& DecodedBitmaps() { return decoded_; }
 
 private:
-    // `originX`, `originY`: the window position of the element's parent.
+    // `originX`, `originY`: the window position of the element's parent, in layout units;
+    // clips are in the frame's device pixels.
     void Draw(UIElement const& element, double originX, double originY, imaging::PixelRect clip,
               imaging::PixelBuffer& frame);
     // The element without its transform and opacity.
@@ -63,6 +65,8 @@ private:
 
     imaging::DecodedBitmapCache decoded_;
     FrameStats stats_;
+    // The window's scale, for the frame being drawn.
+    double scale_ = 1;
     // The overlay being drawn, over the rest of the window.
     UIElement const* overlay_ = nullptr;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // Shows a bitmap, scaled into the element's laid-out size, with translucent marks over it
-// (the highlights of found text, of selected text).
+// (the highlights of found text, of selected text); the bitmap can be drawn with its
+// lightness turned over (imaging/invert_lightness.h), for dark pages, without a new one.
 
 #include "platform/imaging/bitmap_image.h"
 #include "platform/ui/framework_element.h"
@@ -31,6 +32,10 @@ public:
     std::vector<ImageMark> const& Marks() const { return marks_; }
     void Marks(std::vector<ImageMark> value) { marks_ = std::move(value); }
 
+    // The bitmap drawn dark for light (the marks keep their colours).
+    bool InvertLightness() const { return invertLightness_; }
+    void InvertLightness(bool value) { invertLightness_ = value; }
+
 protected:
     // Without an explicit size, an image wants its bitmap's pixel size.
     Size MeasureOverride(Size available) override;
@@ -38,6 +43,7 @@ protected:
 private:
     std::shared_ptr<imaging::BitmapImage> source_;
     std::vector<ImageMark> marks_;
+    bool invertLightness_ = false;
 };
 
 } // namespace platform::ui

@@ -32,9 +32,20 @@ public:
     std::shared_ptr<FrameworkElement> Content() const { return content_; }
     void Content(std::shared_ptr<FrameworkElement> content);
 
+    // In layout units (device-independent pixels); on the screen the window takes
+    // ClientSize() × RasterizationScale() device pixels.
     Size ClientSize() const { return size_; }
     // Set from outside: by the windowing system, a driver or a test.
     void SetClientSize(Size size);
+
+    // The device pixels a layout unit takes: 1 on a screen of 96 dpi, 2 on one of 192.
+    // Layout stays in layout units; frames are drawn at this scale.
+    double RasterizationScale() const { return scale_; }
+    // Set from outside, as the client size is. A change lays the tree out again, which
+    // draws it anew. Fails with E_INVALIDARG outside [kMinScale, kMaxScale].
+    void SetRasterizationScale(double scale);
+    static constexpr double kMinScale = 0.5;
+    static constexpr double kMaxScale = 8;
 
     // The text of the window's title bar; the windowing system follows it.
     hstring const& Title() const { return title_; }
@@ -83,14 +94,18 @@ public:
     // A tap or double tap outside it takes focus away from it.
     std::shared_ptr<Control> FocusedElement() const;
     void ClearFocus();
+    // Focuses `control` once a layout pass finds it in this window's tree: a control
+    // made to take focus as it appears (a text field's autofocus) is often asked before
+    // it joins the tree. The latest such request replaces any earlier one.
+    void FocusOnceShown(std::shared_ptr<Control> const& control);
 
     // A key went down: PreviewKeyDown's handlers see it first, then the focused control
     // (a text box takes the keys that edit), then the KeyDown event of the focused element
     // and its ancestors (with nothing focused, of the element under the pointer, else at
-    // the window's centre). Unhandled, the arrows, Page Up/Down and Home/End
-    // scroll the focused scroll viewer (the one holding the focused control), else the one under
-    // the pointer, else the one at the window's centre; and Control with + or − is a wheel turn
-    // with Control at the window's centre.
+    // the window's centre). Unhandled, the arrows, Page Up/Down, Space (Shift+Space up) and
+    // Home/End scroll the focused scroll viewer (the one holding the focused control), else the one
+    // under the pointer, else the one at the window's centre; and Control with + or − is a wheel
+    // turn with Control at the window's centre.
     void KeyDown(VirtualKey key, VirtualKeyModifiers modifiers);
     // Typed text: CharacterReceived's handlers, then the focused control.
     void TextInput(std::string text);
@@ -139,6 +154,7 @@ private:
 
     std::shared_ptr<FrameworkElement> content_;
     Size size_;
+    double scale_ = 1;
     bool layoutPending_ = false;
     hstring title_;
     std::vector<std::function<void()>> afterPresent_;
@@ -164,6 +180,7 @@ private:
     void RaiseOnCapture(UIElement::RoutedEvent<PointerRoutedEventArgs> UIElement::*event,
                         Point position);
     std::weak_ptr<Control> focused_;
+    std::weak_ptr<Control> focusOnceShown_;
     std::vector<std::weak_ptr<UIElement>> overlays_;
 };
 

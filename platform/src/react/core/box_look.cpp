@@ -285,13 +285,19 @@ struct SidePath {
     }
 };
 
-// Everything a box's pixels are worked out from, for one size of box.
+// Everything a box's pixels are worked out from, for one size of box in device pixels, at
+// `pixels` device pixels a layout unit.
 class BoxPainter {
 public:
-    BoxPainter(BoxLook const& look, double width, double height)
+    BoxPainter(BoxLook const& look, double width, double height, double pixels)
         : width_(width), height_(height), style_(look.Style),
           background_(InkOf(look.BackgroundColor)) {
-        auto radii = look.BorderRadii(width, height);
+        auto radii = look.BorderRadii(width / pixels, height / pixels);
+        for (auto* corner :
+             {&radii.TopLeft, &radii.TopRight, &radii.BottomRight, &radii.BottomLeft}) {
+            corner->X *= pixels;
+            corner->Y *= pixels;
+        }
         // Radii that would overlap on a side are all scaled down together, by the
         // smallest ratio of a side's length to the radii on it.
         double scale = 1;
@@ -312,7 +318,8 @@ public:
         outer_ = {0, 0, width, height, radii};
         const auto widths = look.BorderWidths();
         const auto colors = look.BorderColors();
-        widths_ = {widths.Left, widths.Top, widths.Right, widths.Bottom};
+        widths_ = {widths.Left * pixels, widths.Top * pixels, widths.Right * pixels,
+                   widths.Bottom * pixels};
         const ui::Color sideColors[4] = {colors.Left, colors.Top, colors.Right, colors.Bottom};
         for (size_t side = 0; side < 4; ++side) {
             inks_[side] = InkOf(sideColors[side]);
@@ -552,7 +559,7 @@ CornerRadii BoxLook::BorderRadii(double width, double height) const {
 }
 
 void BoxLook::DrawInto(imaging::PixelBuffer& frame, imaging::PixelRect bounds,
-                       imaging::PixelRect clip) const {
+                       imaging::PixelRect clip, double scale) const {
     const int32_t x0 = std::max(bounds.X, clip.X);
     const int32_t y0 = std::max(bounds.Y, clip.Y);
     const int32_t x1 = std::min(bounds.X + bounds.Width, clip.X + clip.Width);
@@ -560,7 +567,7 @@ void BoxLook::DrawInto(imaging::PixelBuffer& frame, imaging::PixelRect bounds,
     if (x0 >= x1 || y0 >= y1) {
         return;
     }
-    const BoxPainter painter(*this, bounds.Width, bounds.Height);
+    const BoxPainter painter(*this, bounds.Width, bounds.Height, scale);
     if (!painter.Visible()) {
         return;
     }
@@ -619,8 +626,8 @@ void BoxLook::DrawInto(imaging::PixelBuffer& frame, imaging::PixelRect bounds,
 }
 
 bool BoxLook::CutToShape(imaging::PixelBuffer& layer, imaging::PixelRect area,
-                         imaging::PixelRect bounds) const {
-    const BoxPainter painter(*this, bounds.Width, bounds.Height);
+                         imaging::PixelRect bounds, double scale) const {
+    const BoxPainter painter(*this, bounds.Width, bounds.Height, scale);
     if (!painter.Rounded()) {
         return false;
     }

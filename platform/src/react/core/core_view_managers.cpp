@@ -137,7 +137,13 @@ void ApplyTextInput(IInspectable& object, std::string const& key, JSValue const&
         input.MaxLength =
             unset ? std::nullopt : std::optional(size_t(std::clamp(NumberOf(value, 0), 0.0, 1e9)));
     } else if (key == "autoFocus" && value.AsBoolean()) {
-        input.Focus(ui::FocusState::Programmatic);
+        // A new view's props come before it joins the window, which must learn what holds
+        // focus.
+        if (auto window = ui::Window::Current()) {
+            window->FocusOnceShown(input.get_strong<ReactTextInput>());
+        } else {
+            input.Focus(ui::FocusState::Programmatic);
+        }
     } else if (key == "color") {
         input.Color = unset ? ReactTextInput::DefaultColor : ColorOf(value);
     } else if (key == "placeholderTextColor") {

@@ -37,8 +37,8 @@ ReactActivityIndicator::~ReactActivityIndicator() {
     }
 }
 
-void ReactActivityIndicator::DrawInto(imaging::PixelBuffer& frame, imaging::PixelRect bounds,
-                                      imaging::PixelRect clip) const {
+void ReactActivityIndicator::Paint(imaging::PixelBuffer& frame, imaging::PixelRect bounds,
+                                   imaging::PixelRect clip, double scale) const {
     if (!Animating && HidesWhenStopped) {
         return;
     }
@@ -60,9 +60,9 @@ void ReactActivityIndicator::DrawInto(imaging::PixelBuffer& frame, imaging::Pixe
     }
     const double cx = bounds.X + bounds.Width / 2.0;
     const double cy = bounds.Y + bounds.Height / 2.0;
-    const double outer = size / 2 - 1;
+    const double outer = size / 2 - scale;
     const double inner = outer * 0.5;
-    const double width = std::max(1.5, size / 10);
+    const double width = std::max(1.5 * scale, size / 10);
     const ui::Color color = Color.value_or(kDefaultColor);
     for (int i = 0; i < kTicks; ++i) {
         const double angle = 2 * std::numbers::pi * i / kTicks - std::numbers::pi / 2;

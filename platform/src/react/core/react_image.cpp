@@ -192,7 +192,8 @@ void ReactImage::Load(Slot& slot, bool tell) {
             target->loaded = pixels != nullptr;
             target->pixels = pixels;
             // What the store could not keep, the image keeps.
-            target->held = pixels && !detail::ImageStore::ForThisThread()->Has(uri) ? pixels : nullptr;
+            target->held =
+                pixels && !detail::ImageStore::ForThisThread()->Has(uri) ? pixels : nullptr;
             InvalidateLayout();
             if (!tell) {
                 return;
@@ -249,9 +250,9 @@ void ReactImage::Send(char16_t const* event, JSValueObject payload) {
     });
 }
 
-void ReactImage::DrawInto(imaging::PixelBuffer& frame, imaging::PixelRect bounds,
-                          imaging::PixelRect clip) const {
-    Box.DrawInto(frame, bounds, clip);
+void ReactImage::Paint(imaging::PixelBuffer& frame, imaging::PixelRect bounds,
+                       imaging::PixelRect clip, double scale) const {
+    Box.DrawInto(frame, bounds, clip, scale);
     const auto area = imaging::Intersect(bounds, clip);
     if (area.IsEmpty()) {
         return;
@@ -278,19 +279,20 @@ void ReactImage::DrawInto(imaging::PixelBuffer& frame, imaging::PixelRect bounds
     if (!shown || shown->Width == 0 || shown->Height == 0) {
         return;
     }
-    // The image goes inside the border.
+    // The image goes inside the border. Its own size is a layout unit a pixel, so it
+    // takes `scale` device pixels a pixel.
     const auto border = Box.BorderWidths();
-    const double boxX = bounds.X + border.Left;
-    const double boxY = bounds.Y + border.Top;
-    const double boxWidth = std::max(0.0, bounds.Width - border.Left - border.Right);
-    const double boxHeight = std::max(0.0, bounds.Height - border.Top - border.Bottom);
-    const double width = shown->Width;
-    const double height = shown->Height;
+    const double boxX = bounds.X + border.Left * scale;
+    const double boxY = bounds.Y + border.Top * scale;
+    const double boxWidth = std::max(0.0, bounds.Width - (border.Left + border.Right) * scale);
+    const double boxHeight = std::max(0.0, bounds.Height - (border.Top + border.Bottom) * scale);
+    const double width = shown->Width * scale;
+    const double height = shown->Height * scale;
     std::vector<imaging::PixelRect> places;
-    auto centred = [&](double scale) {
-        places.push_back(Snap(boxX + (boxWidth - width * scale) / 2,
-                              boxY + (boxHeight - height * scale) / 2, width * scale,
-                              height * scale));
+    auto centred = [&](double factor) {
+        places.push_back(Snap(boxX + (boxWidth - width * factor) / 2,
+                              boxY + (boxHeight - height * factor) / 2, width * factor,
+                              height * factor));
     };
     switch (Mode) {
     case ResizeMode::Cover:
@@ -318,7 +320,7 @@ void ReactImage::DrawInto(imaging::PixelBuffer& frame, imaging::PixelRect bounds
     if (inside.IsEmpty()) {
         return;
     }
-    const auto radii = Box.BorderRadii(bounds.Width, bounds.Height);
+    const auto radii = Box.BorderRadii(bounds.Width / scale, bounds.Height / scale);
     const bool rounded = radii.TopLeft.X > 0 || radii.TopRight.X > 0 || radii.BottomRight.X > 0 ||
                          radii.BottomLeft.X > 0;
     if (!rounded) {
@@ -339,7 +341,7 @@ void ReactImage::DrawInto(imaging::PixelBuffer& frame, imaging::PixelRect bounds
         place.Y -= inside.Y;
         imaging::DrawScaled(*shown, place, whole, layer);
     }
-    Box.CutToShape(layer, inside, bounds);
+    Box.CutToShape(layer, inside, bounds, scale);
     for (uint32_t row = 0; row < layer.Height; ++row) {
         uint8_t const* from = layer.Bytes.data() + size_t(row) * layer.Stride();
         uint8_t* to = frame.Bytes.data() + size_t(inside.Y + int32_t(row)) * frame.Stride() +

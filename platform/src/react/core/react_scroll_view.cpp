@@ -118,13 +118,13 @@ void ReactScrollView::Send(hstring const& eventName) {
                            [&payload](IJSValueWriter& writer) { payload.WriteTo(writer); });
 }
 
-void ReactScrollView::DrawInto(imaging::PixelBuffer& frame, imaging::PixelRect bounds,
-                               imaging::PixelRect clip) const {
-    Box.DrawInto(frame, bounds, clip);
+void ReactScrollView::Paint(imaging::PixelBuffer& frame, imaging::PixelRect bounds,
+                            imaging::PixelRect clip, double scale) const {
+    Box.DrawInto(frame, bounds, clip, scale);
 }
 
-void ReactScrollView::DrawOver(imaging::PixelBuffer& frame, imaging::PixelRect bounds,
-                               imaging::PixelRect clip) const {
+void ReactScrollView::PaintOver(imaging::PixelBuffer& frame, imaging::PixelRect bounds,
+                                imaging::PixelRect clip, double scale) const {
     auto bar = [&](bool vertical) {
         const double viewport = vertical ? ViewportHeight() : ViewportWidth();
         const double extent = vertical ? ExtentHeight() : ExtentWidth();
@@ -134,15 +134,15 @@ void ReactScrollView::DrawOver(imaging::PixelBuffer& frame, imaging::PixelRect b
         }
         const double length = std::max(kIndicatorShortest, viewport * viewport / extent);
         const double start = offset / (extent - viewport) * (viewport - length);
+        auto pixels = [scale](double units) { return int32_t(std::lround(units * scale)); };
+        const int32_t thickness = pixels(kIndicatorThickness);
+        const int32_t inset = pixels(kIndicatorInset);
         const imaging::PixelRect rect =
-            vertical ? imaging::PixelRect{bounds.X + bounds.Width - kIndicatorThickness -
-                                              kIndicatorInset,
-                                          bounds.Y + int32_t(std::lround(start)),
-                                          kIndicatorThickness, int32_t(std::lround(length))}
-                     : imaging::PixelRect{bounds.X + int32_t(std::lround(start)),
-                                          bounds.Y + bounds.Height - kIndicatorThickness -
-                                              kIndicatorInset,
-                                          int32_t(std::lround(length)), kIndicatorThickness};
+            vertical ? imaging::PixelRect{bounds.X + bounds.Width - thickness - inset,
+                                          bounds.Y + pixels(start), thickness, pixels(length)}
+                     : imaging::PixelRect{bounds.X + pixels(start),
+                                          bounds.Y + bounds.Height - thickness - inset,
+                                          pixels(length), thickness};
         DarkenBy(frame, imaging::Intersect(rect, clip), kIndicatorAlpha);
     };
     if (ShowsVerticalScrollIndicator) {

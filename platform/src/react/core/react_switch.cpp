@@ -49,8 +49,8 @@ ReactSwitch::ReactSwitch(react::ReactContext context) : context_(std::move(conte
     });
 }
 
-void ReactSwitch::DrawInto(imaging::PixelBuffer& frame, imaging::PixelRect bounds,
-                           imaging::PixelRect clip) const {
+void ReactSwitch::Paint(imaging::PixelBuffer& frame, imaging::PixelRect bounds,
+                        imaging::PixelRect clip, double scale) const {
     const auto area = imaging::Intersect(bounds, clip);
     if (area.IsEmpty() || bounds.Height <= 0) {
         return;
@@ -65,7 +65,7 @@ void ReactSwitch::DrawInto(imaging::PixelBuffer& frame, imaging::PixelRect bound
     if (Disabled) {
         track.A = uint8_t(track.A / 2);
     }
-    const double thumbRadius = radius - kThumbMargin;
+    const double thumbRadius = radius - kThumbMargin * scale;
     const double thumbX = Value ? bx : ax;
     for (int32_t y = area.Y; y < area.Y + area.Height; ++y) {
         uint8_t* pixel = frame.Bytes.data() + size_t(y) * frame.Stride() + size_t(area.X) * 4;

@@ -107,15 +107,15 @@ std::pair<TextLayout const*, ui::Point> ReactText::Placed(double boxWidth) const
     return {&layout, {ContentInsets.Left + shift, ContentInsets.Top}};
 }
 
-void ReactText::DrawInto(imaging::PixelBuffer& frame, imaging::PixelRect bounds,
-                         imaging::PixelRect clip) const {
-    Box.DrawInto(frame, bounds, clip);
-    auto const [layout, origin] = Placed(bounds.Width);
+void ReactText::Paint(imaging::PixelBuffer& frame, imaging::PixelRect bounds,
+                      imaging::PixelRect clip, double scale) const {
+    Box.DrawInto(frame, bounds, clip, scale);
+    auto const [layout, origin] = Placed(bounds.Width / scale);
     if (layout->Glyphs().empty()) {
         return;
     }
-    ui::text::DrawText(*layout, {bounds.X + origin.X, bounds.Y + origin.Y},
-                       imaging::Intersect(clip, bounds), frame);
+    ui::text::DrawText(*layout, {bounds.X + origin.X * scale, bounds.Y + origin.Y * scale},
+                       imaging::Intersect(clip, bounds), frame, scale);
 }
 
 ReactText const* ReactText::NestedTextAt(ui::Point point) const {

@@ -127,16 +127,21 @@ ui::Size ReactTextInput::MeasureOverride(ui::Size) {
             content.Height + ContentInsets.Top + ContentInsets.Bottom};
 }
 
-void ReactTextInput::DrawInto(imaging::PixelBuffer& frame, imaging::PixelRect bounds,
-                              imaging::PixelRect clip) const {
-    Box.DrawInto(frame, bounds, clip);
-    const double left = bounds.X + ContentInsets.Left;
-    const double top = bounds.Y + ContentInsets.Top;
-    const double width = std::max(0.0, bounds.Width - ContentInsets.Left - ContentInsets.Right);
-    const double height = std::max(0.0, bounds.Height - ContentInsets.Top - ContentInsets.Bottom);
-    const imaging::PixelRect content =
-        imaging::Intersect(clip, {int32_t(std::floor(left)), int32_t(std::floor(top)),
-                                  int32_t(std::ceil(width)), int32_t(std::ceil(height))});
+void ReactTextInput::Paint(imaging::PixelBuffer& frame, imaging::PixelRect bounds,
+                           imaging::PixelRect clip, double scale) const {
+    Box.DrawInto(frame, bounds, clip, scale);
+    // Worked out in layout units from the box's top left, drawn at the scale.
+    const double left = ContentInsets.Left;
+    const double top = ContentInsets.Top;
+    const double width =
+        std::max(0.0, bounds.Width / scale - ContentInsets.Left - ContentInsets.Right);
+    const double height =
+        std::max(0.0, bounds.Height / scale - ContentInsets.Top - ContentInsets.Bottom);
+    auto atX = [&](double x) { return bounds.X + x * scale; };
+    auto atY = [&](double y) { return bounds.Y + y * scale; };
+    const imaging::PixelRect content = imaging::Intersect(
+        clip, {int32_t(std::floor(atX(left))), int32_t(std::floor(atY(top))),
+               int32_t(std::ceil(width * scale)), int32_t(std::ceil(height * scale))});
     const std::string shown = Shown();
     const bool placeholder = shown.empty();
     const auto layout =
@@ -152,17 +157,19 @@ void ReactTextInput::DrawInto(imaging::PixelBuffer& frame, imaging::PixelRect bo
     if (multiline_) {
         y -= std::max(0.0, std::ceil(caret.Y + caret.Height) - height);
     } else {
-        y = std::round(top + (height - lineHeight) / 2);
+        // On a whole pixel of the frame.
+        y = (std::round(atY(top + (height - lineHeight) / 2)) - bounds.Y) / scale;
         x -= std::max(0.0, std::ceil(caret.X) + 1 - width);
     }
-    ui::text::DrawText(layout, {x, y}, content, frame);
+    ui::text::DrawText(layout, {atX(x), atY(y)}, content, frame, scale);
     if (FocusState() == ui::FocusState::Unfocused) {
         return;
     }
-    const auto caretX = int32_t(std::floor(x + caret.X));
-    const imaging::PixelRect bar = imaging::Intersect(
-        content, {caretX, int32_t(y + caret.Y), std::max(1, int32_t(std::lround(FontSize / 14))),
-                  int32_t(std::ceil(caret.Height))});
+    const auto caretX = int32_t(std::floor(atX(x + caret.X)));
+    const imaging::PixelRect bar =
+        imaging::Intersect(content, {caretX, int32_t(atY(y + caret.Y)),
+                                     std::max(1, int32_t(std::lround(FontSize / 14 * scale))),
+                                     int32_t(std::ceil(caret.Height * scale))});
     for (int32_t row = bar.Y; row < bar.Y + bar.Height; ++row) {
         uint8_t* pixel = frame.Bytes.data() + size_t(row) * frame.Stride() + size_t(bar.X) * 4;
         for (int32_t column = 0; column < bar.Width; ++column, pixel += 4) {

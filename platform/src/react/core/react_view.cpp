@@ -2,9 +2,9 @@
 
 namespace platform::react::core {
 
-void ReactView::DrawInto(imaging::PixelBuffer& frame, imaging::PixelRect bounds,
-                         imaging::PixelRect clip) const {
-    Box.DrawInto(frame, bounds, clip);
+void ReactView::Paint(imaging::PixelBuffer& frame, imaging::PixelRect bounds,
+                      imaging::PixelRect clip, double scale) const {
+    Box.DrawInto(frame, bounds, clip, scale);
 }
 
 } // namespace platform::react::core

@@ -29,14 +29,15 @@ imaging::PixelRect Snap(ui::Rect rect) {
 }
 
 void DrawBox(ui::Color fill, ui::Color edge, double edgeWidth, double radius,
-             imaging::PixelBuffer& frame, imaging::PixelRect bounds, imaging::PixelRect clip) {
+             imaging::PixelBuffer& frame, imaging::PixelRect bounds, imaging::PixelRect clip,
+             double scale) {
     core::BoxLook look;
     look.BackgroundColor = fill;
     look.Apply("borderColor", int64_t((uint32_t(edge.A) << 24) | (uint32_t(edge.R) << 16) |
                                       (uint32_t(edge.G) << 8) | edge.B));
     look.Apply("borderWidth", edgeWidth);
     look.Apply("borderRadius", radius);
-    look.DrawInto(frame, bounds, clip);
+    look.DrawInto(frame, bounds, clip, scale);
 }
 
 // One word a dot: what a secure field shows for its text.
@@ -72,16 +73,16 @@ public:
     double TextWidth() const { return label_.Size().Width; }
     bool Focused = false;
 
-    void DrawInto(imaging::PixelBuffer& frame, imaging::PixelRect bounds,
-                  imaging::PixelRect clip) const override {
+    void Paint(imaging::PixelBuffer& frame, imaging::PixelRect bounds, imaging::PixelRect clip,
+               double scale) const override {
         DrawBox(Focused ? ui::Color{255, 0xdc, 0xe8, 0xfc} : ui::Color{255, 0xec, 0xec, 0xec},
                 Focused ? ui::Color{255, 0x2f, 0x6f, 0xdd} : ui::Color{255, 0xc8, 0xc8, 0xc8},
-                Focused ? 2 : 1, 6, frame, bounds, clip);
+                Focused ? 2 : 1, 6, frame, bounds, clip, scale);
         const auto size = label_.Size();
         ui::text::DrawText(label_,
-                           {std::round(bounds.X + (bounds.Width - size.Width) / 2),
-                            std::round(bounds.Y + (bounds.Height - size.Height) / 2)},
-                           imaging::Intersect(bounds, clip), frame);
+                           {std::round(bounds.X + (bounds.Width - size.Width * scale) / 2),
+                            std::round(bounds.Y + (bounds.Height - size.Height * scale) / 2)},
+                           imaging::Intersect(bounds, clip), frame, scale);
     }
 
 private:
@@ -293,8 +294,8 @@ void AlertDialog::ArrangeOverride(ui::Size finalSize) {
     }
 }
 
-void AlertDialog::DrawInto(imaging::PixelBuffer& frame, imaging::PixelRect bounds,
-                           imaging::PixelRect clip) const {
+void AlertDialog::Paint(imaging::PixelBuffer& frame, imaging::PixelRect bounds,
+                        imaging::PixelRect clip, double scale) const {
     const auto area = imaging::Intersect(bounds, clip);
     // The window dimmed below.
     for (int32_t y = area.Y; y < area.Y + area.Height; ++y) {
@@ -303,27 +304,38 @@ void AlertDialog::DrawInto(imaging::PixelBuffer& frame, imaging::PixelRect bound
             imaging::BlendOver(pixel, 0, 0, 0, 102, 1);
         }
     }
-    const Geometry g = Lay({double(bounds.Width), double(bounds.Height)});
-    const ui::Rect box{bounds.X + g.box.X, bounds.Y + g.box.Y, g.box.Width, g.box.Height};
-    DrawBox({255, 255, 255, 255}, {255, 0xb0, 0xb0, 0xb0}, 1, 10, frame, Snap(box), clip);
+    // Laid out in layout units, drawn in the frame's pixels at the scale.
+    const Geometry g = Lay({bounds.Width / scale, bounds.Height / scale});
+    auto inFrame = [&](ui::Rect r) {
+        return ui::Rect{bounds.X + r.X * scale, bounds.Y + r.Y * scale, r.Width * scale,
+                        r.Height * scale};
+    };
+    const ui::Rect box = inFrame(g.box);
+    DrawBox({255, 255, 255, 255}, {255, 0xb0, 0xb0, 0xb0}, 1, 10, frame, Snap(box), clip, scale);
     if (title_) {
-        ui::text::DrawText(*title_, {box.X + g.title.X, box.Y + g.title.Y}, area, frame);
+        ui::text::DrawText(*title_, {box.X + g.title.X * scale, box.Y + g.title.Y * scale}, area,
+                           frame, scale);
     }
     if (message_) {
-        ui::text::DrawText(*message_, {box.X + g.message.X, box.Y + g.message.Y}, area, frame);
+        ui::text::DrawText(*message_, {box.X + g.message.X * scale, box.Y + g.message.Y * scale},
+                           area, frame, scale);
     }
     if (content_.type != "default") {
-        const ui::Rect field{box.X + g.field.X, box.Y + g.field.Y, g.field.Width, g.field.Height};
-        DrawBox({255, 255, 255, 255}, {255, 0x90, 0x90, 0x90}, 1, 4, frame, Snap(field), clip);
+        const ui::Rect field =
+            inFrame({g.box.X + g.field.X, g.box.Y + g.field.Y, g.field.Width, g.field.Height});
+        DrawBox({255, 255, 255, 255}, {255, 0x90, 0x90, 0x90}, 1, 4, frame, Snap(field), clip,
+                scale);
         const bool secure = content_.type != "plain-text";
         const TextLayout text(
             {TextSpan{.Text = secure ? Dots(text_) : text_, .FontSize = 14, .Color = kText}});
-        const double top = std::round(field.Y + (field.Height - text.Caret(0).Height) / 2);
-        ui::text::DrawText(text, {field.X + 8, top}, imaging::Intersect(Snap(field), area), frame);
+        const double top = std::round(field.Y + (field.Height - text.Caret(0).Height * scale) / 2);
+        const double left = field.X + 8 * scale;
+        ui::text::DrawText(text, {left, top}, imaging::Intersect(Snap(field), area), frame, scale);
         // The caret after what was typed.
         const auto caret = text.Caret(text.Text().size());
-        const imaging::PixelRect bar{int32_t(std::lround(field.X + 8 + caret.X)), int32_t(top), 1,
-                                     int32_t(std::ceil(caret.Height))};
+        const imaging::PixelRect bar{int32_t(std::lround(left + caret.X * scale)), int32_t(top),
+                                     std::max(1, int32_t(std::lround(scale))),
+                                     int32_t(std::ceil(caret.Height * scale))};
         const auto shown = imaging::Intersect(bar, area);
         for (int32_t y = shown.Y; y < shown.Y + shown.Height; ++y) {
             for (int32_t x = shown.X; x < shown.X + shown.Width; ++x) {

@@ -52,8 +52,8 @@ public:
     // Answers as a click on the button with `key` would, or (none) as a dismissal.
     void Choose(std::optional<std::string> const& key);
 
-    void DrawInto(imaging::PixelBuffer& frame, imaging::PixelRect bounds,
-                  imaging::PixelRect clip) const override;
+    void Paint(imaging::PixelBuffer& frame, imaging::PixelRect bounds, imaging::PixelRect clip,
+               double scale) const override;
 
 protected:
     ui::Size MeasureOverride(ui::Size available) override;

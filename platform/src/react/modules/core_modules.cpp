@@ -42,9 +42,11 @@ JSValue Dimensions() {
     const auto window = ui::Window::Current();
     const ui::Size windowSize = window ? window->ClientSize() : ui::ApplicationView::ScreenSize();
     const ui::Size screenSize = ui::ApplicationView::ScreenSize();
-    auto entry = [](ui::Size size) {
+    // PixelRatio: the device pixels a layout unit takes.
+    const double scale = window ? window->RasterizationScale() : 1.0;
+    auto entry = [scale](ui::Size size) {
         return JSValueObject{
-            {"width", size.Width}, {"height", size.Height}, {"scale", 1.0}, {"fontScale", 1.0}};
+            {"width", size.Width}, {"height", size.Height}, {"scale", scale}, {"fontScale", 1.0}};
     };
     return JSValueObject{{"window", entry(windowSize)}, {"screen", entry(screenSize)}};
 }

@@ -54,7 +54,7 @@ void Fill(imaging::PixelRect area, ui::Color color, imaging::PixelBuffer& frame)
 } // namespace
 
 void DrawText(TextLayout const& layout, ui::Point origin, imaging::PixelRect clip,
-              imaging::PixelBuffer& frame) {
+              imaging::PixelBuffer& frame, double scale) {
     clip = imaging::Intersect(clip, {0, 0, int32_t(frame.Width), int32_t(frame.Height)});
     if (clip.IsEmpty()) {
         return;
@@ -67,11 +67,11 @@ void DrawText(TextLayout const& layout, ui::Point origin, imaging::PixelRect cli
             if (stroke.Kind != kind || color.A == 0) {
                 continue;
             }
-            const int32_t left = Snap(origin.X + stroke.X);
-            const int32_t top = Snap(origin.Y + stroke.Y);
+            const int32_t left = Snap(origin.X + stroke.X * scale);
+            const int32_t top = Snap(origin.Y + stroke.Y * scale);
             const imaging::PixelRect area = imaging::Intersect(
-                clip, {left, top, Snap(origin.X + stroke.X + stroke.Width) - left,
-                       int32_t(stroke.Thickness)});
+                clip, {left, top, Snap(origin.X + (stroke.X + stroke.Width) * scale) - left,
+                       std::max(1, Snap(stroke.Thickness * scale))});
             if (!area.IsEmpty()) {
                 Fill(area, color, frame);
             }
@@ -83,9 +83,12 @@ void DrawText(TextLayout const& layout, ui::Point origin, imaging::PixelRect cli
         if (span.Color.A == 0) {
             continue;
         }
-        const auto bitmap = layout.FontOf(glyph.Span).Rasterize(glyph.Glyph, span.FontSize);
-        const int32_t x = Snap(origin.X + glyph.X) + bitmap->Left;
-        const int32_t y = Snap(origin.Y + glyph.Y) - bitmap->Top;
+        // The layout allows no size past the largest a font takes; the scale may reach past it.
+        const auto bitmap =
+            layout.FontOf(glyph.Span)
+                .Rasterize(glyph.Glyph, std::min(span.FontSize * scale, Font::kMaxSize));
+        const int32_t x = Snap(origin.X + glyph.X * scale) + bitmap->Left;
+        const int32_t y = Snap(origin.Y + glyph.Y * scale) - bitmap->Top;
         const imaging::PixelRect area =
             imaging::Intersect(clip, {x, y, int32_t(bitmap->Width), int32_t(bitmap->Height)});
         if (!area.IsEmpty()) {

@@ -74,9 +74,10 @@ struct BoxLook {
     // Draws the box filling `bounds`, only the part inside `clip`: a box drawn piece by
     // piece gives the pixels it gives drawn whole. Edges are anti-aliased, and every pixel
     // is laid over what lies below it (see platform/imaging/blend.h), so that a box draws
-    // onto a transparent layer as well as onto an opaque frame.
-    void DrawInto(imaging::PixelBuffer& frame, imaging::PixelRect bounds,
-                  imaging::PixelRect clip) const;
+    // onto a transparent layer as well as onto an opaque frame. At `scale` device pixels a
+    // layout unit, widths and radii are that many pixels each (bounds are in pixels).
+    void DrawInto(imaging::PixelBuffer& frame, imaging::PixelRect bounds, imaging::PixelRect clip,
+                  double scale = 1) const;
     // Whether it paints every pixel of its bounds opaquely: an opaque background, square
     // corners, and each side's border opaque or absent.
     bool CoversBounds() const;
@@ -84,8 +85,8 @@ struct BoxLook {
     // `bounds`, each pixel scaled by how much of it lies inside: an image with rounded
     // corners. The layer covers the frame's rectangle `area`. False, with the layer
     // untouched, when the box has no rounded corner.
-    bool CutToShape(imaging::PixelBuffer& layer, imaging::PixelRect area,
-                    imaging::PixelRect bounds) const;
+    bool CutToShape(imaging::PixelBuffer& layer, imaging::PixelRect area, imaging::PixelRect bounds,
+                    double scale = 1) const;
 
     // A radius as the script gives it: a length, or a percentage of the box.
     struct Length {

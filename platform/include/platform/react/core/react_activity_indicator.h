@@ -22,8 +22,8 @@ public:
     bool HidesWhenStopped = true;
     std::optional<ui::Color> Color;
 
-    void DrawInto(imaging::PixelBuffer& frame, imaging::PixelRect bounds,
-                  imaging::PixelRect clip) const override;
+    void Paint(imaging::PixelBuffer& frame, imaging::PixelRect bounds, imaging::PixelRect clip,
+               double scale) const override;
 
     // Which tick leads, 0 to 11.
     int Step() const { return step_; }

@@ -45,8 +45,8 @@ public:
     void SetTintColor(std::optional<ui::Color> color);
     void SetBlurRadius(double radius);
 
-    void DrawInto(imaging::PixelBuffer& frame, imaging::PixelRect bounds,
-                  imaging::PixelRect clip) const override;
+    void Paint(imaging::PixelBuffer& frame, imaging::PixelRect bounds, imaging::PixelRect clip,
+               double scale) const override;
 
 private:
     using Pixels = std::shared_ptr<const imaging::PixelBuffer>;

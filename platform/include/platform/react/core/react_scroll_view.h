@@ -38,10 +38,10 @@ public:
     void ScrollTo(double x, double y, bool animated);
     void ScrollToEnd(bool animated);
 
-    void DrawInto(imaging::PixelBuffer& frame, imaging::PixelRect bounds,
-                  imaging::PixelRect clip) const override;
-    void DrawOver(imaging::PixelBuffer& frame, imaging::PixelRect bounds,
-                  imaging::PixelRect clip) const override;
+    void Paint(imaging::PixelBuffer& frame, imaging::PixelRect bounds, imaging::PixelRect clip,
+               double scale) const override;
+    void PaintOver(imaging::PixelBuffer& frame, imaging::PixelRect bounds, imaging::PixelRect clip,
+                   double scale) const override;
 
 protected:
     void ArrangeOverride(ui::Size finalSize) override;

@@ -24,8 +24,8 @@ public:
     std::optional<ui::Color> OffTrackColor;
     std::optional<ui::Color> ThumbColor;
 
-    void DrawInto(imaging::PixelBuffer& frame, imaging::PixelRect bounds,
-                  imaging::PixelRect clip) const override;
+    void Paint(imaging::PixelBuffer& frame, imaging::PixelRect bounds, imaging::PixelRect clip,
+               double scale) const override;
 
 private:
     react::ReactContext context_;

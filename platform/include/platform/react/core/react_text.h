@@ -63,8 +63,8 @@ public:
     ui::flex::FlexSize MeasureContent(double width, ui::flex::MeasureMode widthMode, double height,
                                       ui::flex::MeasureMode heightMode) override;
 
-    void DrawInto(imaging::PixelBuffer& frame, imaging::PixelRect bounds,
-                  imaging::PixelRect clip) const override;
+    void Paint(imaging::PixelBuffer& frame, imaging::PixelRect bounds, imaging::PixelRect clip,
+               double scale) const override;
     bool CoversBounds() const override { return Box.CoversBounds(); }
 
     // The deepest nested Text whose span lies under a point of this Text's own coordinates

@@ -77,8 +77,8 @@ public:
                                       ui::flex::MeasureMode heightMode) override;
     void SetContentInsets(ui::Thickness insets) override { ContentInsets = insets; }
 
-    void DrawInto(imaging::PixelBuffer& frame, imaging::PixelRect bounds,
-                  imaging::PixelRect clip) const override;
+    void Paint(imaging::PixelBuffer& frame, imaging::PixelRect bounds, imaging::PixelRect clip,
+               double scale) const override;
 
 protected:
     void OnKeyDown(ui::KeyRoutedEventArgs& args) override;

@@ -13,8 +13,8 @@ class ReactView final : public FlexPanel, public ui::IDrawable {
 public:
     BoxLook Box;
 
-    void DrawInto(imaging::PixelBuffer& frame, imaging::PixelRect bounds,
-                  imaging::PixelRect clip) const override;
+    void Paint(imaging::PixelBuffer& frame, imaging::PixelRect bounds, imaging::PixelRect clip,
+               double scale) const override;
     bool CoversBounds() const override { return Box.CoversBounds(); }
 };
 

@@ -11,9 +11,11 @@
 
 namespace platform::ui::text {
 
-// `origin`: where the paragraph's top left lands in the frame. Nothing outside `clip` or
-// the frame is touched. Fails as Font::Rasterize does.
+// `origin`: where the paragraph's top left lands in the frame, in its pixels. At `scale`
+// (device pixels a layout unit) the layout's positions are that many times as far apart
+// and its glyphs are rasterised at that many times their size: sharp, not enlarged.
+// Nothing outside `clip` or the frame is touched. Fails as Font::Rasterize does.
 void DrawText(TextLayout const& layout, ui::Point origin, imaging::PixelRect clip,
-              imaging::PixelBuffer& frame);
+              imaging::PixelBuffer& frame, double scale = 1);
 
 } // namespace platform::ui::text

@@ -1,0 +1,129 @@
+// The default application as a daily viewer: documents opened from its own chooser,
+// followed when their file changes, reopened where the reader left them, and printed.
+
+#include "AppFolder.h"
+#include "RunProgram.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using namespace host_test;
+using testing::HasSubstr;
+using testing::Not;
+
+namespace {
+
+class DailyViewerTest : public testing::Test {
+protected:
+    // A PDF of `pages` letter pages at `path`, made by the application's own generator.
+    static void MakeDocument(std::filesystem::path const& path, int pages) {
+        std::filesystem::create_directories(path.parent_path());
+        ASSERT_EQ(RunProgram((BuiltAppFolder() / "sample-pdf").string(),
+                             {path.string(), std::to_string(pages)})
+                      .status,
+                  0);
+    }
+
+    AppFolder app;
+};
+
+// Control+O lists the folder of the open document: its folders, then its PDF files;
+// typing narrows the list and Enter opens, a folder by going into it.
+TEST_F(DailyViewerTest, TheChooserListsAFolderAndOpensAFileWithTheKeyboard) {
+    const auto library = app.Path() / "library";
+    MakeDocument(library / "a.pdf", 3);
+    MakeDocument(library / "b.pdf", 5);
+    MakeDocument(library / "sub" / "c.pdf", 2);
+    MakeDocument(library / ".hidden.pdf", 1);
+    app.Write("library/notes.txt", "not a document");
+    const auto run =
+        app.Automate({(library / "a.pdf").string()},
+                     "wait-event loadComplete|3|\n"
+                     "key o ctrl\nwait-script onFocus\nwait-find Folder: sub\nfind File: a.pdf\n"
+                     "find File: b.pdf\n"
+                     "type b.pdf\nkey Enter\nwait-event loadComplete|5|\n"
+                     "key o ctrl\nwait-script onFocus\nwait-find Folder: sub\ntype sub\nkey Enter\n"
+                     "wait-find File: c.pdf\n"
+                     "key Enter\nwait-event loadComplete|2|\n"
+                     // Backspace in the empty field goes up a folder; Escape closes the chooser.
+                     "key o ctrl\nwait-script onFocus\nwait-find File: c.pdf\nkey Backspace\n"
+                     "wait-find Folder: sub\n"
+                     "key Escape\n");
+    ASSERT_EQ(run.status, 0) << run.err << run.out;
+    EXPECT_THAT(run.out, HasSubstr("found Folder: sub at "));
+    EXPECT_THAT(run.out, Not(HasSubstr("notes.txt")));
+    EXPECT_THAT(run.out, Not(HasSubstr(".hidden")));
+}
+
+TEST_F(DailyViewerTest, ADocumentOpensAgainAtThePageItWasLeftAt) {
+    const auto doc = app.Path() / "report.pdf";
+    MakeDocument(doc, 12);
+    const auto first = app.Automate(
+        {doc.string()}, "wait-event loadComplete\ncommand setPage [7]\n"
+                        "wait-event pageChanged|7|12\nwait-idle\nkey q ctrl\nwait-idle\n");
+    ASSERT_EQ(first.status, 0) << first.err << first.out;
+    const auto second = app.Automate({doc.string()}, "wait-event loadComplete\n");
+    ASSERT_EQ(second.status, 0) << second.err;
+    EXPECT_THAT(second.out, HasSubstr("event pageChanged|7|12\nevent loadComplete|12|"));
+    // Another document starts at its beginning.
+    const auto other = app.Path() / "other.pdf";
+    MakeDocument(other, 4);
+    const auto third = app.Automate({other.string()}, "wait-event loadComplete\n");
+    EXPECT_THAT(third.out, HasSubstr("event pageChanged|1|4\nevent loadComplete|4|"));
+}
+
+// A document rewritten under the viewer (here replaced whole, as generators do) is read
+// again, and the reader stays on the page they were reading.
+TEST_F(DailyViewerTest, ADocumentReplacedOnDiskIsReadAgainAtTheSamePage) {
+    const auto doc = app.Path() / "draft.pdf";
+    MakeDocument(doc, 12);
+    const auto run = app.AutomateInSteps(
+        {doc.string()},
+        "wait-event loadComplete\ncommand setPage [5]\nwait-event pageChanged|5|12\n",
+        {{"event pageChanged|5|12\n",
+          [&] {
+              MakeDocument(app.Path() / "new" / "draft.pdf", 7);
+              std::filesystem::rename(app.Path() / "new" / "draft.pdf", doc);
+          },
+          "wait-event loadComplete|7|\n"}});
+    ASSERT_EQ(run.status, 0) << run.err << run.out;
+    EXPECT_THAT(run.out, HasSubstr("event pageChanged|5|7\nevent loadComplete|7|"));
+}
+
+// Printing hands the file to the system's print service: a stand-in lp notes what it is
+// given, or refuses as lp does without a printer.
+TEST_F(DailyViewerTest, PrintingHandsTheDocumentToLp) {
+    const auto doc = app.Path() / "to print.pdf";
+    MakeDocument(doc, 2);
+    const auto bin = app.Path() / "fake-bin";
+    std::filesystem::create_directories(bin);
+    const auto noted = app.Path() / "lp-arguments.txt";
+    const auto path = "PATH=" + bin.string() + ":" + std::getenv("PATH");
+    struct Case {
+        std::string lp;
+        std::string notice;
+    };
+    const Case cases[] = {
+        {"#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + noted.string() +
+             "'\necho 'request id is office-7 (1 file(s))'\n",
+         "Notice: to print.pdf was sent to the printer."},
+        {"#!/bin/sh\necho 'lp: Error - No default destination.' >&2\nexit 1\n",
+         "Notice: Cannot print to print.pdf: No printer is configured."},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.notice);
+        app.Write("fake-bin/lp", c.lp);
+        std::filesystem::permissions(bin / "lp", std::filesystem::perms::owner_all);
+        const auto run = app.Automate(
+            {doc.string()}, "wait-event loadComplete\nkey p ctrl\nwait-find " + c.notice + "\n",
+            {path});
+        ASSERT_EQ(run.status, 0) << run.err << run.out;
+    }
+    std::ifstream arguments(noted);
+    std::string all((std::istreambuf_iterator<char>(arguments)), {});
+    EXPECT_THAT(all, HasSubstr(doc.string() + "\n"));
+}
+
+} // namespace
