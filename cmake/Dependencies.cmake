@@ -8,6 +8,9 @@ find_package(nlohmann_json REQUIRED)
 pkg_check_modules(LZ4 REQUIRED IMPORTED_TARGET liblz4)
 # The window on a display, its events and input.
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+# Xlib, which SDL runs on X: the window's title properties, its error handler, and the
+# tests that drive windows as other programs do.
+pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 # Text is shaped and rasterised by the system's shared HarfBuzz and FreeType. Debian's
 # MuPDF is built against these same libraries (its archives define none of their
 # symbols, only call them), so the platform and MuPDF share one copy of each.

@@ -1,6 +1,6 @@
 #pragma once
 // The program's own package: registers each native module of its module registry
-// (QuilletLaunch), so that a module added to the registry is registered without
+// (QuilletLaunch, QuilletWindow), so that a module added to the registry is registered without
 // further change.
 
 #include "LiveObject.h"

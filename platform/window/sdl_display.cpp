@@ -5,13 +5,13 @@
 #include "platform/ui/application_view.h"
 #include "sdl_input.h"
 #include "x11_scale.h"
+#include "x11_title.h"
 
 #include <X11/Xlib.h>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <dlfcn.h>
 #include <string>
 
 namespace platform::ui::detail {
@@ -28,30 +28,21 @@ namespace {
 // would then end an application that closed normally: a wakeup SDL sends to the window
 // from another connection can reach the server after the window is destroyed, and the
 // server's BadWindow is read as SDL closes that connection. So before SDL starts, the
-// handler it will find and put back is one that logs the error and goes on. SDL loads
-// Xlib itself: it is loaded here too (once, for good), not linked.
+// handler it will find and put back is one that logs the error and goes on.
 void LogXErrors() {
     if (std::getenv("DISPLAY") == nullptr) {
         return;
     }
-    void* xlib = dlopen("libX11.so.6", RTLD_LAZY);
-    if (xlib == nullptr) {
-        return;
-    }
-    using Handler = int (*)(::Display*, XErrorEvent*);
-    using SetHandler = Handler (*)(Handler);
-    if (auto set = reinterpret_cast<SetHandler>(dlsym(xlib, "XSetErrorHandler"))) {
-        set([](::Display*, XErrorEvent* error) {
-            try {
-                log::Warn("x11: error " + std::to_string(error->error_code) + " from request " +
-                          std::to_string(error->request_code) + " on resource " +
-                          std::to_string(error->resourceid));
-            } catch (...) {
-                // Xlib called this: nothing may leave it.
-            }
-            return 0;
-        });
-    }
+    XSetErrorHandler([](::Display*, XErrorEvent* error) {
+        try {
+            log::Warn("x11: error " + std::to_string(error->error_code) + " from request " +
+                      std::to_string(error->request_code) + " on resource " +
+                      std::to_string(error->resourceid));
+        } catch (...) {
+            // Xlib called this: nothing may leave it.
+        }
+        return 0;
+    });
 }
 
 } // namespace
@@ -104,13 +95,20 @@ int SdlDisplay::Run(Dispatcher& dispatcher, Window& window,
                     std::function<std::optional<int>()> const& exitStatus) {
     window.SetRasterizationScale(scale_);
     const Size size = window.ClientSize();
-    std::string title = to_string(window.Title());
-    window_ =
-        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                         int(size.Width * scale_), int(size.Height * scale_), SDL_WINDOW_RESIZABLE);
+    hstring title = window.Title();
+    // A window takes drops while SDL reports dropped files (it marks the window as a
+    // target as it makes it). Dropped text is no file: SDL leaves it out.
+    SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
+    SDL_EventState(SDL_DROPTEXT, SDL_DISABLE);
+    // Hidden until its title is set as window managers read it: they read it as they
+    // map the window.
+    window_ = SDL_CreateWindow(to_string(title).c_str(), SDL_WINDOWPOS_UNDEFINED,
+                               SDL_WINDOWPOS_UNDEFINED, int(size.Width * scale_),
+                               int(size.Height * scale_), SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (!window_) {
         Fail("cannot open a window");
     }
+    SetWindowTitle(window_, title);
     // The application's smallest size, within the screen, so that its layout keeps room.
     const Size minimum = ApplicationView::GetForCurrentView().PreferredMinSize();
     const Size screen = ApplicationView::ScreenSize();
@@ -121,6 +119,7 @@ int SdlDisplay::Run(Dispatcher& dispatcher, Window& window,
         SDL_SetWindowMinimumSize(window_, side(minimum.Width * scale_, screen.Width * scale_),
                                  side(minimum.Height * scale_, screen.Height * scale_));
     }
+    SDL_ShowWindow(window_);
     // The window manager has the last word on the size.
     int width = 0;
     int height = 0;
@@ -169,10 +168,11 @@ int SdlDisplay::Run(Dispatcher& dispatcher, Window& window,
         if (auto status = exitStatus()) {
             return *status;
         }
-        if (const auto wanted = to_string(window.Title()); wanted != title) {
-            title = wanted;
-            SDL_SetWindowTitle(window_, title.c_str());
+        if (window.Title() != title) {
+            title = window.Title();
+            SetWindowTitle(window_, title);
         }
+        FollowFullScreen(window);
         FollowCursor(window);
         // While the queue is busy, a frame at the display's pace, not after every slice.
         const auto now = Dispatcher::Clock::now();
@@ -205,6 +205,18 @@ int SdlDisplay::Run(Dispatcher& dispatcher, Window& window,
             deliver();
         } while (SDL_PollEvent(&event));
     }
+}
+
+void SdlDisplay::FollowFullScreen(Window const& window) {
+    if (window.FullScreen() == fullScreenShown_) {
+        return;
+    }
+    if (!fullScreen_.Set(window_, window.FullScreen())) {
+        log::Warn(std::string("ui: the window cannot change to or from full screen: ") +
+                  SDL_GetError());
+    }
+    // Asked once either way: a display that refused is not asked again for each frame.
+    fullScreenShown_ = window.FullScreen();
 }
 
 void SdlDisplay::FollowCursor(Window const& window) {

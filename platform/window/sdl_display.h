@@ -3,6 +3,7 @@
 // it, and runs the UI thread's loop, which sleeps in SDL_WaitEvent until the display or
 // the dispatcher has something.
 
+#include "full_screen_switch.h"
 #include "platform/imaging/pixel_buffer.h"
 #include "platform/ui/compositor.h"
 #include "ui/display.h"
@@ -39,9 +40,13 @@ private:
 
     // Shows the window's pointer shape when it changes.
     void FollowCursor(Window const& window);
+    // Takes the window to or from full screen when its state changes.
+    void FollowFullScreen(Window const& window);
 
     SDL_Window* window_ = nullptr;
     std::optional<CoreCursorType> cursorShown_;
+    bool fullScreenShown_ = false;
+    FullScreenSwitch fullScreen_;
     SDL_Cursor* cursor_ = nullptr;
     Uint32 wakeEvent_ = 0;
     // Set while a wake event is on its way, so that a burst of queued items sends one.

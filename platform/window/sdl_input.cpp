@@ -1,6 +1,10 @@
 #include "sdl_input.h"
 
+#include "platform/storage/file_system_name.h"
 #include "platform/ui/application.h"
+
+#include <string_view>
+#include <utility>
 
 namespace platform::ui::detail {
 
@@ -120,6 +124,19 @@ bool DeliverInput(SDL_Event const& event, Window& window) {
     case SDL_TEXTINPUT:
         window.TextInput(event.text.text);
         return true;
+    case SDL_DROPFILE: {
+        // A file's bytes, as the file system names it, in a copy SDL made for us. SDL hands
+        // on lines of a dropped list that name no file too (a comment, as what precedes it):
+        // only an absolute path names one.
+        const std::string_view bytes = event.drop.file;
+        hstring path = bytes.starts_with('/') ? storage::FromFileSystemName(bytes) : hstring();
+        SDL_free(event.drop.file);
+        if (path.empty()) {
+            return false;
+        }
+        window.DropFile(std::move(path));
+        return true;
+    }
     case SDL_QUIT:
         Application::Exit(0);
         return false;

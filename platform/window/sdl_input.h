@@ -1,6 +1,6 @@
 #pragma once
-// Turns an SDL event into the window's input: pointer, wheel, keys, typed text, and
-// closing the window, which ends the application.
+// Turns an SDL event into the window's input: pointer, wheel, keys, typed text, files
+// dropped on it, and closing the window, which ends the application.
 
 #include "platform/ui/window.h"
 

@@ -119,6 +119,7 @@ protected:
         ASSERT_EQ(
             posix_spawn(&quillet, program.c_str(), &actions, nullptr, argv.data(), envp.data()), 0);
         posix_spawn_file_actions_destroy(&actions);
+        logSeen = 0;
         window = display->WaitForWindow("Quillet");
         ASSERT_FALSE(window.empty()) << "no window titled Quillet\n" << Log();
     }
@@ -182,6 +183,15 @@ protected:
     void ClickAt(int x, int y) {
         display->Xdotool(
             {"mousemove", "--window", window, std::to_string(x), std::to_string(y), "click", "1"});
+    }
+
+    // Clicks the middle of a control the reference found.
+    void Click(Reference const& reference, std::string const& name) {
+        const auto found = reference.found.find(name);
+        ASSERT_NE(found, reference.found.end()) << name << " not found in the reference";
+        auto const& [x, y, width, height] = found->second;
+        display->Xdotool({"mousemove", "--window", window, std::to_string(x + width / 2),
+                          std::to_string(y + height / 2), "click", "1"});
     }
 
     std::optional<XDisplay> display;

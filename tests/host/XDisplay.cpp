@@ -108,6 +108,19 @@ std::string XDisplay::WaitForWindow(std::string const& title) const {
 
 namespace {
 
+// A connection of the test's own to the display, closed with the object.
+struct Connection {
+    explicit Connection(std::string const& name) : display(XOpenDisplay(name.c_str())) {
+        if (!display) {
+            throw std::runtime_error("cannot open display " + name);
+        }
+    }
+    ~Connection() { XCloseDisplay(display); }
+    Connection(Connection const&) = delete;
+    Connection& operator=(Connection const&) = delete;
+    ::Display* display;
+};
+
 // A binary PPM: "P6", width, height, the largest value, each after blanks or "#"
 // comments (a window's name), then one blank and the pixels.
 Picture FromPpm(std::string const& ppm, std::string const& what, std::string const& why) {
@@ -196,10 +209,8 @@ std::string Differences(Picture const& shown, Picture const& expected, std::stri
 }
 
 void XDisplay::Close(std::string const& window) const {
-    ::Display* display = XOpenDisplay(name_.c_str());
-    if (!display) {
-        throw std::runtime_error("cannot open display " + name_);
-    }
+    Connection connection(name_);
+    ::Display* display = connection.display;
     XEvent close{};
     close.xclient.type = ClientMessage;
     close.xclient.window = std::stoul(window);
@@ -208,14 +219,11 @@ void XDisplay::Close(std::string const& window) const {
     close.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
     close.xclient.data.l[1] = CurrentTime;
     XSendEvent(display, close.xclient.window, False, NoEventMask, &close);
-    XCloseDisplay(display);
 }
 
 std::pair<int, int> XDisplay::MinimumSize(std::string const& window) const {
-    ::Display* display = XOpenDisplay(name_.c_str());
-    if (!display) {
-        throw std::runtime_error("cannot open display " + name_);
-    }
+    Connection connection(name_);
+    ::Display* display = connection.display;
     XSizeHints hints{};
     long supplied = 0;
     std::pair<int, int> size{0, 0};
@@ -223,8 +231,52 @@ std::pair<int, int> XDisplay::MinimumSize(std::string const& window) const {
         (hints.flags & PMinSize)) {
         size = {hints.min_width, hints.min_height};
     }
-    XCloseDisplay(display);
     return size;
+}
+
+std::pair<std::string, std::string> XDisplay::TextProperty(std::string const& window,
+                                                           std::string const& name) const {
+    Connection connection(name_);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    std::pair<std::string, std::string> property;
+    if (XGetWindowProperty(connection.display, std::stoul(window),
+                           XInternAtom(connection.display, name.c_str(), False), 0, 65536, False,
+                           AnyPropertyType, &type, &format, &count, &after, &data) == Success &&
+        type != None && format == 8) {
+        char* typeName = XGetAtomName(connection.display, type);
+        property = {typeName, std::string(reinterpret_cast<char const*>(data), count)};
+        XFree(typeName);
+    }
+    if (data) {
+        XFree(data);
+    }
+    return property;
+}
+
+std::array<int, 4> XDisplay::Geometry(std::string const& window) const {
+    Connection connection(name_);
+    ::Window root = None;
+    ::Window child = None;
+    int x = 0;
+    int y = 0;
+    unsigned width = 0;
+    unsigned height = 0;
+    unsigned border = 0;
+    unsigned depth = 0;
+    XGetGeometry(connection.display, std::stoul(window), &root, &x, &y, &width, &height, &border,
+                 &depth);
+    XTranslateCoordinates(connection.display, std::stoul(window), root, 0, 0, &x, &y, &child);
+    return {x, y, int(width), int(height)};
+}
+
+void XDisplay::Resize(std::string const& window, int width, int height) const {
+    Connection connection(name_);
+    XResizeWindow(connection.display, std::stoul(window), unsigned(width), unsigned(height));
+    XSync(connection.display, False);
 }
 
 } // namespace host_test

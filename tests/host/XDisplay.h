@@ -3,6 +3,7 @@
 // number it picks itself, ended with the object. Tests skip when Xvfb or the tools they
 // drive windows with (xdotool, xwd, ImageMagick's convert) are not installed.
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -61,6 +62,16 @@ public:
     void Close(std::string const& window) const;
     // The smallest size the window asks a window manager to keep it at (0 by 0: none).
     std::pair<int, int> MinimumSize(std::string const& window) const;
+    // A text property of the window (WM_NAME, _NET_WM_NAME): its type's name and its bytes;
+    // an empty type when the window has none.
+    std::pair<std::string, std::string> TextProperty(std::string const& window,
+                                                     std::string const& name) const;
+    // Where the window lies on the screen and how large it is: x, y, width, height.
+    std::array<int, 4> Geometry(std::string const& window) const;
+    // Resizes the window, as a person dragging its edge through a window manager would.
+    void Resize(std::string const& window, int width, int height) const;
+    // The display's name, ":N", for a program's own connection to it.
+    std::string const& Name() const { return name_; }
 
 private:
     pid_t server_ = -1;

@@ -186,15 +186,6 @@ protected:
     // The application's own script on `file`, with a log of every event its handlers hear.
     void StartDefault(std::string const& file) { Start({file}, {"QUILLET_LOG=debug"}); }
 
-    // Clicks the middle of a control the reference found.
-    void Click(Reference const& reference, std::string const& name) {
-        const auto found = reference.found.find(name);
-        ASSERT_NE(found, reference.found.end()) << name << " not found in the reference";
-        auto const& [x, y, width, height] = found->second;
-        display->Xdotool({"mousemove", "--window", window, std::to_string(x + width / 2),
-                          std::to_string(y + height / 2), "click", "1"});
-    }
-
     std::string document = "/tmp/quillet-window-" + std::to_string(getpid()) + ".pdf";
 };
 

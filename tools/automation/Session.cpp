@@ -3,6 +3,7 @@
 #include "platform/dispatcher.h"
 #include "platform/imaging/write_png.h"
 #include "platform/react/json.h"
+#include "platform/storage/file_system_name.h"
 #include "platform/ui/scroll_viewer.h"
 
 #include <algorithm>
@@ -223,6 +224,11 @@ void Session::Execute(std::string_view line) {
             throw ScriptError("usage: type TEXT");
         }
         window_.TextInput(std::string(args));
+    } else if (verb == "drop") {
+        if (args.empty()) {
+            throw ScriptError("usage: drop PATH");
+        }
+        window_.DropFile(storage::FromFileSystemName(args));
     } else if (verb == "find") {
         Find(args);
     } else if (verb == "wait-find") {

@@ -46,6 +46,7 @@ inline constexpr const char* commandHelp =
     "                        Up, Down, PageUp, PageDown, Home, End, Plus, Minus, a to z or\n"
     "                        F1 to F12; MODS ctrl, shift or ctrl+shift\n"
     "  type TEXT             text typed on the keyboard, to the focused text field\n"
+    "  drop PATH             the file at PATH dropped on the window, as the desktop drops one\n"
     "  find NAME             print the window bounds of the element with that accessible name\n"
     "  wait-find NAME        run until an element has that accessible name, then find it\n"
     "  screenshot FILE.png   draw the window as a person would see it into a PNG file\n"

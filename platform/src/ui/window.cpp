@@ -47,6 +47,11 @@ void Window::SetRasterizationScale(double scale) {
     }
 }
 
+void Window::DropFile(hstring path) {
+    FileDroppedEventArgs args(std::move(path));
+    FileDropped(get_strong<Window>(), args);
+}
+
 void Window::InvalidateLayout() {
     if (layoutPending_) {
         return;

@@ -1,6 +1,7 @@
 #pragma once
 // Arguments of the element events the viewer listens to.
 
+#include "platform/hstring.h"
 #include "platform/object.h"
 #include "platform/ui/geometry.h"
 #include "platform/ui/virtual_key.h"
@@ -84,6 +85,12 @@ struct KeyRoutedEventArgs : RoutedEventArgs {
 struct TextInputEventArgs : RoutedEventArgs {
     explicit TextInputEventArgs(std::string text) : Text(std::move(text)) {}
     std::string Text;
+};
+
+// A file dropped on the window, by its path (a local one, as the file system names it).
+struct FileDroppedEventArgs {
+    explicit FileDroppedEventArgs(hstring path) : Path(std::move(path)) {}
+    hstring Path;
 };
 
 struct SizeChangedEventArgs {

@@ -55,6 +55,18 @@ public:
     CoreCursorType PointerCursor() const { return cursor_; }
     void PointerCursor(CoreCursorType cursor) { cursor_ = cursor; }
 
+    // Whether the window covers the whole screen, without a frame; the windowing system
+    // follows it, and the client size it gives the window then reaches layout as any
+    // resize does. A window no display shows only keeps the state.
+    bool FullScreen() const { return fullScreen_; }
+    void FullScreen(bool on) { fullScreen_ = on; }
+
+    // A file was dropped on the window (by the desktop's drag and drop): FileDropped's
+    // handlers hear its path, one event a file. Called by the windowing system, a driver
+    // or a test.
+    void DropFile(hstring path);
+    WindowEvent<FileDroppedEventArgs> FileDropped;
+
     // Pointer input in window coordinates, routed to the deepest element under the
     // point and then to its ancestors until a handler marks the event handled. A
     // wheel turn that nobody handled scrolls the nearest scroll viewer under it.
@@ -148,6 +160,7 @@ private:
     std::vector<std::function<void()>> afterPresent_;
     bool presented_ = false;
     CoreCursorType cursor_ = CoreCursorType::Arrow;
+    bool fullScreen_ = false;
 
     struct Drag {
         std::weak_ptr<ScrollViewer> viewer;

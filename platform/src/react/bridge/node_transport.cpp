@@ -4,6 +4,7 @@
 #include "platform/hresult.h"
 #include "platform/hstring.h"
 #include "platform/log.h"
+#include "spawn_attributes.h"
 
 #include <cerrno>
 #include <chrono>
@@ -152,23 +153,8 @@ NodeTransport::NodeTransport(std::vector<std::string> const& nodeArguments, Scri
     posix_spawn_file_actions_adddup2(&actions, toScript.read, 3);
     posix_spawn_file_actions_adddup2(&actions, fromScript.write, 4);
 
-    // quillet blocks SIGINT and SIGTERM for its own waiting thread; the script gets the
-    // defaults back, and a group of its own, so that a terminal's Ctrl+C reaches quillet,
-    // which then ends the script.
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t none;
-    sigemptyset(&none);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGINT);
-    sigaddset(&defaults, SIGTERM);
-    sigaddset(&defaults, SIGPIPE);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setpgroup(&attributes, 0);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF |
-                                              POSIX_SPAWN_SETPGROUP);
+    // A terminal's Ctrl+C reaches quillet, which then ends the script.
+    const platform::detail::SpawnAttributes attributes;
 
     std::vector<std::string> arguments{supervisor.string(), node.string()};
     arguments.insert(arguments.end(), nodeArguments.begin(), nodeArguments.end());
@@ -190,10 +176,9 @@ NodeTransport::NodeTransport(std::vector<std::string> const& nodeArguments, Scri
     }
     envp.push_back(nullptr);
 
-    const int spawned = ::posix_spawn(&supervisor_, supervisor.c_str(), &actions, &attributes,
+    const int spawned = ::posix_spawn(&supervisor_, supervisor.c_str(), &actions, attributes.get(),
                                       argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
     for (int fd : {toScript.read, fromScript.write, out.write, err.write}) {
         ::close(fd);
     }

@@ -1,5 +1,6 @@
 #include "core_modules.h"
 
+#include "app/desktop_color_scheme.h"
 #include "platform/event.h"
 #include "platform/react/js_value_tree_writer.h"
 #include "platform/ui/application_view.h"
@@ -8,6 +9,7 @@
 #include "void_method.h"
 
 #include <cstdlib>
+#include <future>
 #include <stdexcept>
 #include <sys/utsname.h>
 
@@ -160,8 +162,13 @@ std::vector<NativeModuleRegistry::Registration> CoreModules(CoreModuleServices s
         Ignored(builder, {u"addListener", u"removeListeners"});
         return std::make_shared<Plain>();
     });
+    // The desktop's scheme is read on a thread of its own as the module is made, well before
+    // the script first asks (synchronously); a read still going on then is waited for, at
+    // most as long as the desktop's tool is given.
     modules.emplace_back(u"Appearance", [](IReactModuleBuilder& builder) {
-        builder.AddSyncMethod(u"getColorScheme", [](JSValueArray) { return JSValue("light"); });
+        auto scheme = std::async(std::launch::async, app::detail::DesktopColorScheme).share();
+        builder.AddSyncMethod(u"getColorScheme",
+                              [scheme](JSValueArray) { return JSValue(scheme.get()); });
         Ignored(builder, {u"setColorScheme", u"addListener", u"removeListeners"});
         return std::make_shared<Plain>();
     });
