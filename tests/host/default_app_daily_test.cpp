@@ -126,4 +126,17 @@ TEST_F(DailyViewerTest, PrintingHandsTheDocumentToLp) {
     EXPECT_THAT(all, HasSubstr(doc.string() + "\n"));
 }
 
+// A file dropped on the window opens in place of the one shown.
+TEST_F(DailyViewerTest, AFileDroppedOnTheWindowOpens) {
+    const auto first = app.Path() / "first.pdf";
+    const auto dropped = app.Path() / "dropped one.pdf";
+    MakeDocument(first, 3);
+    MakeDocument(dropped, 6);
+    const auto run =
+        app.Automate({first.string()}, "wait-event loadComplete|3|\ndrop " + dropped.string() +
+                                           "\nwait-event loadComplete|6|\n");
+    ASSERT_EQ(run.status, 0) << run.err << run.out;
+    EXPECT_THAT(run.out, HasSubstr("event pageChanged|1|6\nevent loadComplete|6|"));
+}
+
 } // namespace
