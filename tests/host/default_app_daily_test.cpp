@@ -139,4 +139,25 @@ TEST_F(DailyViewerTest, AFileDroppedOnTheWindowOpens) {
     EXPECT_THAT(run.out, HasSubstr("event pageChanged|1|6\nevent loadComplete|6|"));
 }
 
+// Control+G goes to the page field; where the desktop prefers dark, the pages start dark.
+TEST_F(DailyViewerTest, ControlGGoesToThePageFieldAndADarkDesktopGivesDarkPages) {
+    struct Case {
+        std::string scheme;
+        std::string paper; // the colour at the page's top-left margin
+    };
+    for (auto const& c : {Case{"light", "#ffffff"}, Case{"dark", "#000000"}}) {
+        SCOPED_TRACE(c.scheme);
+        // A document of its own for each: the first run's page is remembered.
+        const auto doc = app.Path() / (c.scheme + ".pdf");
+        MakeDocument(doc, 6);
+        const auto run = app.Automate({doc.string()},
+                                      "wait-event loadComplete\nwait-idle\npixel 60 90\n"
+                                      "key g ctrl\nwait-script onFocus\ntype 4\nkey Enter\n"
+                                      "wait-event pageChanged|4|6\n",
+                                      {"QUILLET_COLOR_SCHEME=" + c.scheme});
+        ASSERT_EQ(run.status, 0) << run.err << run.out;
+        EXPECT_THAT(run.out, HasSubstr("pixel 60 90 " + c.paper + "\n"));
+    }
+}
+
 } // namespace
