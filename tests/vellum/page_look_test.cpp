@@ -9,6 +9,7 @@
 #include "platform/ui/image.h"
 
 #include <cmath>
+#include <functional>
 
 using namespace platform;
 using namespace platform::react;
@@ -69,6 +70,24 @@ protected:
         window->PointerTapped(at);
         ui.RunUntilIdle();
     }
+
+    // Starts loading `path` with the platform's work held, does `meanwhile` while the load
+    // waits for it, then lets all the work go.
+    void WhileALoadWaits(std::filesystem::path const& path, JSValueObject props,
+                         std::function<void()> const& meanwhile) {
+        ui.HoldBackgroundWork(true);
+        props["path"] = path.string();
+        Update(std::move(props));
+        ui.RunUntilIdle();
+        meanwhile();
+        ui.RunUntilIdle();
+        while (ui.HeldBackgroundWork() > 0) {
+            ui.ReleaseBackgroundWork(0);
+            ui.RunUntilIdle();
+        }
+        ui.HoldBackgroundWork(false);
+        ui.RunUntilIdle();
+    }
 };
 
 TEST_F(PageLookTest, RotationTurnsTheLayoutAndTheBitmapsAndChangesWithoutAReload) {
@@ -121,34 +140,19 @@ TEST_F(PageLookTest, ATurnedPageKeepsTheReaderOnItsPageAndRefitsAFitNotZoomedAwa
 
     // Turned with another update queued behind the turn: the pages it laid out anew are
     // drawn all the same.
-    ui.HoldBackgroundWork(true);
-    Update({{"path", Letters("five.pdf", 5).string()}, {"fitPolicy", 0}});
-    ui.RunUntilIdle();
-    Update({{"rotation", 90}});
-    Update({{"horizontal", false}});
-    while (ui.HeldBackgroundWork() > 0) {
-        ui.ReleaseBackgroundWork(0);
-        ui.RunUntilIdle();
-    }
-    ui.HoldBackgroundWork(false);
-    ui.RunUntilIdle();
+    WhileALoadWaits(Letters("five.pdf", 5), {{"fitPolicy", 0}}, [this] {
+        Update({{"rotation", 90}});
+        Update({{"horizontal", false}});
+    });
     ASSERT_TRUE(inspect.Pages()[0].image->Source()) << "turned with an update queued";
     EXPECT_EQ(inspect.Pages()[0].image->Source()->PixelWidth(), inspect.Pages()[0].scaledWidth);
 
     // Turned while the load runs and the view changes height: the new size waits for the
     // lock behind the turn, and the turned page in view is drawn all the same.
-    ui.HoldBackgroundWork(true);
-    Update({{"path", Letters("six.pdf", 6).string()}, {"fitPolicy", 0}});
-    ui.RunUntilIdle();
-    Update({{"rotation", 180}});
-    window->SetClientSize({800, 640});
-    ui.RunUntilIdle();
-    while (ui.HeldBackgroundWork() > 0) {
-        ui.ReleaseBackgroundWork(0);
-        ui.RunUntilIdle();
-    }
-    ui.HoldBackgroundWork(false);
-    ui.RunUntilIdle();
+    WhileALoadWaits(Letters("six.pdf", 6), {{"fitPolicy", 0}}, [this] {
+        Update({{"rotation", 180}});
+        window->SetClientSize({800, 640});
+    });
     ASSERT_TRUE(inspect.Pages()[0].image->Source()) << "turned while the view changed size";
     EXPECT_EQ(inspect.Pages()[0].RenderScale(), inspect.Pages()[0].layoutScale);
 
@@ -270,19 +274,11 @@ TEST_F(PageLookTest, AFitFollowsTheViewsSizeUntilTheReaderZooms) {
 // Sizes that change while a load runs wait for it, one behind the other; the last fit
 // taken is the one drawn.
 TEST_F(PageLookTest, SizesChangedDuringALoadEndWithTheLastFitDrawnSharp) {
-    ui.HoldBackgroundWork(true);
-    Update({{"path", Letters("six.pdf", 6).string()}, {"fitPolicy", 0}});
-    ui.RunUntilIdle();
-    window->SetClientSize({1000, 600});
-    ui.RunUntilIdle();
-    window->SetClientSize({1100, 600});
-    ui.RunUntilIdle();
-    while (ui.HeldBackgroundWork() > 0) {
-        ui.ReleaseBackgroundWork(0);
+    WhileALoadWaits(Letters("six.pdf", 6), {{"fitPolicy", 0}}, [this] {
+        window->SetClientSize({1000, 600});
         ui.RunUntilIdle();
-    }
-    ui.HoldBackgroundWork(false);
-    ui.RunUntilIdle();
+        window->SetClientSize({1100, 600});
+    });
     EXPECT_DOUBLE_EQ(inspect.Scale(), inspect.Scroller()->ViewportWidth() / (612 + 20));
     auto const& page = inspect.Pages()[0];
     EXPECT_EQ(page.RenderScale(), page.layoutScale) << "the page in view is drawn at the fit";
