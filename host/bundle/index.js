@@ -185,6 +185,8 @@ function Quillet() {
   const [page, setPage] = useState(0);
   // The page as the viewer last reported it, for listeners set up once.
   const pageNow = useRef(0);
+  // The page the viewer was last asked to open at.
+  const askedPage = useRef(0);
   const [pages, setPages] = useState(0);
   const [scale, setScale] = useState(undefined);
   // Unknown until the viewer reports a zoom: the first layout fits the page's width.
@@ -255,6 +257,7 @@ function Quillet() {
     const changed = DeviceEventEmitter.addListener('quilletDocumentChanged', (event) => {
       if (event?.path === path) {
         setReloadPage(pageNow.current > 0 ? pageNow.current : undefined);
+        pageNow.current = 0;
         setGeneration((g) => g + 1);
       }
     });
@@ -296,7 +299,12 @@ function Quillet() {
       keep({page: Number(fields[0])});
       setPages(Number(fields[1]));
     } else if (kind === 'loadComplete') {
-      setPages(Number(fields[0]));
+      const count = Number(fields[0]);
+      setPages(count);
+      // A page asked for past the end (the file has shrunk since): the last page instead.
+      if (pageNow.current === 0 && askedPage.current > count && count > 0) {
+        command('setPage', [count]);
+      }
       setError(null);
       command('getOutline', []);
       command('getTitle', []);
@@ -344,6 +352,7 @@ function Quillet() {
     setScale(undefined);
     setShownScale(null);
     setReloadPage(page > 0 ? page : undefined);
+    pageNow.current = 0;
     setGeneration((g) => g + 1);
   };
   const rotate = () => setRotation((r) => (r + 90) % 360);
@@ -395,6 +404,7 @@ function Quillet() {
 
   const loaded = pages > 0;
   const startPage = reloadPage ?? remembered?.page;
+  askedPage.current = startPage ?? 0;
   const theme = pagesDark ? darkTheme : lightTheme;
   return (
     <View style={[styles.window, theme.window]} onKeyDown={onKeyDown}>

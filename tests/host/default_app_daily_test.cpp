@@ -90,6 +90,18 @@ TEST_F(DailyViewerTest, ADocumentReplacedOnDiskIsReadAgainAtTheSamePage) {
           "wait-event loadComplete|7|\n"}});
     ASSERT_EQ(run.status, 0) << run.err << run.out;
     EXPECT_THAT(run.out, HasSubstr("event pageChanged|5|7\nevent loadComplete|7|"));
+
+    // Shrunk past the page being read: the reader lands on the last page.
+    const auto shrunk = app.AutomateInSteps(
+        {doc.string()},
+        "wait-event loadComplete\ncommand setPage [6]\nwait-event pageChanged|6|7\n",
+        {{"event pageChanged|6|7\n",
+          [&] {
+              MakeDocument(app.Path() / "new" / "draft.pdf", 2);
+              std::filesystem::rename(app.Path() / "new" / "draft.pdf", doc);
+          },
+          "wait-event loadComplete|2|\nwait-event pageChanged|2|2\n"}});
+    ASSERT_EQ(shrunk.status, 0) << shrunk.err << shrunk.out;
 }
 
 // Printing hands the file to the system's print service: a stand-in lp notes what it is
