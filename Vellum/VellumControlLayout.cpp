@@ -156,8 +156,12 @@ void VellumControl::SetRotation(PageTurn turn) {
         horizontal ? PagesScroller->HorizontalOffset() : PagesScroller->VerticalOffset();
     const double within = std::clamp((offset - startBefore) / lengthBefore, 0.0, 1.0);
 
-    for (auto& page : pages) {
-        page.Turn(turn);
+    for (uint32_t i = 0; i < pages.size(); ++i) {
+        pages[i].Turn(turn);
+        // Marks are laid over the page as shown: found text and the selection turn too.
+        if (!pages[i].image->Marks().empty()) {
+            ShowMarks(i);
+        }
     }
     const auto fitted = FollowedFit();
     if (fitted && *fitted != scale) {

@@ -238,4 +238,21 @@ TEST_F(FindTest, WithoutADocumentThereIsNothingToFind) {
     EXPECT_EQ(Messages(), Strings{"findComplete|0"});
 }
 
+// On a page turned a quarter the marks turn with it: the page's right-going text runs
+// down the shown page, its top edge on the right.
+TEST_F(FindTest, MarksTurnWithThePage) {
+    Load(Document(), {{"scale", 1.0}, {"fitPolicy", -1}});
+    Find("quick");
+    ui.RunUntilIdle();
+    const auto flat = Marks(0).at(0);
+    Update({{"rotation", 90}});
+    ui.RunUntilIdle();
+    const auto turned = Marks(0).at(0);
+    EXPECT_FLOAT_EQ(turned.x, 1 - flat.y - flat.height);
+    EXPECT_FLOAT_EQ(turned.y, flat.x);
+    EXPECT_FLOAT_EQ(turned.width, flat.height);
+    EXPECT_FLOAT_EQ(turned.height, flat.width);
+    EXPECT_EQ(turned.color, flat.color);
+}
+
 } // namespace
