@@ -7,6 +7,8 @@ import {Pressable, ScrollView, StyleSheet, Text, TextInput, View} from 'react-na
 import RNFS from 'react-native-fs';
 
 const isPdf = (name) => /\.pdf$/i.test(name);
+// Every row is this tall, so that the list can bring any of them into view by arithmetic.
+const rowHeight = 28;
 
 export function parentFolder(folder) {
   const cut = folder.replace(/\/+$/, '').lastIndexOf('/');
@@ -39,6 +41,7 @@ export default function FileChooser({startFolder, onOpen, onCancel}) {
   const [typed, setTyped] = useState('');
   const [selected, setSelected] = useState(0);
   const field = useRef(null);
+  const list = useRef(null);
 
   useEffect(() => {
     let current = true;
@@ -59,6 +62,19 @@ export default function FileChooser({startFolder, onOpen, onCancel}) {
   const needle = typed.trim().toLowerCase();
   const shown = needle ? entries.filter((entry) => entry.name.toLowerCase().includes(needle)) : entries;
   const at = Math.min(selected, Math.max(shown.length - 1, 0));
+  // The selection the keyboard moves stays in view, in the list's middle; it is scrolled
+  // there as the key is handled, and counted from the last key's, as keys typed quickly
+  // come in one batch.
+  const listHeight = useRef(0);
+  const selectedNow = useRef(0);
+  selectedNow.current = at;
+  const select = (index) => {
+    const next = Math.max(Math.min(index, shown.length - 1), 0);
+    selectedNow.current = next;
+    setSelected(next);
+    const top = next * rowHeight - (listHeight.current - rowHeight) / 2;
+    list.current?.scrollTo({y: Math.max(top, 0), animated: false});
+  };
 
   const enter = (target) => {
     setFolder(target);
@@ -77,10 +93,10 @@ export default function FileChooser({startFolder, onOpen, onCancel}) {
   const onKeyPress = ({nativeEvent}) => {
     switch (nativeEvent.key) {
       case 'ArrowDown':
-        setSelected(Math.min(at + 1, shown.length - 1));
+        select(selectedNow.current + 1);
         break;
       case 'ArrowUp':
-        setSelected(Math.max(at - 1, 0));
+        select(selectedNow.current - 1);
         break;
       case 'Enter':
         choose(shown[at]);
@@ -129,7 +145,8 @@ export default function FileChooser({startFolder, onOpen, onCancel}) {
       ) : shown.length === 0 ? (
         <Text style={styles.empty}>{needle ? 'Nothing here matches.' : 'No folders or PDF files here.'}</Text>
       ) : null}
-      <ScrollView style={styles.list}>
+      <ScrollView ref={list} style={styles.list}
+                  onLayout={({nativeEvent}) => { listHeight.current = nativeEvent.layout.height; }}>
         {shown.map((entry, index) => (
           <Pressable
             key={entry.path}
@@ -174,7 +191,7 @@ const styles = StyleSheet.create({
     fontSize: 14,
   },
   list: {flex: 1, backgroundColor: '#ffffff', borderWidth: 1, borderColor: '#d4d8de'},
-  row: {paddingVertical: 6, paddingHorizontal: 10},
+  row: {height: rowHeight, justifyContent: 'center', paddingHorizontal: 10},
   rowSelected: {backgroundColor: '#cfe0fa'},
   rowPressed: {backgroundColor: '#b7cdf0'},
   rowText: {fontSize: 14, color: '#1d2430'},

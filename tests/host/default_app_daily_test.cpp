@@ -8,6 +8,7 @@
 #include <fstream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sstream>
 
 using namespace host_test;
 using testing::HasSubstr;
@@ -55,6 +56,33 @@ TEST_F(DailyViewerTest, TheChooserListsAFolderAndOpensAFileWithTheKeyboard) {
     EXPECT_THAT(run.out, HasSubstr("found Folder: sub at "));
     EXPECT_THAT(run.out, Not(HasSubstr("notes.txt")));
     EXPECT_THAT(run.out, Not(HasSubstr(".hidden")));
+}
+
+// In a long folder the selection the arrows move stays in view.
+TEST_F(DailyViewerTest, TheChoosersSelectionStaysInViewInALongFolder) {
+    const auto folder = app.Path() / "many";
+    MakeDocument(folder / "doc00.pdf", 1);
+    for (int i = 1; i < 60; ++i) {
+        std::filesystem::copy_file(
+            folder / "doc00.pdf",
+            folder / ("doc" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".pdf"));
+    }
+    std::string script = "wait-event loadComplete\nkey o ctrl\nwait-script onFocus\n"
+                         "wait-find File: doc00.pdf\n";
+    for (int i = 0; i < 45; ++i) {
+        script += "key Down\n";
+    }
+    script += "wait-find File: doc45.pdf\nwait-idle\nfind File: doc45.pdf\nkey Enter\n"
+              "wait-event loadComplete\n";
+    const auto run = app.Automate({(folder / "doc00.pdf").string()}, script);
+    ASSERT_EQ(run.status, 0) << run.err << run.out;
+    // The last line that finds it: "wait-find" prints where it first appeared.
+    const auto at = run.out.rfind("found File: doc45.pdf at ");
+    ASSERT_NE(at, std::string::npos) << run.out;
+    int x = 0, y = 0;
+    std::istringstream(run.out.substr(at + 25)) >> x >> y;
+    EXPECT_GT(y, 120) << "below the chooser's field";
+    EXPECT_LT(y, 800 - 28) << "above the window's bottom edge";
 }
 
 TEST_F(DailyViewerTest, ADocumentOpensAgainAtThePageItWasLeftAt) {
