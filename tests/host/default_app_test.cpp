@@ -193,6 +193,7 @@ TEST_F(DefaultAppTest, TheViewerTakesOverTheDocumentOpenedAtStart) {
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_THAT(run.out, HasSubstr("event pageChanged|1|60\nevent loadComplete|60|612|792|\n"));
     EXPECT_THAT(run.err, HasSubstr("pdf: the load takes over the document opened at start"));
-    EXPECT_THAT(run.err,
-                HasSubstr("pdf: the look at the first page opened at start is the load's"));
+    // Whether the load then also takes the first page looked at while Node started depends
+    // on whether its walk of the page tree ended first, which a loaded machine decides:
+    // WarmDocumentTest holds that rule, deterministically.
 }
