@@ -7,6 +7,7 @@
 #include "page_links.h"
 #include "page_text.h"
 #include "platform/hresult.h"
+#include "platform/hstring.h"
 #include "platform/log.h"
 #include "platform/storage/file_system_error.h"
 #include "render_priority.h"
@@ -409,14 +410,7 @@ std::string DocumentCore::Title() {
     std::string text(title, strnlen(title, sizeof title - 1));
     // A title cut at the buffer's end ends on a whole character.
     if (text.size() == sizeof title - 1) {
-        size_t end = text.size();
-        while (end > 0 && (static_cast<unsigned char>(text[end - 1]) & 0xC0) == 0x80) {
-            --end;
-        }
-        if (end > 0 && static_cast<unsigned char>(text[end - 1]) >= 0xC0) {
-            --end;
-        }
-        text.resize(end);
+        text.resize(whole_utf8_length(text));
     }
     return text;
 }
