@@ -167,7 +167,8 @@ function PasswordPrompt({name, retry, onSubmit}) {
   );
 }
 
-// A document opened by the chooser or dropped on the window: what the viewer opens.
+// A location that names a file on this computer, not one of the application's URIs: only
+// such a document can be watched for changes or printed.
 const isFilePath = (location) => location.startsWith('/');
 
 function Quillet() {
@@ -250,15 +251,21 @@ function Quillet() {
     windowModule?.setTitle(`${docTitle || documentName(path)} — Quillet`);
   }, [windowModule, docTitle, path]);
 
+  // Loads the document again in a new viewer, every setting given anew, at `pageNumber`
+  // when there is one.
+  const reloadAt = (pageNumber) => {
+    setReloadPage(pageNumber > 0 ? pageNumber : undefined);
+    pageNow.current = 0;
+    setGeneration((g) => g + 1);
+  };
+
   // The file changed on disk (written anew, replaced): it is read again at the same page.
   useEffect(() => {
     if (!documents || !isFilePath(path)) return undefined;
     documents.watch(path);
     const changed = DeviceEventEmitter.addListener('quilletDocumentChanged', (event) => {
       if (event?.path === path) {
-        setReloadPage(pageNow.current > 0 ? pageNow.current : undefined);
-        pageNow.current = 0;
-        setGeneration((g) => g + 1);
+        reloadAt(pageNow.current);
       }
     });
     return () => {
@@ -272,15 +279,13 @@ function Quillet() {
     setPath(location);
     setPassword(undefined);
     setPage(0);
-    pageNow.current = 0;
     setPages(0);
     setError(null);
     setOutline([]);
     setShowOutline(false);
     setFind(null);
     setDocTitle('');
-    setReloadPage(undefined);
-    setGeneration((g) => g + 1);
+    reloadAt(0);
   }, []);
 
   useEffect(() => {
@@ -351,9 +356,7 @@ function Quillet() {
     setFit(policy);
     setScale(undefined);
     setShownScale(null);
-    setReloadPage(page > 0 ? page : undefined);
-    pageNow.current = 0;
-    setGeneration((g) => g + 1);
+    reloadAt(page);
   };
   const rotate = () => setRotation((r) => (r + 90) % 360);
   const toggleFullScreen = () => {
@@ -398,8 +401,7 @@ function Quillet() {
   const openWithPassword = (typed) => {
     setPassword(typed);
     setError(null);
-    setReloadPage(undefined);
-    setGeneration((g) => g + 1);
+    reloadAt(0);
   };
 
   const loaded = pages > 0;
