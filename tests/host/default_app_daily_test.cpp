@@ -107,15 +107,15 @@ TEST_F(DailyViewerTest, ADocumentOpensAgainAtThePageItWasLeftAt) {
 TEST_F(DailyViewerTest, ADocumentReplacedOnDiskIsReadAgainAtTheSamePage) {
     const auto doc = app.Path() / "draft.pdf";
     MakeDocument(doc, 12);
+    // Written aside, then renamed over the document.
+    const auto replaceWith = [&](int pages) {
+        MakeDocument(app.Path() / "new" / "draft.pdf", pages);
+        std::filesystem::rename(app.Path() / "new" / "draft.pdf", doc);
+    };
     const auto run = app.AutomateInSteps(
         {doc.string()},
         "wait-event loadComplete\ncommand setPage [5]\nwait-event pageChanged|5|12\n",
-        {{"event pageChanged|5|12\n",
-          [&] {
-              MakeDocument(app.Path() / "new" / "draft.pdf", 7);
-              std::filesystem::rename(app.Path() / "new" / "draft.pdf", doc);
-          },
-          "wait-event loadComplete|7|\n"}});
+        {{"event pageChanged|5|12\n", [&] { replaceWith(7); }, "wait-event loadComplete|7|\n"}});
     ASSERT_EQ(run.status, 0) << run.err << run.out;
     EXPECT_THAT(run.out, HasSubstr("event pageChanged|5|7\nevent loadComplete|7|"));
 
@@ -123,11 +123,7 @@ TEST_F(DailyViewerTest, ADocumentReplacedOnDiskIsReadAgainAtTheSamePage) {
     const auto shrunk = app.AutomateInSteps(
         {doc.string()},
         "wait-event loadComplete\ncommand setPage [6]\nwait-event pageChanged|6|7\n",
-        {{"event pageChanged|6|7\n",
-          [&] {
-              MakeDocument(app.Path() / "new" / "draft.pdf", 2);
-              std::filesystem::rename(app.Path() / "new" / "draft.pdf", doc);
-          },
+        {{"event pageChanged|6|7\n", [&] { replaceWith(2); },
           "wait-event loadComplete|2|\nwait-event pageChanged|2|2\n"}});
     ASSERT_EQ(shrunk.status, 0) << shrunk.err << shrunk.out;
 }

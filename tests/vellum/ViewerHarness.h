@@ -7,6 +7,8 @@
 #include "VellumControlProbe.h"
 #include "pdf_fixtures.h"
 #include "platform/react/js_value_tree_reader.h"
+#include "platform/ui/element_points.h"
+#include "platform/ui/image.h"
 #include "platform/ui/window.h"
 
 #include <chrono>
@@ -54,6 +56,14 @@ protected:
     // A document of `count` letter pages.
     std::filesystem::path Letters(std::string const& name, int count) const {
         return files.Document(name, std::vector<fixtures::PageShape>(count));
+    }
+
+    // The window point over (x, y) of a page as shown (turned, when it is), in points from
+    // its top-left corner, at its layout scale.
+    platform::ui::Point OnPage(size_t page, double x, double y) const {
+        auto const& info = inspect.Pages()[page];
+        const auto origin = platform::ui::WindowToLocal(*info.image, {0, 0});
+        return {float(x * info.layoutScale - origin->X), float(y * info.layoutScale - origin->Y)};
     }
 
     // The accessible names of PagesList's items, in display order.

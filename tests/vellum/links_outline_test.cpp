@@ -11,13 +11,6 @@ namespace {
 
 class LinksOutlineTest : public testing_support::ViewerHarness {
 protected:
-    // The window point over (x, y) of a shown page, in the page's own points.
-    ui::Point OnPage(size_t page, double x, double y) const {
-        auto const& info = inspect.Pages()[page];
-        const auto origin = ui::WindowToLocal(*info.image, {0, 0});
-        return {float(x * info.layoutScale - origin->X), float(y * info.layoutScale - origin->Y)};
-    }
-
     void Tap(ui::Point at) {
         events->events.clear();
         window->PointerTapped(at);

@@ -48,13 +48,6 @@ TEST(PageTurnTest, PointsGoThereAndBackAndDegreesAreReadAsQuarterTurns) {
 
 class PageLookTest : public testing_support::ViewerHarness {
 protected:
-    // The window point over (x, y) of the page as shown (turned), at its layout scale.
-    ui::Point OnShownPage(size_t page, double x, double y) const {
-        auto const& info = inspect.Pages()[page];
-        const auto origin = ui::WindowToLocal(*info.image, {0, 0});
-        return {x * info.layoutScale - origin->X, y * info.layoutScale - origin->Y};
-    }
-
     // Whether the fixture's black square (the page's lower-left quarter) is the quarter
     // `quarter` of the page's bitmap: 0 top-left, 1 top-right, 2 bottom-left, 3
     // bottom-right.
@@ -167,15 +160,15 @@ TEST_F(PageLookTest, ATurnedPageKeepsTheReaderOnItsPageAndRefitsAFitNotZoomedAwa
 // (50, 82)-(250, 112)) lies, turned a quarter, at (792 - 112, 50)-(792 - 82, 250).
 TEST_F(PageLookTest, ATapOnATurnedPageFollowsTheLinkShownThere) {
     Load(files.WithLinks("links.pdf"), {{"scale", 1.0}, {"fitPolicy", -1}, {"rotation", 90}});
-    Tap(OnShownPage(0, 792 - 97, 150));
+    Tap(OnPage(0, 792 - 97, 150));
     ASSERT_FALSE(Messages().empty());
     EXPECT_EQ(Messages()[0], "pageChanged|3|4");
     inspect.control->GoToPage(0);
     ui.RunUntilIdle();
-    Tap(OnShownPage(0, 792 - 347, 150));
+    Tap(OnPage(0, 792 - 347, 150));
     EXPECT_EQ(Messages(), Strings{"linkPressed|https://example.com/manual"});
     // Where the link lay unturned there is none.
-    Tap(OnShownPage(0, 150, 97));
+    Tap(OnPage(0, 150, 97));
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_EQ(Messages()[0].rfind("pageSingleTap|1|", 0), 0u) << Messages()[0];
 }

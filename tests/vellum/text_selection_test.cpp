@@ -31,10 +31,7 @@ protected:
     // page's text: where a caret before that character is placed.
     ui::Point Before(size_t page, size_t index) const {
         auto const& box = texts[page].boxes[index];
-        auto const& info = inspect.Pages()[page];
-        const auto origin = ui::WindowToLocal(*info.image, {0, 0});
-        return {float((box.X + 0.5) * info.layoutScale - origin->X),
-                float((box.Y + box.Height / 2) * info.layoutScale - origin->Y)};
+        return OnPage(page, box.X + 0.5, box.Y + box.Height / 2);
     }
 
     void Drag(ui::Point from, ui::Point to) {
