@@ -16,9 +16,7 @@ PDFPageInfo::PDFPageInfo(std::shared_ptr<ui::Image> pageImage, std::shared_ptr<p
                          double scale, double initialRenderScale, PageTurn pageTurn)
     : turn(pageTurn), image(std::move(pageImage)), pdfPage(std::move(page)),
       unclaimedScale_(initialRenderScale) {
-    const auto size = turn.Shown(pdfPage->Size());
-    pageHeight = TruncateToUInt32(size.Height);
-    pageWidth = TruncateToUInt32(size.Width);
+    MeasureShownPage();
     scaledHeight = ScaledLength(pageHeight, scale);
     scaledWidth = ScaledLength(pageWidth, scale);
     layoutScale = scale;
@@ -69,10 +67,14 @@ void PDFPageInfo::Turn(PageTurn value) {
         return;
     }
     turn = value;
+    MeasureShownPage();
+    DropBitmap();
+}
+
+void PDFPageInfo::MeasureShownPage() {
     const auto size = turn.Shown(pdfPage->Size());
     pageHeight = TruncateToUInt32(size.Height);
     pageWidth = TruncateToUInt32(size.Width);
-    DropBitmap();
 }
 
 bool PDFPageInfo::NeedsRender() const {

@@ -78,6 +78,8 @@ private:
     friend class RenderQueue;
 
     void Retire();
+    // The unscaled size of the page as turned.
+    void MeasureShownPage();
 
     // What a render in flight may still reach once its record is gone: the claimed
     // scale, whether the record (and so its image) is still current, and how to abort
