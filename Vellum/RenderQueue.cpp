@@ -51,16 +51,26 @@ std::vector<size_t> RenderQueue::VisibleOrder(std::vector<PDFPageInfo> const& pa
     return order;
 }
 
+imaging::PixelSize RenderQueue::BitmapSize(PDFPageInfo const& page, double scale) {
+    const auto size = page.turn.Shown(page.pdfPage->Size());
+    const double device = page.deviceScale;
+    // The page's length in layout units at the scale, then in the window's pixels: the
+    // bitmap of a page as laid out fills its rectangle of device pixels exactly.
+    return {ScaledLength(ScaledLength(size.Width, scale / device), device),
+            ScaledLength(ScaledLength(size.Height, scale / device), device)};
+}
+
 IAsyncAction RenderQueue::Render(PDFPageInfo const& page, double requestedScale,
-                                 CancellationToken stop, bool seenNow) {
+                                 CancellationToken stop, bool seenNow,
+                                 std::optional<imaging::PixelRect> firstPart) {
     // Everything the render needs after its first wait is copied here: the record
     // itself may be moved or destroyed before the render completes.
     const auto target = page.Target();
     const auto shownIn = page.image;
     const auto pdfPage = page.pdfPage;
     const double needed = page.BitmapScale();
-    const double device = page.deviceScale;
     const PageTurn turn = page.turn;
+    const auto whole = BitmapSize(page, requestedScale);
 
     double before = 0;
     for (;;) {
@@ -87,18 +97,35 @@ IAsyncAction RenderQueue::Render(PDFPageInfo const& page, double requestedScale,
         return !target->retired.load() && target->renderScale.load() == requestedScale;
     };
 
-    const auto size = turn.Shown(pdfPage->Size());
     pdf::PdfPageRenderOptions options;
-    // The page's length in layout units at the scale, then in the window's pixels: the
-    // bitmap of a page as laid out fills its rectangle of device pixels exactly.
-    options.DestinationHeight =
-        ScaledLength(ScaledLength(size.Height, requestedScale / device), device);
-    options.DestinationWidth =
-        ScaledLength(ScaledLength(size.Width, requestedScale / device), device);
+    options.DestinationWidth = whole.Width;
+    options.DestinationHeight = whole.Height;
     options.QuarterTurns = turn.quarters;
+    // Shown now: the page is seen, or may be, and where no display draws frames it is
+    // kept compressed.
+    const bool decodeAhead = seenNow && DrawnOnAScreen();
     auto stream = MakeShared<storage::InMemoryRandomAccessStream>();
     auto bitmap = MakeShared<imaging::BitmapImage>();
     try {
+        if (firstPart) {
+            auto partOptions = options;
+            partOptions.Part = *firstPart;
+            auto partStream = MakeShared<storage::InMemoryRandomAccessStream>();
+            auto rendering = pdfPage->RenderToStreamAsync(partStream, partOptions, wanted.Token());
+            co_await rendering;
+            if (!stillShows()) {
+                co_return;
+            }
+            auto detail = MakeShared<imaging::BitmapImage>();
+            auto decoding = decodeAhead ? detail->SetSourceForDrawingAsync(partStream)
+                                        : detail->SetSourceAsync(partStream);
+            co_await decoding;
+            if (!stillShows()) {
+                co_return;
+            }
+            shownIn->Detail({detail, uint32_t(firstPart->X), uint32_t(firstPart->Y), whole.Width,
+                             whole.Height});
+        }
         auto rendering = pdfPage->RenderToStreamAsync(stream, options, wanted.Token());
         co_await rendering;
         // Overtaken while the engine finished drawing: nothing of it will show, and its
@@ -109,8 +136,8 @@ IAsyncAction RenderQueue::Render(PDFPageInfo const& page, double requestedScale,
         // A page rendered to be seen now is decoded on a worker too, so that the frame that
         // shows it need not; one that may never be seen keeps only its compressed bytes,
         // and so does every page where no display draws frames (a headless run).
-        auto decoding = seenNow && DrawnOnAScreen() ? bitmap->SetSourceForDrawingAsync(stream)
-                                                    : bitmap->SetSourceAsync(stream);
+        auto decoding =
+            decodeAhead ? bitmap->SetSourceForDrawingAsync(stream) : bitmap->SetSourceAsync(stream);
         co_await decoding;
     } catch (hresult_error const& error) {
         const bool givenUp = stop.IsCancelled();
@@ -129,15 +156,18 @@ IAsyncAction RenderQueue::Render(PDFPageInfo const& page, double requestedScale,
     }
 }
 
-IAsyncAction RenderQueue::RenderInOrder(std::vector<size_t> order, size_t together) {
+IAsyncAction RenderQueue::RenderInOrder(std::vector<size_t> order, size_t together,
+                                        Parts firstParts) {
     together = std::min(together, order.size());
+    firstParts.resize(together);
     std::vector<size_t> started;
     std::vector<IAsyncAction> renders;
     for (size_t k = 0; k < together; ++k) {
         const size_t index = order[k];
         if (index < pages_.size() && pages_[index].NeedsRender()) {
             started.push_back(index);
-            renders.push_back(Render(pages_[index], pages_[index].BitmapScale()));
+            renders.push_back(
+                Render(pages_[index], pages_[index].BitmapScale(), {}, true, firstParts[k]));
         }
     }
     std::exception_ptr failure;

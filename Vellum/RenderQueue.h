@@ -13,6 +13,8 @@
 #include "platform/async.h"
 #include "platform/async_rw_lock.h"
 #include "platform/cancellation.h"
+#include "platform/imaging/bitmap_limits.h"
+#include "platform/imaging/pixel_rect.h"
 
 #include <cstddef>
 #include <functional>
@@ -49,17 +51,25 @@ public:
     // again. Other failures (shutdown's abort included) are the action's. A page rendered
     // to be seen now has its pixels decoded on a worker too; the pixels of one that may
     // never be seen (a preview, a page ahead of the view) are decoded when it is first
-    // drawn, if it ever is.
-    static platform::IAsyncAction Render(PDFPageInfo const& page, double scale,
-                                         platform::CancellationToken stop = {},
-                                         bool seenNow = true);
+    // drawn, if it ever is. With `firstPart` (a part of the bitmap, in its pixels: what is
+    // on screen of a page zoomed far), that part is rendered first and shown over the old
+    // bitmap as its detail (ui/image.h), then the whole follows and replaces both.
+    static platform::IAsyncAction
+    Render(PDFPageInfo const& page, double scale, platform::CancellationToken stop = {},
+           bool seenNow = true, std::optional<platform::imaging::PixelRect> firstPart = {});
+
+    // The pixel size of the page's whole bitmap at `scale`.
+    static platform::imaging::PixelSize BitmapSize(PDFPageInfo const& page, double scale);
 
     // Renders each page of `order` that needs it at its bitmap scale, one after another,
     // looking each record up anew after every wait; the first failure ends it. The first
     // `together` pages (those on screen) are rendered side by side instead, each on an
     // opening of its own as far as the document has them, and the rest follow once all
-    // of them are done; a failure among them ends it once they are.
-    platform::IAsyncAction RenderInOrder(std::vector<size_t> order, size_t together = 1);
+    // of them are done; a failure among them ends it once they are. `firstParts` holds,
+    // for each of those, the part of it to render first (Render's `firstPart`).
+    using Parts = std::vector<std::optional<platform::imaging::PixelRect>>;
+    platform::IAsyncAction RenderInOrder(std::vector<size_t> order, size_t together = 1,
+                                         Parts firstParts = {});
 
     // Renders a preview of the pages nearest `currentPage`, one after another, at `scale`
     // (a layout scale, rendered at the window's device pixels),

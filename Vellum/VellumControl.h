@@ -84,6 +84,10 @@ public:
     void ScrollTo(double horizontalOffset, double verticalOffset);
     void RenderPageInBackground(int32_t pageIndex);
     platform::IAsyncAction RenderVisiblePages(int32_t pageIndex);
+    // What is on screen of the page, in the pixels of its bitmap at the scale it needs,
+    // where rendering that part first pays: the page shows an older bitmap meanwhile, and
+    // that part is at most half of the whole.
+    std::optional<platform::imaging::PixelRect> OnScreenPart(PDFPageInfo const& page) const;
     // Counts the page's bitmap, if it shows one, among the stored ones, then drops the
     // bitmaps farthest from the view until they fit in the budget; false when any had
     // to go.

@@ -214,9 +214,7 @@ IAsyncAction VellumControl::ShowDocument(Lock::Hold exclusiveHold,
     // script may scroll the strip as soon as it hears of the load; the layout itself
     // stays the window's, which holds it while a batch of the script's is half applied.
     if (look) {
-        AsyncCompletion<void> turn;
-        Dispatcher::RequireCurrent().Post([turn]() mutable { turn.Complete(); });
-        auto laidOut = turn.Operation();
+        auto laidOut = NextTurn();
         co_await laidOut;
     }
     if (static_cast<size_t>(currentPage) < pages.size()) {

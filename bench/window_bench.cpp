@@ -24,7 +24,6 @@
 #include <unistd.h>
 #include <vector>
 
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -295,7 +294,7 @@ BENCHMARK(BM_MemoryOpenAndPagedThrough)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
-// Three zoom steps (Control with plus) until the screen stops changing for 300 ms.
+// Three zoom steps ("+") until the screen stops changing for 300 ms.
 void BM_ThreeZoomStepsUntilSettled(benchmark::State& state) {
     if (MissingTools(state)) {
         return;
@@ -314,8 +313,8 @@ void BM_ThreeZoomStepsUntilSettled(benchmark::State& state) {
             }
             Screen().Settled(std::chrono::milliseconds(500), std::chrono::seconds(10));
             const auto start = Clock::now();
-            // MuPDF's viewer zooms in with '+', quillet with Control and plus.
-            PressKey(side == 0 ? "ctrl+plus" : "plus", 3);
+            // Both zoom in with '+' alone: the same keys, typed as quickly.
+            PressKey("plus", 3);
             took[side] =
                 Screen().Settled(std::chrono::milliseconds(300), std::chrono::seconds(10)) - start;
             End(running);

@@ -221,3 +221,36 @@ TEST_F(CompositorTest, MarksLieOverTheSamePartOfTheBitmapAtAnySizeBlendedByTheir
     image->Marks({});
     EXPECT_EQ(PixelAt(Frame(), 100, 20), kWhite);
 }
+
+// A finer bitmap of a part of the image lies over exactly that part, pixel for pixel at
+// the full size and scaled with the image at another; the marks stay over it, and a new
+// source lets it go.
+TEST_F(CompositorTest, ADetailLiesOverItsPartOfTheImageAtAnySizeUnderTheMarks) {
+    window->SetClientSize({200, 200});
+    auto image = AddImage(Solid(40, 40, kBlue), 80, 80, 0, HorizontalAlignment::Left);
+    image->Detail({MakeBitmap(ui, Solid(20, 10, kRed)), 30, 50, 80, 80});
+    image->Marks({{0.5f, 0.0f, 0.5f, 0.25f, kGreen}});
+    struct Case {
+        float side;
+        int32_t left, top, right, bottom; // where the red lies in the frame
+    };
+    for (auto const& c : {Case{80, 30, 50, 50, 60}, Case{160, 60, 100, 100, 120}}) {
+        SCOPED_TRACE(c.side);
+        image->Width(c.side);
+        image->Height(c.side);
+        const auto frame = Frame();
+        EXPECT_EQ(PixelAt(frame, c.left, c.top), kRed);
+        EXPECT_EQ(PixelAt(frame, c.right - 1, c.bottom - 1), kRed);
+        EXPECT_EQ(PixelAt(frame, c.left - 1, c.top), kBlue);
+        EXPECT_EQ(PixelAt(frame, c.right, c.bottom - 1), kBlue);
+        EXPECT_EQ(PixelAt(frame, c.left, c.top - 1), kBlue);
+        EXPECT_EQ(PixelAt(frame, c.left, c.bottom), kBlue);
+        EXPECT_EQ(PixelAt(frame, uint32_t(c.side) - 1, 0), kGreen) << "the mark";
+    }
+    // A detail that covers all that shows of the image.
+    image->Detail({MakeBitmap(ui, Solid(160, 160, kRed)), 0, 0, 160, 160});
+    EXPECT_EQ(PixelAt(Frame(), 10, 150), kRed);
+    image->Source(MakeBitmap(ui, Solid(40, 40, kBlue)));
+    EXPECT_EQ(image->Detail().bitmap, nullptr);
+    EXPECT_EQ(PixelAt(Frame(), 10, 150), kBlue);
+}

@@ -21,7 +21,7 @@ Pixels Draw(DocumentCore& core, uint32_t index) {
     const platform::imaging::PixelSize size{61, 79};
     Pixels bgr(size_t{size.Width} * size.Height * 3, 255);
     fz_cookie cookie{};
-    core.Render(index, size, 0, bgr.data(), &cookie);
+    core.Render(index, size, {0, 0, 61, 79}, 0, bgr.data(), &cookie);
     return bgr;
 }
 

@@ -216,4 +216,60 @@ TEST_F(PdfPageTest, DrawnDirectlyOrFromParsedContentThePixelsAreTheSame) {
     EXPECT_TRUE(first.Bytes == third.Bytes);
 }
 
+// A part's pixels are exactly the whole render's there: drawn from the page's content
+// (the first render) or from its parsed record, turned or not, at the edges and inside.
+TEST_F(PdfPageTest, APartOfTheDestinationHasTheWholeRendersPixels) {
+    const auto document = OpenDocument({{.proseLines = 60}, {.proseLines = 60}});
+    struct Case {
+        uint32_t page;
+        uint32_t quarterTurns;
+        imaging::PixelRect part;
+    };
+    const Case cases[] = {
+        {0, 0, {300, 500, 400, 300}},  // inside, across text and the square's edge
+        {0, 0, {0, 0, 918, 1}},        // the top row
+        {0, 1, {1000, 700, 500, 300}}, // turned; cut at the right and bottom edges
+        {1, 0, {17, 33, 640, 401}},    // a page whose first render is the part
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(testing::Message() << "page " << c.page << ", turns " << c.quarterTurns
+                                        << ", part at " << c.part.X << "," << c.part.Y);
+        const auto page = document->GetPage(c.page);
+        const uint32_t width = c.quarterTurns % 2 ? 1188 : 918;
+        const uint32_t height = c.quarterTurns % 2 ? 918 : 1188;
+        PdfPageRenderOptions options{width, height, c.quarterTurns};
+        options.Part = c.part;
+        const auto part = Await(ui_, RenderBitmap(page, options))->Decode();
+        const auto whole =
+            Await(ui_, RenderBitmap(page, {width, height, c.quarterTurns}))->Decode();
+        const auto cut = imaging::Intersect(
+            c.part, {0, 0, static_cast<int32_t>(width), static_cast<int32_t>(height)});
+        ASSERT_EQ(part.Width, uint32_t(cut.Width));
+        ASSERT_EQ(part.Height, uint32_t(cut.Height));
+        size_t differing = 0;
+        for (int32_t y = 0; y < cut.Height; ++y) {
+            for (int32_t x = 0; x < cut.Width; ++x) {
+                differing += Pixel(part, x, y) != Pixel(whole, cut.X + x, cut.Y + y);
+            }
+        }
+        EXPECT_EQ(differing, 0u);
+    }
+}
+
+TEST_F(PdfPageTest, APartOutsideTheDestinationOrOfAnOversizedOneFails) {
+    const auto page = OpenDocument({{612, 792}})->GetPage(0);
+    PdfPageRenderOptions outside{918, 1188};
+    outside.Part = {918, 0, 10, 10};
+    PdfPageRenderOptions oversized{40000, 40000};
+    oversized.Part = {0, 0, 100, 100};
+    for (auto const& options : {outside, oversized}) {
+        const auto before = PdfPage::RenderCount();
+        auto stream = std::make_shared<InMemoryRandomAccessStream>();
+        EXPECT_EQ(AwaitFailure(ui_, page->RenderToStreamAsync(stream, options)).code(),
+                  hr::invalid_parameter);
+        EXPECT_EQ(stream->Size(), 0u);
+        EXPECT_EQ(PdfPage::RenderCount(), before);
+    }
+}
+
 } // namespace

@@ -278,7 +278,7 @@ TEST_F(LayoutTest, AControlFocusedOnceShownTakesFocusWhenItJoinsTheWindow) {
     EXPECT_EQ(window->FocusedElement(), early);
 }
 
-TEST_F(LayoutTest, ControlPlusAndMinusTurnTheWheelWithControlAtTheCentre) {
+TEST_F(LayoutTest, PlusAndMinusAloneOrWithControlTurnTheWheelWithControlAtTheCentre) {
     std::vector<int32_t> deltas;
     viewer->PointerWheelChanged.add([&](auto const&, PointerRoutedEventArgs& args) {
         EXPECT_EQ(args.GetPosition(nullptr), (Point{150, 125}));
@@ -290,8 +290,10 @@ TEST_F(LayoutTest, ControlPlusAndMinusTurnTheWheelWithControlAtTheCentre) {
                                                   uint32_t(VirtualKeyModifiers::Shift));
     window->KeyDown(VirtualKey::Add, controlShift); // "+" is often Shift and "="
     window->KeyDown(VirtualKey::Subtract, VirtualKeyModifiers::Control);
-    window->KeyDown(VirtualKey::Add, VirtualKeyModifiers::None);
-    EXPECT_EQ(deltas, (std::vector<int32_t>{120, -120}));
+    window->KeyDown(VirtualKey::Add, VirtualKeyModifiers::Shift);
+    window->KeyDown(VirtualKey::Subtract, VirtualKeyModifiers::None);
+    window->KeyDown(VirtualKey::Add, VirtualKeyModifiers::Menu); // another chord
+    EXPECT_EQ(deltas, (std::vector<int32_t>{120, -120, 120, -120}));
 }
 
 TEST_F(LayoutTest, DraggingMovesTheViewerWithThePointerAndAClickDoesNot) {

@@ -8,6 +8,7 @@
 #include "platform/react/core/react_view.h"
 #include "platform/react/json.h"
 #include "platform/react/react_root_view.h"
+#include "platform/ui/scroll_viewer.h"
 #include "platform/ui/text/text_layout.h"
 #include "platform/ui/window.h"
 #include "react/views/view_registry.h"
@@ -308,6 +309,39 @@ TEST_F(ViewRegistryTest, TheTreeIsLaidOutAgainWhenItsContentOrSizeChanges) {
     window->SetClientSize({100, 100});
     window->UpdateLayout();
     EXPECT_EQ(views.Find(2)->frame, (ui::Rect{0, 0, 100, 100}));
+}
+
+// Space, "+" and "-" typed into a field are its text: the window neither pages the
+// scroll view beside it nor zooms. With Control, "+" is the window's again.
+TEST_F(ViewRegistryTest, KeysThatTypeInAFocusedFieldNeitherPageNorZoom) {
+    View(2, R"({"flex": 1})");
+    views.CreateView(3, "RCTSinglelineTextInputView", kRoot, ParseJson(R"({"height": 20})"));
+    views.CreateView(5, "RCTScrollView", kRoot, ParseJson(R"({"flex": 1})"));
+    View(7, R"({"height": 1000})");
+    views.SetChildren(kRoot, {2});
+    views.SetChildren(2, {3, 5});
+    views.SetChildren(5, {7});
+    window->UpdateLayout();
+    auto scroller = try_as<ui::ScrollViewer>(views.ElementOf(5));
+    ASSERT_TRUE(scroller);
+    int wheels = 0;
+    scroller->PointerWheelChanged.add(
+        [&](auto const&, ui::PointerRoutedEventArgs& args) { ++wheels, args.Handled = true; });
+    auto input = std::dynamic_pointer_cast<core::ReactTextInput>(views.ElementOf(3));
+    ASSERT_TRUE(input->Focus(ui::FocusState::Programmatic));
+    const std::pair<ui::VirtualKey, const char*> typed[] = {
+        {ui::VirtualKey::Space, " "}, {ui::VirtualKey::Add, "+"}, {ui::VirtualKey::Subtract, "-"}};
+    for (auto const& [key, text] : typed) {
+        window->KeyDown(key, key == ui::VirtualKey::Add ? ui::VirtualKeyModifiers::Shift
+                                                        : ui::VirtualKeyModifiers::None);
+        window->TextInput(text);
+    }
+    ui.RunUntilIdle();
+    EXPECT_EQ(input->Text(), " +-");
+    EXPECT_EQ(scroller->VerticalOffset(), 0);
+    EXPECT_EQ(wheels, 0);
+    window->KeyDown(ui::VirtualKey::Add, ui::VirtualKeyModifiers::Control);
+    EXPECT_EQ(wheels, 1);
 }
 
 // A Text's nested Texts are spans of its paragraph, not elements: the pointer finds the

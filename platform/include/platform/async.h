@@ -232,6 +232,14 @@ void FireAndForget(IAsyncOperation<T> operation, std::string what) {
     }
 }
 
+// Completes on the calling UI thread once what is queued there now has run (a layout pass
+// a change has scheduled, say).
+inline IAsyncAction NextTurn() {
+    AsyncCompletion<void> turn;
+    Dispatcher::RequireCurrent().Post([turn]() mutable { turn.Complete(); });
+    return turn.Operation();
+}
+
 // Runs blocking `work` on the worker pool and completes on the calling UI thread.
 template <class T>
 IAsyncOperation<T> RunOnWorker(std::function<T()> work) {

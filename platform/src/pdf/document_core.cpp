@@ -346,8 +346,8 @@ std::unique_ptr<DocumentCore::Opening> DocumentCore::OpenAgain() {
     return opening;
 }
 
-void DocumentCore::Render(uint32_t index, imaging::PixelSize size, uint32_t quarterTurns,
-                          uint8_t* bgr, fz_cookie* cookie) {
+void DocumentCore::Render(uint32_t index, imaging::PixelSize size, imaging::PixelRect part,
+                          uint32_t quarterTurns, uint8_t* bgr, fz_cookie* cookie) {
     const RenderInProgress rendering;
     const Lease lease = Acquire();
     Opening& at = *lease;
@@ -371,7 +371,9 @@ void DocumentCore::Render(uint32_t index, imaging::PixelSize size, uint32_t quar
             bounds = fz_bound_page(ctx, page);
         }
         step = EngineStep::Render;
-        const fz_irect box{0, 0, static_cast<int>(size.Width), static_cast<int>(size.Height)};
+        // The pixmap lies where the part lies in the whole: the engine draws it with the
+        // whole page's transform, so its pixels are those of the whole.
+        const fz_irect box{part.X, part.Y, part.Right(), part.Bottom()};
         target = fz_new_pixmap_with_bbox_and_data(ctx, fz_device_bgr(ctx), box, nullptr, 0, bgr);
         const float width = bounds.x1 - bounds.x0;
         const float height = bounds.y1 - bounds.y0;

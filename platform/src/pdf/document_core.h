@@ -18,6 +18,7 @@
 
 #include "page_table.h"
 #include "platform/imaging/bitmap_limits.h"
+#include "platform/imaging/pixel_rect.h"
 #include "platform/pdf/pdf_link.h"
 #include "platform/pdf/pdf_outline_item.h"
 #include "platform/pdf/pdf_page_text.h"
@@ -68,12 +69,12 @@ public:
     // E_FAIL when the page's entries could not be read.
     ui::Size PageSize(uint32_t index) const;
 
-    // The whole page rasterised to exactly `size` pixels into `bgr` (blue, green, red:
-    // 3 bytes a pixel, rows without padding), which the caller has filled with white.
-    // Blocking. The engine stops drawing once `cookie->abort` is set, leaving the
-    // pixels partly drawn.
-    void Render(uint32_t index, imaging::PixelSize size, uint32_t quarterTurns, uint8_t* bgr,
-                fz_cookie* cookie);
+    // The page rasterised as to exactly `size` pixels, of which the `part` (inside them)
+    // goes into `bgr` (blue, green, red: 3 bytes a pixel, rows without padding), which the
+    // caller has filled with white. Blocking. The engine stops drawing once
+    // `cookie->abort` is set, leaving the pixels partly drawn.
+    void Render(uint32_t index, imaging::PixelSize size, imaging::PixelRect part,
+                uint32_t quarterTurns, uint8_t* bgr, fz_cookie* cookie);
 
     // The document's outline (outline_walk.h). Blocking.
     std::vector<PdfOutlineItem> Outline();

@@ -60,20 +60,31 @@ PdfPage::RenderToStreamAsync(std::shared_ptr<storage::InMemoryRandomAccessStream
                                            std::to_string(options.DestinationHeight)) +
                                 u" pixels: both sides must be at least 1.");
     }
-    renderCount.fetch_add(1, std::memory_order_relaxed);
     const auto size =
         imaging::FitWithinBitmapLimits({options.DestinationWidth, options.DestinationHeight});
+    const imaging::PixelRect whole{0, 0, static_cast<int32_t>(size.Width),
+                                   static_cast<int32_t>(size.Height)};
+    const auto part = options.Part.IsEmpty() ? whole : imaging::Intersect(options.Part, whole);
+    if (part.IsEmpty() ||
+        (!options.Part.IsEmpty() &&
+         size != imaging::PixelSize{options.DestinationWidth, options.DestinationHeight})) {
+        throw hresult_error(hr::invalid_parameter,
+                            u"The part to render lies outside the page's destination, or the "
+                            u"destination is past the bitmap limits.");
+    }
+    renderCount.fetch_add(1, std::memory_order_relaxed);
     // Made before the co_await: GCC 12 destroys a lambda that becomes a std::function
     // inside a co_await expression twice.
     auto render = RunOnWorker<std::vector<uint8_t>>(
-        [document = document_, index = index_, size, turns = options.QuarterTurns % 4,
+        [document = document_, index = index_, size, part, turns = options.QuarterTurns % 4,
          cancel = std::move(cancel), shutdown = Dispatcher::RequireCurrent().ShutdownToken()] {
             WatchedCookie cookie(cancel, shutdown);
             cookie.ThrowIfAborted(u"The render was no longer wanted.");
             // Drawn straight into an uncompressed encoding: the page shows as soon as it
             // is drawn, and its bitmap compresses it afterwards, out of the way of the page.
-            auto encoded = imaging::NewUncompressedPage(size);
-            document->Render(index, size, turns, imaging::UncompressedPixels(encoded).data(),
+            auto encoded = imaging::NewUncompressedPage(
+                {static_cast<uint32_t>(part.Width), static_cast<uint32_t>(part.Height)});
+            document->Render(index, size, part, turns, imaging::UncompressedPixels(encoded).data(),
                              cookie.Get());
             cookie.ThrowIfAborted(u"The render was no longer wanted.");
             return encoded;

@@ -178,6 +178,26 @@ void DrawMarks(std::vector<ImageMark> const& marks, PixelRect bounds, PixelRect 
     }
 }
 
+// Where the detail lies over an image drawn at `bounds`: exactly its pixels when the image
+// is drawn at the full size. Empty without a detail.
+PixelRect DetailRect(ImageDetail const& detail, PixelRect bounds) {
+    if (!detail.bitmap || detail.bitmap->PixelWidth() == 0 || detail.fullWidth == 0 ||
+        detail.fullHeight == 0) {
+        return {};
+    }
+    const double across = double(bounds.Width) / detail.fullWidth;
+    const double down = double(bounds.Height) / detail.fullHeight;
+    const int32_t left = bounds.X + Snap(detail.x * across);
+    const int32_t top = bounds.Y + Snap(detail.y * down);
+    return {left, top, bounds.X + Snap((detail.x + detail.bitmap->PixelWidth()) * across) - left,
+            bounds.Y + Snap((detail.y + detail.bitmap->PixelHeight()) * down) - top};
+}
+
+bool Covers(PixelRect outer, PixelRect inner) {
+    return outer.X <= inner.X && outer.Y <= inner.Y && outer.Right() >= inner.Right() &&
+           outer.Bottom() >= inner.Bottom();
+}
+
 } // namespace
 
 Compositor::Compositor(size_t decodedBitmapBudgetBytes) : decoded_(decodedBitmapBudgetBytes) {}
@@ -398,9 +418,17 @@ void Compositor::DrawPlain(UIElement const& element, double originX, double orig
     }
     if (auto image = dynamic_cast<Image const*>(&element)) {
         const auto source = image->Source();
-        if (source && source->PixelWidth() > 0 && !Intersect(bounds, clip).IsEmpty()) {
-            const auto pixels = decoded_.Pixels(source);
-            imaging::DrawScaled(*pixels, bounds, clip, frame);
+        const PixelRect visible = Intersect(bounds, clip);
+        if (source && source->PixelWidth() > 0 && !visible.IsEmpty()) {
+            // The source is drawn where the finer detail does not cover it.
+            const PixelRect detail = DetailRect(image->Detail(), bounds);
+            if (!Covers(detail, visible)) {
+                imaging::DrawScaled(*decoded_.Pixels(source), bounds, clip, frame);
+            }
+            if (const auto within = Intersect(detail, visible); !within.IsEmpty()) {
+                imaging::DrawScaled(*decoded_.Pixels(image->Detail().bitmap), detail, within,
+                                    frame);
+            }
             if (image->InvertLightness()) {
                 imaging::InvertLightness(frame, Intersect(bounds, clip));
             }

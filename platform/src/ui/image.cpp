@@ -6,6 +6,7 @@ namespace platform::ui {
 
 void Image::Source(std::shared_ptr<imaging::BitmapImage> value) {
     source_ = std::move(value);
+    detail_ = {};
     // The bitmap's size matters to layout only where the image has no size of its own.
     if (std::isnan(Width()) || std::isnan(Height())) {
         InvalidateLayout();

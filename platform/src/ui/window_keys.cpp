@@ -99,9 +99,10 @@ void Window::KeyDown(VirtualKey key, VirtualKeyModifiers modifiers) {
     if (args.Handled) {
         return;
     }
-    // Typing "+" may take Shift as well as Control: only Control counts.
-    const bool control = uint32_t(modifiers) & uint32_t(VirtualKeyModifiers::Control);
-    if (control && (key == VirtualKey::Add || key == VirtualKey::Subtract)) {
+    // "+" and "-" zoom, alone as in most readers or with Control (typing "+" may take Shift
+    // as well); with Alt they are someone else's chord.
+    const bool alt = uint32_t(modifiers) & uint32_t(VirtualKeyModifiers::Menu);
+    if (!alt && (key == VirtualKey::Add || key == VirtualKey::Subtract)) {
         PointerWheelChanged(centre, key == VirtualKey::Add ? 120 : -120,
                             VirtualKeyModifiers::Control);
         return;

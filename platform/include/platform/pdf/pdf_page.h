@@ -41,6 +41,11 @@ public:
     // its aspect ratio, so a huge page at a high zoom comes out coarser rather than
     // exhausting memory. A destination with a side of 0 fails with E_INVALIDARG.
     //
+    // With a Part, only those pixels of the destination are rendered, each as the whole
+    // render has it: a finer look at what is on screen, far sooner than the whole page at
+    // a high zoom. The part is cut to the destination; one that lies wholly outside it,
+    // or a destination past the bitmap limits, fails with E_INVALIDARG.
+    //
     // A render whose result is no longer wanted ends early with E_ABORT: when `cancel`
     // is cancelled, or the dispatcher's shutdown begins, before it starts (it is not
     // drawn at all) or while the engine draws it (the engine stops).

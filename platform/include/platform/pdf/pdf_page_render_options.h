@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/imaging/pixel_rect.h"
+
 #include <cstdint>
 
 namespace platform::pdf {
@@ -12,6 +14,10 @@ struct PdfPageRenderOptions {
     // Clockwise quarter turns of the page (taken modulo 4): the destination's sides are
     // those of the turned page.
     uint32_t QuarterTurns = 0;
+    // Only this part of the destination, in its pixels from its top left corner; empty
+    // for all of it. The bitmap is the part's size, and each of its pixels is the one the
+    // render of the whole destination has there.
+    imaging::PixelRect Part{};
 };
 
 } // namespace platform::pdf

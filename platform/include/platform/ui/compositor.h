@@ -2,7 +2,8 @@
 // Draws a window's element tree, as laid out last, into a frame of the window's client
 // size at its rasterization scale (ClientSize × scale device pixels): the window is cleared to
 // white (the colour of a page and of an empty window), each control's solid background brush fills
-// its rectangle, and each image's bitmap is scaled into its rectangle (imaging/draw_scaled.h). A
+// its rectangle, and each image's bitmap is scaled into its rectangle (imaging/draw_scaled.h), its
+// finer detail over it where it has one (ui/image.h). A
 // scroll viewer, and an element that clips to its bounds, clips its content to its own rectangle.
 // An element with a transform or an opacity is drawn into a layer of its own, which then goes onto
 // the frame through them (sampled between pixels where it is turned or scaled). Rectangles are

@@ -6,6 +6,7 @@
 #include "platform/imaging/bitmap_image.h"
 #include "platform/ui/framework_element.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -23,10 +24,26 @@ struct ImageMark {
     bool operator==(ImageMark const&) const = default;
 };
 
+// A finer bitmap of a part of the image, drawn over its source: the part at (x, y) of the
+// image as a bitmap of fullWidth × fullHeight pixels, the size of the bitmap, scaled with
+// the whole to the element's size. A page zoomed far shows what is on screen sharp this
+// way long before its whole bitmap at that size is drawn.
+struct ImageDetail {
+    std::shared_ptr<imaging::BitmapImage> bitmap;
+    uint32_t x = 0;
+    uint32_t y = 0;
+    uint32_t fullWidth = 0;
+    uint32_t fullHeight = 0;
+};
+
 class Image : public FrameworkElement {
 public:
     std::shared_ptr<imaging::BitmapImage> Source() const { return source_; }
+    // A new source lets the detail go.
     void Source(std::shared_ptr<imaging::BitmapImage> value);
+
+    ImageDetail const& Detail() const { return detail_; }
+    void Detail(ImageDetail value) { detail_ = std::move(value); }
 
     // Drawn in order, each over the bitmap and the marks before it.
     std::vector<ImageMark> const& Marks() const { return marks_; }
@@ -42,6 +59,7 @@ protected:
 
 private:
     std::shared_ptr<imaging::BitmapImage> source_;
+    ImageDetail detail_;
     std::vector<ImageMark> marks_;
     bool invertLightness_ = false;
 };

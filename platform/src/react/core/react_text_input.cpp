@@ -219,6 +219,15 @@ void ReactTextInput::OnKeyDown(ui::KeyRoutedEventArgs& args) {
     case VirtualKey::End:
         caret_ = text_.size();
         break;
+    // Keys that type a character (which comes as text) are the field's: without Control or
+    // Alt the window would page with Space, or zoom with "+" and "-".
+    case VirtualKey::Space:
+    case VirtualKey::Add:
+    case VirtualKey::Subtract:
+        if ((uint32_t(args.Modifiers) & chord) != 0) {
+            return;
+        }
+        break;
     case VirtualKey::Enter: {
         const std::string behavior = !SubmitBehavior.empty() ? SubmitBehavior
                                      : multiline_            ? "newline"

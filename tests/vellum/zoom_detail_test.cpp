@@ -1,0 +1,86 @@
+// A zoom far in renders what is on screen of each page first, shown over the page's old
+// bitmap stretched, and then the whole page; the screen shows the same pixels before and
+// after the whole arrives.
+
+#include "ViewerHarness.h"
+#include "platform/pdf/pdf_page.h"
+#include "platform/ui/compositor.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace platform;
+
+class ZoomDetailTest : public testing_support::ViewerHarness {
+protected:
+    // Prose pages at scale 1 in 800 × 600, scrolled into the first page.
+    void SetUp() override {
+        Load(files.Document("prose.pdf", std::vector<fixtures::PageShape>(
+                                             4, fixtures::PageShape{.proseLines = 60})),
+             {{"scale", 1.0}, {"fitPolicy", -1}});
+        inspect.Scroller()->ChangeView(std::nullopt, 200.0, std::nullopt);
+        ui.RunUntilIdle();
+    }
+
+    // Lets the held renders run one at a time, each to its end.
+    void RunHeldWork() {
+        ui.HoldBackgroundWork(false);
+        while (ui.HeldBackgroundWork() > 0) {
+            ui.ReleaseBackgroundWork(0);
+            ui.RunUntilIdle();
+        }
+    }
+
+    ui::Compositor compositor;
+};
+
+TEST_F(ZoomDetailTest, WhatIsOnScreenShowsSharpFirstAndTheWholePageReplacesItUnseen) {
+    auto const& first = inspect.Pages()[0];
+    ui.HoldBackgroundWork(true);
+    const auto rendersBefore = pdf::PdfPage::RenderCount();
+    Update({{"scale", 3.0}});
+    ui.RunUntilIdle();
+    ASSERT_GE(ui.HeldBackgroundWork(), 1u) << "the part's render";
+    ui.ReleaseBackgroundWork(0);
+    ui.RunUntilIdle();
+
+    // The part is what the 800 × 600 view shows of the 1836 × 2376 page, which starts
+    // 30 units (its margin) from the view's left edge and above its top; the page still
+    // shows its bitmap at scale 1 below it.
+    auto const& detail = first.image->Detail();
+    ASSERT_NE(detail.bitmap, nullptr);
+    EXPECT_EQ(first.image->Source()->PixelWidth(), 612u);
+    EXPECT_EQ(detail.fullWidth, 1836u);
+    EXPECT_EQ(detail.fullHeight, 2376u);
+    const auto origin = ui::WindowToLocal(*first.image, {0, 0});
+    ASSERT_TRUE(origin);
+    ASSERT_EQ(origin->X, -30);
+    ASSERT_GT(origin->Y, 0);
+    EXPECT_EQ(detail.x, 0u);
+    EXPECT_EQ(detail.y, uint32_t(origin->Y));
+    EXPECT_EQ(detail.bitmap->PixelWidth(), 770u);
+    EXPECT_EQ(detail.bitmap->PixelHeight(), 600u);
+    const auto withDetail = compositor.Render(*window);
+
+    RunHeldWork();
+    EXPECT_EQ(first.image->Detail().bitmap, nullptr) << "the whole page took its place";
+    EXPECT_EQ(first.image->Source()->PixelWidth(), 1836u);
+    EXPECT_TRUE(compositor.Render(*window).Bytes == withDetail.Bytes);
+    // The part, then the page and the one ahead of it.
+    EXPECT_EQ(pdf::PdfPage::RenderCount() - rendersBefore, 1u + 2u);
+}
+
+// Where most of the page is on screen, or it shows no bitmap yet, the whole page is
+// rendered at once, as before.
+TEST_F(ZoomDetailTest, APageMostlyOnScreenIsRenderedWholeAtOnce) {
+    const auto rendersBefore = pdf::PdfPage::RenderCount();
+    // Two thirds of the 734 × 950 page show.
+    Update({{"scale", 1.2}});
+    ui.RunUntilIdle();
+    EXPECT_EQ(inspect.Pages()[0].image->Detail().bitmap, nullptr);
+    EXPECT_EQ(inspect.Pages()[0].RenderScale(), 1.2);
+    EXPECT_EQ(pdf::PdfPage::RenderCount() - rendersBefore, 2u) << "the page and the next, whole";
+}
+
+} // namespace
