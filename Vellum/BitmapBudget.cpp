@@ -14,9 +14,11 @@ double DistanceFromView(PDFPageInfo const& page, double windowStart, double wind
 std::vector<size_t> BitmapsToDrop(std::vector<PDFPageInfo> const& pages,
                                   std::vector<size_t> const& held, double windowStart,
                                   double windowEnd, bool horizontal, size_t budget) {
+    // A fresh render counts once it has compressed itself: counted at its uncompressed
+    // size, one page zoomed far would make the budget drop the page rendered beside it.
     size_t used = 0;
     for (const size_t index : held) {
-        used += pages[index].BitmapBytes();
+        used += pages[index].StoredBitmapBytes();
     }
     std::vector<size_t> farthestFirst = held;
     std::stable_sort(farthestFirst.begin(), farthestFirst.end(), [&](size_t a, size_t b) {
@@ -29,8 +31,10 @@ std::vector<size_t> BitmapsToDrop(std::vector<PDFPageInfo> const& pages,
             DistanceFromView(pages[index], windowStart, windowEnd, horizontal) == 0) {
             break;
         }
-        used -= pages[index].BitmapBytes();
-        dropped.push_back(index);
+        if (const size_t bytes = pages[index].StoredBitmapBytes(); bytes > 0) {
+            used -= bytes;
+            dropped.push_back(index);
+        }
     }
     return dropped;
 }

@@ -12,10 +12,11 @@
 namespace Vellum {
 
 // Compressed, a text page at scale 1 takes about 100 KB and its preview about 25 KB:
-// room for a few hundred full pages or a thousand previews, which a person scrolls back
-// to at once, and a small part of what a million-page document may take in all (under
-// 1 GB).
-inline constexpr size_t kBitmapBudgetBytes = size_t{32} << 20;
+// room for some eighty full pages or three hundred previews, which a person scrolls back
+// to at once. A page past them is rendered again when it comes back, in a few
+// milliseconds; keeping hundreds of them made a viewer paged through a long manual hold
+// more than every other viewer does.
+inline constexpr size_t kBitmapBudgetBytes = size_t{8} << 20;
 
 // How far the page's slot lies from the window [windowStart, windowEnd] along the
 // scroll axis; 0 when any of it lies inside.
@@ -23,7 +24,8 @@ double DistanceFromView(PDFPageInfo const& page, double windowStart, double wind
                         bool horizontal);
 
 // Of the pages in `held` (indices into `pages` of pages that show a bitmap), those whose
-// bitmaps must go for the others to take at most `budget` bytes, farthest first.
+// bitmaps must go for the others to take at most `budget` bytes once compressed, farthest
+// first; a bitmap not compressed yet is neither counted nor dropped.
 std::vector<size_t> BitmapsToDrop(std::vector<PDFPageInfo> const& pages,
                                   std::vector<size_t> const& held, double windowStart,
                                   double windowEnd, bool horizontal, size_t budget);

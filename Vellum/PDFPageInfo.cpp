@@ -89,6 +89,11 @@ size_t PDFPageInfo::BitmapBytes() const {
     return bytes ? bytes->size() : 0;
 }
 
+size_t PDFPageInfo::StoredBitmapBytes() const {
+    const auto bitmap = image->Source();
+    return bitmap && bitmap->Compressed() ? BitmapBytes() : 0;
+}
+
 void PDFPageInfo::DropBitmap() {
     image->Source(nullptr);
     unclaimedScale_ = 0;

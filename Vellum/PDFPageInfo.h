@@ -53,6 +53,9 @@ public:
 
     // What the shown bitmap keeps in memory (its encoded bytes); 0 without one.
     size_t BitmapBytes() const;
+    // What it keeps for long: its compressed bytes; 0 for a fresh render until it has
+    // compressed itself, moments later.
+    size_t StoredBitmapBytes() const;
     // Lets go of the shown bitmap, and of the result of any render in flight, so that
     // the page needs a render again.
     void DropBitmap();

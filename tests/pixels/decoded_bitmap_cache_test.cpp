@@ -12,12 +12,22 @@ namespace {
 
 constexpr size_t kBitmapBytes = 8 * 8 * 4;
 
+ui::Color Coloured(uint8_t level) {
+    return {255, level, 0, 200};
+}
+
+// The pixels of an 8 × 8 page without colour as decoded for drawing: a grey byte each.
+std::vector<uint8_t> GreyPixels(uint8_t level) {
+    return std::vector<uint8_t>(64, level);
+}
+
 class DecodedBitmapCacheTest : public ::testing::Test {
 protected:
     Dispatcher ui;
 
-    std::shared_ptr<BitmapImage> Bitmap(uint8_t grey) {
-        return MakeBitmap(ui, Solid(8, 8, {255, grey, grey, grey}));
+    // A bitmap with colour: four bytes a pixel once decoded.
+    std::shared_ptr<BitmapImage> Bitmap(uint8_t level) {
+        return MakeBitmap(ui, Solid(8, 8, Coloured(level)));
     }
 };
 
@@ -29,7 +39,7 @@ TEST_F(DecodedBitmapCacheTest, DecodesOnceAndHandsOutTheKeptPixels) {
     auto first = cache.Pixels(bitmap);
     auto again = cache.Pixels(bitmap);
     EXPECT_EQ(first, again);
-    EXPECT_EQ(first->Bytes, Solid(8, 8, {255, 40, 40, 40}).Bytes);
+    EXPECT_EQ(first->Bytes, Solid(8, 8, Coloured(40)).Bytes);
     EXPECT_EQ(cache.Decodes(), 1u);
     EXPECT_EQ(cache.UsedBytes(), kBitmapBytes);
 }
@@ -51,7 +61,7 @@ TEST_F(DecodedBitmapCacheTest, EvictsTheLeastRecentlyUsedToStayWithinTheBudget) 
     EXPECT_EQ(cache.Decodes(), 3u) << "a was kept";
     auto decodedAgain = cache.Pixels(b);
     EXPECT_EQ(cache.Decodes(), 4u) << "b was evicted and comes back from its encoded bytes";
-    EXPECT_EQ(decodedAgain->Bytes, Solid(8, 8, {255, 2, 2, 2}).Bytes);
+    EXPECT_EQ(decodedAgain->Bytes, Solid(8, 8, Coloured(2)).Bytes);
     EXPECT_LE(cache.UsedBytes(), cache.BudgetBytes());
 }
 
@@ -182,8 +192,7 @@ TEST_F(DecodedBitmapCacheTest, ABitmapsCompressionKeepsItsDecodedPixels) {
 
     auto another = bitmap->SetSourceAsync(RenderedPage(30));
     ui.RunUntilIdle();
-    EXPECT_EQ(cache.Pixels(bitmap)->Bytes, Solid(8, 8, {255, 30, 30, 30}).Bytes)
-        << "a new source is decoded anew";
+    EXPECT_EQ(cache.Pixels(bitmap)->Bytes, GreyPixels(30)) << "a new source is decoded anew";
     EXPECT_EQ(cache.Decodes(), 2u);
 }
 
@@ -197,7 +206,7 @@ TEST_F(DecodedBitmapCacheTest, PixelsDecodedAheadAreTakenByTheFirstDrawOrLetGo) 
     ASSERT_TRUE(
         ui.RunUntil([&] { return bitmap->EncodedBytes() != nullptr; }, std::chrono::seconds(10)));
     const auto pixels = cache.Pixels(bitmap);
-    EXPECT_EQ(pixels->Bytes, Solid(8, 8, {255, 120, 120, 120}).Bytes);
+    EXPECT_EQ(pixels->Bytes, GreyPixels(120));
     EXPECT_EQ(cache.Decodes(), 0u);
     EXPECT_EQ(bitmap->TakeDecodedAhead(), nullptr) << "taken once";
     ui.RunUntilIdle();
@@ -208,6 +217,6 @@ TEST_F(DecodedBitmapCacheTest, PixelsDecodedAheadAreTakenByTheFirstDrawOrLetGo) 
     auto later = unseen->SetSourceForDrawingAsync(RenderedPage(60));
     ui.RunUntilIdle();
     EXPECT_EQ(unseen->TakeDecodedAhead(), nullptr) << "compressed before any draw";
-    EXPECT_EQ(cache.Pixels(unseen)->Bytes, Solid(8, 8, {255, 60, 60, 60}).Bytes);
+    EXPECT_EQ(cache.Pixels(unseen)->Bytes, GreyPixels(60));
     EXPECT_EQ(cache.Decodes(), 1u);
 }

@@ -130,3 +130,23 @@ TEST(DrawScaled, PremultipliedSourceIsLaidOverWhatIsBelow) {
         EXPECT_EQ(PixelAt(target, 0, 0), (ui::Color{255, 255, 127, 127})) << "size " << size;
     }
 }
+
+// One grey byte a pixel draws exactly as its four-byte form, copied, shrunk, enlarged
+// and clipped.
+TEST(DrawScaled, GreyPixelsDrawAsTheirFourByteForm) {
+    const auto wide = Ramp(9, 7);
+    PixelBuffer grey{9, 7, PixelFormat::Grey8, {}};
+    for (size_t i = 0; i < wide.Bytes.size(); i += 4) {
+        grey.Bytes.push_back(wide.Bytes[i]);
+    }
+    const PixelRect destinations[] = {{2, 3, 9, 7}, {1, 1, 4, 3}, {-5, 2, 23, 16}};
+    for (auto const& at : destinations) {
+        SCOPED_TRACE(testing::Message() << at.Width << " x " << at.Height);
+        auto fromWide = Solid(20, 20, kBackground);
+        auto fromGrey = Solid(20, 20, kBackground);
+        const PixelRect clip{0, 2, 17, 15};
+        DrawScaled(wide, at, clip, fromWide);
+        DrawScaled(grey, at, clip, fromGrey);
+        EXPECT_TRUE(fromGrey.Bytes == fromWide.Bytes);
+    }
+}

@@ -90,3 +90,38 @@ TEST(EncodedBitmap, UncompressedDataOfTheWrongLengthIsDamaged) {
 }
 
 } // namespace
+
+// Decoded for drawing, a page without colour takes one byte a pixel, whether it is a
+// fresh render or compressed; colour anywhere, however far into the page (past the
+// first blocks the check reads), keeps four bytes and every colour.
+TEST(EncodedBitmap, APageWithoutColourIsDecodedForDrawingInOneByteAPixel) {
+    const PixelSize size{300, 100}; // more pixels than one block of the colour check
+    const auto grey = Page(size, 0);
+    auto lateColour = Page(size, 0);
+    UncompressedPixels(lateColour)[3 * (size.Width * size.Height - 1) + 1] ^= 1;
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> encoded;
+        PixelFormat format;
+    };
+    const Case cases[] = {
+        {"a fresh grey render", grey, PixelFormat::Grey8},
+        {"a compressed grey page", CompressBitmap(grey), PixelFormat::Grey8},
+        {"a fresh render with colour", Page(size, 1), PixelFormat::Bgrx8},
+        {"colour only in the last pixel", lateColour, PixelFormat::Bgrx8},
+        {"a compressed page with colour", CompressBitmap(Page(size, 1)), PixelFormat::Bgrx8},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto drawn = DecodeBitmapForDrawing(c.encoded);
+        ASSERT_EQ(drawn.Format, c.format);
+        const auto full = DecodeBitmap(c.encoded);
+        if (c.format == PixelFormat::Bgrx8) {
+            EXPECT_EQ(drawn.Bytes, full.Bytes);
+            continue;
+        }
+        ASSERT_EQ(drawn.Bytes.size(), size_t{size.Width} * size.Height);
+        EXPECT_EQ(DecodeBitmap(EncodeBitmap(drawn)).Bytes, full.Bytes)
+            << "the grey bytes widen to the pixels";
+    }
+}

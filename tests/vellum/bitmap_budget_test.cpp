@@ -83,8 +83,16 @@ TEST_F(BitmapBudgetTest, FarthestBitmapsGoFirstAndComeBackInView) {
     EXPECT_EQ(inspect.Pages()[20].RenderScale(), 1.0) << "the page in view shows in full";
     EXPECT_TRUE(std::find(held.begin(), held.end(), 0u) == held.end())
         << "the first page, farthest away, let go of its bitmap";
-    for (const size_t index : held) {
-        EXPECT_LE(std::abs(int(index) - 20), 6) << "page " << index << " is far from the view";
+    // Farthest first: the previews kept, of the pages before those rendered around the
+    // view (18 to 21), are the nearest of them, one run.
+    std::vector<size_t> previews;
+    std::copy_if(held.begin(), held.end(), std::back_inserter(previews),
+                 [](size_t index) { return index < 18; });
+    ASSERT_FALSE(previews.empty());
+    EXPECT_EQ(previews.back() - previews.front() + 1, previews.size())
+        << "a preview nearer the view let go: " << testing::PrintToString(held);
+    for (size_t index = 18; index <= 21; ++index) {
+        EXPECT_TRUE(std::find(held.begin(), held.end(), index) != held.end()) << index;
     }
 
     scroller.ScrollByUser(std::nullopt, 0);

@@ -39,7 +39,8 @@ TEST_F(DeviceScaleTest, PagesRenderAtTheWindowsPixelsAndFillTheirRectanglesOneTo
     const auto frame = compositor.Render(*window);
     ASSERT_EQ(frame.Width, 1600u);
     ASSERT_EQ(frame.Height, 1200u);
-    const auto pixels = compositor.DecodedBitmaps().Pixels(page.image->Source());
+    const auto pixels =
+        std::make_shared<const imaging::PixelBuffer>(page.image->Source()->Decode());
     const ui::Point at = page.image->WindowOrigin();
     const auto left = uint32_t(at.X * 2);
     const auto top = uint32_t(at.Y * 2);

@@ -6,13 +6,6 @@ namespace {
 
 using Bytes = std::shared_ptr<const std::vector<uint8_t>>;
 
-// Completes on a later turn of the calling UI thread.
-IAsyncAction NextTurn() {
-    AsyncCompletion<void> turn;
-    Dispatcher::RequireCurrent().Post([turn]() mutable { turn.Complete(); });
-    return turn.Operation();
-}
-
 } // namespace
 
 IAsyncAction
@@ -36,8 +29,9 @@ IAsyncAction BitmapImage::SetSource(std::shared_ptr<storage::InMemoryRandomAcces
     if (decodeAhead) {
         // Made before the co_await: GCC 12 destroys a lambda that becomes a std::function
         // inside a co_await expression twice.
-        auto decoding = RunOnWorker<std::shared_ptr<const PixelBuffer>>(
-            [bytes] { return std::make_shared<const PixelBuffer>(DecodeBitmap(*bytes)); });
+        auto decoding = RunOnWorker<std::shared_ptr<const PixelBuffer>>([bytes] {
+            return std::make_shared<const PixelBuffer>(DecodeBitmapForDrawing(*bytes));
+        });
         ahead = co_await decoding;
     } else {
         // Only the header needs checking, which is too little work to send to a worker;
@@ -67,6 +61,7 @@ BitmapImage::CompressInBackground(std::shared_ptr<const std::vector<uint8_t>> un
     auto self = weak.lock();
     if (self && self->encoded_ == uncompressed) {
         self->encoded_ = std::move(compressed);
+        self->info_ = ReadEncodedBitmapInfo(*self->encoded_);
         // Pixels decoded ahead that no draw has taken by now are for a page not on
         // screen after all (one rendered ahead of the view): they are not kept for it.
         self->ahead_.reset();
@@ -78,6 +73,13 @@ PixelBuffer BitmapImage::Decode() const {
         throw hresult_error(hr::illegal_method_call, u"The bitmap has no source yet.");
     }
     return DecodeBitmap(*encoded_);
+}
+
+PixelBuffer BitmapImage::DecodeForDrawing() const {
+    if (!encoded_) {
+        throw hresult_error(hr::illegal_method_call, u"The bitmap has no source yet.");
+    }
+    return DecodeBitmapForDrawing(*encoded_);
 }
 
 } // namespace platform::imaging

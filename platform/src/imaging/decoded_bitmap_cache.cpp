@@ -43,7 +43,7 @@ DecodedBitmapCache::Pixels(std::shared_ptr<BitmapImage> const& bitmap) {
 
     auto pixels = bitmap->TakeDecodedAhead();
     if (!pixels) {
-        pixels = std::make_shared<const PixelBuffer>(bitmap->Decode());
+        pixels = std::make_shared<const PixelBuffer>(bitmap->DecodeForDrawing());
         ++decodes_;
     }
     entries_.push_front({bitmap.get(), bitmap, identity, pixels, 0});

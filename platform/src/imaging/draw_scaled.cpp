@@ -91,13 +91,22 @@ void Blend(uint8_t const* source, uint8_t* target, bool opaqueTarget) {
 
 void CopyUnscaled(PixelBuffer const& source, PixelRect destination, PixelRect visible,
                   PixelBuffer& target) {
+    const bool grey = source.Format == PixelFormat::Grey8;
     const bool opaqueSource = source.Format == PixelFormat::Bgrx8;
     const bool opaqueTarget = target.Format == PixelFormat::Bgrx8;
     const size_t rowBytes = size_t(visible.Width) * 4;
     for (int32_t y = visible.Y; y < visible.Bottom(); ++y) {
         uint8_t const* from = source.Bytes.data() + size_t(y - destination.Y) * source.Stride() +
-                              size_t(visible.X - destination.X) * 4;
+                              size_t(visible.X - destination.X) * BytesPerPixel(source.Format);
         uint8_t* to = target.Bytes.data() + size_t(y) * target.Stride() + size_t(visible.X) * 4;
+        if (grey) {
+            // As whole little-endian words, which the compiler widens many at a time.
+            for (int32_t x = 0; x < visible.Width; ++x) {
+                const uint32_t pixel = uint32_t{from[x]} * 0x010101u | 0xFF000000u;
+                std::memcpy(to + 4 * size_t(x), &pixel, 4);
+            }
+            continue;
+        }
         if (opaqueSource) {
             std::memcpy(to, from, rowBytes);
             continue;
@@ -177,7 +186,8 @@ FilterAcrossFunction FilterAcrossFor(int32_t taps) {
 // plainly), then across it into the target row.
 void Resample(PixelBuffer const& source, PixelRect destination, PixelRect visible,
               PixelBuffer& target) {
-    const bool opaqueSource = source.Format == PixelFormat::Bgrx8;
+    const bool grey = source.Format == PixelFormat::Grey8;
+    const bool opaqueSource = source.Format != PixelFormat::Bgra8Premultiplied;
     const bool opaqueTarget = target.Format == PixelFormat::Bgrx8;
     const AxisTaps columns = MakeTaps(int32_t(source.Width), destination.Width,
                                       visible.X - destination.X, visible.Right() - destination.X);
@@ -197,7 +207,18 @@ void Resample(PixelBuffer const& source, PixelRect destination, PixelRect visibl
             const size_t tap = size_t(r) * size_t(rows.perPixel) + size_t(k);
             const float w = rows.weight[tap];
             uint8_t const* from = source.Bytes.data() + size_t(rows.index[tap]) * source.Stride() +
-                                  size_t(columns.lowest) * 4;
+                                  size_t(columns.lowest) * BytesPerPixel(source.Format);
+            if (grey) {
+                // The same sums as of the pixel widened to four bytes.
+                for (size_t n = 0; n < lineValues; n += 4) {
+                    const float value = w * float(from[n / 4]);
+                    line[n] += value;
+                    line[n + 1] += value;
+                    line[n + 2] += value;
+                    line[n + 3] += w * 255.0f;
+                }
+                continue;
+            }
             for (size_t n = 0; n < lineValues; ++n) {
                 line[n] += w * float(from[n]);
             }

@@ -6,6 +6,7 @@
 #include <array>
 #include <lz4.h>
 #include <memory>
+#include <mutex>
 
 namespace platform::imaging {
 
@@ -58,33 +59,67 @@ size_t BytesPerPixel(StoredLayout layout) {
     throw hresult_error(hr::bad_image, hstring(u"The encoded bitmap is damaged: ") + why);
 }
 
-// Working memory a thread keeps from one call to the next: fresh memory faults once for
-// every 4 KiB page on first touch, which costs more than compressing a page does. More
-// than a few zoomed pages' worth is given back after use rather than held for good.
+// Working memory kept from one call to the next: fresh memory faults once for every 4 KiB
+// page on first touch, which costs more than compressing a page does. One set is kept for
+// the whole process, not one for each worker thread, which would hold tens of megabytes
+// for good on a machine of many cores; a call that finds it in use works in memory of its
+// own. More than a few zoomed pages' worth is given back after use.
 class Scratch {
+    struct Buffer {
+        std::unique_ptr<uint8_t[]> bytes;
+        size_t size = 0;
+
+        uint8_t* Reserve(size_t wanted) {
+            if (size < wanted) {
+                bytes = std::make_unique_for_overwrite<uint8_t[]>(wanted);
+                size = wanted;
+            }
+            return bytes.get();
+        }
+        void Trim() {
+            if (size > kKeptBytes) {
+                bytes.reset();
+                size = 0;
+            }
+        }
+    };
+
 public:
-    uint8_t* Reserve(size_t size) {
-        if (size_ < size) {
-            bytes_ = std::make_unique_for_overwrite<uint8_t[]>(size);
-            size_ = size;
+    // The scratch memory for one call.
+    class Lease {
+    public:
+        Lease() : kept_(shared.mutex_.try_lock()) {}
+        ~Lease() {
+            if (kept_) {
+                shared.compressed_.Trim();
+                shared.stored_.Trim();
+                shared.mutex_.unlock();
+            }
         }
-        return bytes_.get();
-    }
-    void Trim() {
-        if (size_ > kKeptBytes) {
-            bytes_.reset();
-            size_ = 0;
+        Lease(Lease const&) = delete;
+        Lease& operator=(Lease const&) = delete;
+
+        uint8_t* Compressed(size_t size) {
+            return (kept_ ? shared.compressed_ : compressed_).Reserve(size);
         }
-    }
+        uint8_t* Stored(size_t size) { return (kept_ ? shared.stored_ : stored_).Reserve(size); }
+
+    private:
+        bool kept_;
+        Buffer compressed_;
+        Buffer stored_;
+    };
 
 private:
     static constexpr size_t kKeptBytes = size_t{32} << 20;
-    std::unique_ptr<uint8_t[]> bytes_;
-    size_t size_ = 0;
+    static Scratch shared;
+
+    std::mutex mutex_;
+    Buffer compressed_;
+    Buffer stored_;
 };
 
-thread_local Scratch compressedScratch;
-thread_local Scratch storedScratch;
+Scratch Scratch::shared;
 
 // The grey byte of each of `count` pixels of N bytes into `grey`, or false when some
 // pixel has colour (or, with four bytes, a fourth byte other than 255). Without an
@@ -105,9 +140,10 @@ bool ToGrey(const uint8_t* pixels, size_t count, uint8_t* grey) {
 
 std::vector<uint8_t> Compress(std::span<const uint8_t> stored, PixelSize size, PixelFormat format,
                               StoredLayout layout) {
+    Scratch::Lease scratch;
     if (format == PixelFormat::Bgrx8 && layout != StoredLayout::Grey) {
         const size_t count = size_t{size.Width} * size.Height;
-        uint8_t* grey = storedScratch.Reserve(count);
+        uint8_t* grey = scratch.Stored(count);
         const bool isGrey = layout == StoredLayout::Bgr ? ToGrey<3>(stored.data(), count, grey)
                                                         : ToGrey<4>(stored.data(), count, grey);
         if (isGrey) {
@@ -119,8 +155,7 @@ std::vector<uint8_t> Compress(std::span<const uint8_t> stored, PixelSize size, P
     const int bound = LZ4_compressBound(rawSize);
     // Sized for incompressible pixels, many times what a page needs: only the part
     // written is copied out, since the encoded bytes are kept for long.
-    auto* compressed =
-        reinterpret_cast<char*>(compressedScratch.Reserve(static_cast<size_t>(bound)));
+    auto* compressed = reinterpret_cast<char*>(scratch.Compressed(static_cast<size_t>(bound)));
     const int length = LZ4_compress_default(reinterpret_cast<const char*>(stored.data()),
                                             compressed, rawSize, bound);
     if (length <= 0 && rawSize > 0) {
@@ -131,8 +166,6 @@ std::vector<uint8_t> Compress(std::span<const uint8_t> stored, PixelSize size, P
         Header(size, format, layout, StoredCompression::Lz4, static_cast<size_t>(length));
     std::copy(header.begin(), header.end(), encoded.begin());
     std::copy(compressed, compressed + length, encoded.begin() + kEncodedBitmapHeaderSize);
-    storedScratch.Trim();
-    compressedScratch.Trim();
     return encoded;
 }
 
@@ -163,6 +196,10 @@ void Expand(std::span<const uint8_t> stored, StoredLayout layout, uint8_t* out) 
 } // namespace
 
 std::vector<uint8_t> EncodeBitmap(PixelBuffer const& pixels) {
+    if (pixels.Format == PixelFormat::Grey8) {
+        return Compress(pixels.Bytes, {pixels.Width, pixels.Height}, PixelFormat::Bgrx8,
+                        StoredLayout::Grey);
+    }
     return Compress(pixels.Bytes, {pixels.Width, pixels.Height}, pixels.Format,
                     StoredLayout::AsFormat);
 }
@@ -223,8 +260,56 @@ EncodedBitmapInfo ReadEncodedBitmapInfo(std::span<const uint8_t> encoded) {
     return info;
 }
 
+namespace {
+
+// The grey byte of each of three-byte pixels into `grey`, or false as soon as a block of
+// them holds colour: a colour page is told from a grey one without reading it all.
+bool ToGreyUntilColour(std::span<const uint8_t> bgr, uint8_t* grey) {
+    constexpr size_t kBlock = 4096;
+    const size_t count = bgr.size() / 3;
+    for (size_t start = 0; start < count; start += kBlock) {
+        const size_t n = std::min(kBlock, count - start);
+        if (!ToGrey<3>(bgr.data() + 3 * start, n, grey + start)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+PixelBuffer DecodeBitmapForDrawing(std::span<const uint8_t> encoded) {
+    const auto info = ReadEncodedBitmapInfo(encoded);
+    const bool grey = info.Layout == StoredLayout::Grey;
+    if (!grey &&
+        !(info.Layout == StoredLayout::Bgr && info.Compression == StoredCompression::None)) {
+        return DecodeBitmap(encoded);
+    }
+    PixelBuffer pixels;
+    pixels.Width = info.Size.Width;
+    pixels.Height = info.Size.Height;
+    pixels.Format = PixelFormat::Grey8;
+    pixels.Bytes.resize(size_t{pixels.Width} * pixels.Height);
+    const std::span<const uint8_t> stored = encoded.subspan(kEncodedBitmapHeaderSize);
+    if (!grey) {
+        return ToGreyUntilColour(stored, pixels.Bytes.data()) ? pixels : DecodeBitmap(encoded);
+    }
+    if (info.Compression == StoredCompression::None) {
+        std::copy(stored.begin(), stored.end(), pixels.Bytes.begin());
+        return pixels;
+    }
+    const int length = LZ4_decompress_safe(
+        reinterpret_cast<const char*>(stored.data()), reinterpret_cast<char*>(pixels.Bytes.data()),
+        static_cast<int>(stored.size()), static_cast<int>(pixels.Bytes.size()));
+    if (length < 0 || static_cast<size_t>(length) != pixels.Bytes.size()) {
+        ThrowBadImage(u"its pixels do not decompress to its size.");
+    }
+    return pixels;
+}
+
 PixelBuffer DecodeBitmap(std::span<const uint8_t> encoded) {
     const auto info = ReadEncodedBitmapInfo(encoded);
+    Scratch::Lease scratch;
     PixelBuffer pixels;
     pixels.Width = info.Size.Width;
     pixels.Height = info.Size.Height;
@@ -233,8 +318,8 @@ PixelBuffer DecodeBitmap(std::span<const uint8_t> encoded) {
     std::span<const uint8_t> stored = encoded.subspan(kEncodedBitmapHeaderSize);
     if (info.Compression == StoredCompression::Lz4) {
         const size_t size = size_t{pixels.Width} * pixels.Height * BytesPerPixel(info.Layout);
-        uint8_t* into = info.Layout == StoredLayout::AsFormat ? pixels.Bytes.data()
-                                                              : storedScratch.Reserve(size);
+        uint8_t* into =
+            info.Layout == StoredLayout::AsFormat ? pixels.Bytes.data() : scratch.Stored(size);
         const int length = LZ4_decompress_safe(
             reinterpret_cast<const char*>(stored.data()), reinterpret_cast<char*>(into),
             static_cast<int>(stored.size()), static_cast<int>(size));
@@ -247,7 +332,6 @@ PixelBuffer DecodeBitmap(std::span<const uint8_t> encoded) {
         stored = {into, size};
     }
     Expand(stored, info.Layout, pixels.Bytes.data());
-    storedScratch.Trim();
     return pixels;
 }
 

@@ -36,6 +36,9 @@ public:
     uint32_t PixelWidth() const { return info_.Size.Width; }
     uint32_t PixelHeight() const { return info_.Size.Height; }
     PixelFormat Format() const { return info_.Format; }
+    // Whether the encoded bytes are compressed: false for a fresh render until its
+    // compression on the worker pool is done.
+    bool Compressed() const { return info_.Compression != StoredCompression::None; }
 
     // The encoded bytes, null until a source is set. An uncompressed source is replaced
     // by its compressed form once that is ready.
@@ -48,6 +51,8 @@ public:
     // Decodes the pixels afresh, on the calling thread. Fails with E_ILLEGAL_METHOD_CALL
     // before a source is set, and as DecodeBitmap does for damaged pixels.
     PixelBuffer Decode() const;
+    // As Decode, as compactly as the compositor draws the pixels (DecodeBitmapForDrawing).
+    PixelBuffer DecodeForDrawing() const;
     // The current source's pixels decoded ahead, once; null when they were not, or were
     // taken already.
     std::shared_ptr<const PixelBuffer> TakeDecodedAhead() { return std::move(ahead_); }

@@ -21,9 +21,10 @@ namespace platform::imaging {
 
 class DecodedBitmapCache {
 public:
-    // Beyond the frame: two letter-size pages of a window 1,280 pixels wide, what a page
-    // scrolled either way brings back.
-    static constexpr size_t kDefaultBudgetBytes = size_t{16} << 20;
+    // Beyond the frame: two letter-size pages without colour (one byte a pixel) of a
+    // window 1,280 pixels wide, what a page scrolled either way brings back. Decoding one
+    // again from its compressed bytes takes about a millisecond.
+    static constexpr size_t kDefaultBudgetBytes = size_t{4} << 20;
 
     explicit DecodedBitmapCache(size_t budgetBytes = kDefaultBudgetBytes);
 

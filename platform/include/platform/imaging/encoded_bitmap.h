@@ -50,7 +50,8 @@ struct EncodedBitmapInfo {
     StoredCompression Compression = StoredCompression::Lz4;
 };
 
-// Compressed with LZ4, stored as grey when the pixels allow it.
+// Compressed with LZ4, stored as grey when the pixels allow it (Grey8 pixels decode to
+// Bgrx8).
 std::vector<uint8_t> EncodeBitmap(PixelBuffer const& pixels);
 
 // An uncompressed Bgrx8 encoding of `size` pixels in the Bgr layout, every byte of them
@@ -71,5 +72,9 @@ EncodedBitmapInfo ReadEncodedBitmapInfo(std::span<const uint8_t> encoded);
 // The pixels; fails as ReadEncodedBitmapInfo does, and with WINCODEC_ERR_BADIMAGE when
 // the compressed pixels are damaged.
 PixelBuffer DecodeBitmap(std::span<const uint8_t> encoded);
+// As DecodeBitmap, for drawing: pixels without colour come as Grey8, a quarter of the
+// memory and of the fresh pages to fault in, whether they are stored grey or as three
+// uncompressed bytes a pixel that all turn out grey.
+PixelBuffer DecodeBitmapForDrawing(std::span<const uint8_t> encoded);
 
 } // namespace platform::imaging
