@@ -161,6 +161,24 @@ std::vector<std::string> MupdfViewer(std::string const& document) {
     return {"mupdf", document};
 }
 
+// A folder of its own for the state a viewer keeps between runs (quillet remembers each
+// document's page and zoom): every launch opens its document for the first time, whatever
+// the benchmark before did with it. The folders go when the benchmark ends.
+std::string FreshStateFolder() {
+    static const struct RunFolder {
+        fs::path path = fs::temp_directory_path() /
+                        ("quillet-bench-state-" + std::to_string(getpid()));
+        ~RunFolder() {
+            std::error_code ignored;
+            fs::remove_all(path, ignored);
+        }
+    } run;
+    static int launches = 0;
+    const auto folder = run.path / std::to_string(++launches);
+    fs::create_directories(folder);
+    return "XDG_DATA_HOME=" + folder.string();
+}
+
 // From the start of the program until the screen shows a page's text; nullopt after 10 s.
 std::optional<Clock::duration> LaunchToPageVisible(std::vector<std::string> const& command,
                                                    pid_t& running) {
@@ -170,7 +188,7 @@ std::optional<Clock::duration> LaunchToPageVisible(std::vector<std::string> cons
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     const auto start = Clock::now();
-    running = Spawn(command, {screen.Variable()});
+    running = Spawn(command, {screen.Variable(), FreshStateFolder()});
     while (Clock::now() - start < std::chrono::seconds(10)) {
         if (screen.DarkPixels() >= kDarkPixelsOfAPage) {
             return Clock::now() - start;
