@@ -6,6 +6,7 @@
 #include "platform/pdf/pdf_page.h"
 #include "platform/ui/compositor.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -84,3 +85,48 @@ TEST_F(ZoomDetailTest, APageMostlyOnScreenIsRenderedWholeAtOnce) {
 }
 
 } // namespace
+
+// The same for pages turned a quarter in a horizontal strip, right to left, scrolled into
+// the middle of a page: the part lies where the turned page shows, pixel for pixel.
+TEST_F(ZoomDetailTest, ATurnedPageInAHorizontalStripShowsTheSamePixelsFromItsPart) {
+    Load(files.Document("turned.pdf",
+                        std::vector<fixtures::PageShape>(4, fixtures::PageShape{.proseLines = 60})),
+         {{"scale", 1.0},
+          {"fitPolicy", -1},
+          {"horizontal", true},
+          {"enableRTL", true},
+          {"rotation", 90}});
+    inspect.Scroller()->ChangeView(inspect.Scroller()->HorizontalOffset() + 200.0, 100.0,
+                                   std::nullopt);
+    ui.RunUntilIdle();
+    ui.HoldBackgroundWork(true);
+    Update({{"scale", 2.5}});
+    ui.RunUntilIdle();
+    ASSERT_GE(ui.HeldBackgroundWork(), 1u);
+    ui.ReleaseBackgroundWork(0);
+    ui.RunUntilIdle();
+    const auto current = size_t(inspect.CurrentPage());
+    auto const& shown = inspect.Pages()[current];
+    ASSERT_NE(shown.image->Detail().bitmap, nullptr) << "page " << current;
+    const auto withDetail = compositor.Render(*window);
+
+    RunHeldWork();
+    EXPECT_EQ(shown.image->Detail().bitmap, nullptr);
+    // Where that page lies on screen; the pages beside it may have been stretched still.
+    const auto origin = ui::WindowToLocal(*shown.image, {0, 0});
+    ASSERT_TRUE(origin);
+    const auto area =
+        imaging::Intersect({int32_t(-origin->X), int32_t(-origin->Y), int32_t(shown.scaledWidth),
+                            int32_t(shown.scaledHeight)},
+                           {0, 0, int32_t(withDetail.Width), int32_t(withDetail.Height)});
+    ASSERT_FALSE(area.IsEmpty());
+    const auto whole = compositor.Render(*window);
+    size_t differing = 0;
+    for (int32_t y = area.Y; y < area.Bottom(); ++y) {
+        const size_t row = size_t(y) * withDetail.Stride() + size_t(area.X) * 4;
+        differing += !std::equal(withDetail.Bytes.begin() + row,
+                                 withDetail.Bytes.begin() + row + size_t(area.Width) * 4,
+                                 whole.Bytes.begin() + row);
+    }
+    EXPECT_EQ(differing, 0u) << "rows of the page that changed";
+}
