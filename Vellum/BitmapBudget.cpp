@@ -14,11 +14,18 @@ double DistanceFromView(PDFPageInfo const& page, double windowStart, double wind
 std::vector<size_t> BitmapsToDrop(std::vector<PDFPageInfo> const& pages,
                                   std::vector<size_t> const& held, double windowStart,
                                   double windowEnd, bool horizontal, size_t budget) {
-    // A fresh render counts once it has compressed itself: counted at its uncompressed
-    // size, one page zoomed far would make the budget drop the page rendered beside it.
+    // A fresh render in view counts once it has compressed itself: counted at its
+    // uncompressed size, one page zoomed far would make the budget drop the page rendered
+    // beside it. Out of view, a bitmap counts whatever it holds (one whose compression
+    // failed would otherwise stay for good).
+    const auto bytesOf = [&](size_t index) {
+        return DistanceFromView(pages[index], windowStart, windowEnd, horizontal) == 0
+                   ? pages[index].StoredBitmapBytes()
+                   : pages[index].BitmapBytes();
+    };
     size_t used = 0;
     for (const size_t index : held) {
-        used += pages[index].StoredBitmapBytes();
+        used += bytesOf(index);
     }
     std::vector<size_t> farthestFirst = held;
     std::stable_sort(farthestFirst.begin(), farthestFirst.end(), [&](size_t a, size_t b) {
@@ -31,10 +38,8 @@ std::vector<size_t> BitmapsToDrop(std::vector<PDFPageInfo> const& pages,
             DistanceFromView(pages[index], windowStart, windowEnd, horizontal) == 0) {
             break;
         }
-        if (const size_t bytes = pages[index].StoredBitmapBytes(); bytes > 0) {
-            used -= bytes;
-            dropped.push_back(index);
-        }
+        used -= bytesOf(index);
+        dropped.push_back(index);
     }
     return dropped;
 }

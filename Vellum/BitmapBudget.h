@@ -24,8 +24,8 @@ double DistanceFromView(PDFPageInfo const& page, double windowStart, double wind
                         bool horizontal);
 
 // Of the pages in `held` (indices into `pages` of pages that show a bitmap), those whose
-// bitmaps must go for the others to take at most `budget` bytes once compressed, farthest
-// first; a bitmap not compressed yet is neither counted nor dropped.
+// bitmaps must go for the others to take at most `budget` bytes, farthest first; a fresh
+// render in view counts once it has compressed itself.
 std::vector<size_t> BitmapsToDrop(std::vector<PDFPageInfo> const& pages,
                                   std::vector<size_t> const& held, double windowStart,
                                   double windowEnd, bool horizontal, size_t budget);

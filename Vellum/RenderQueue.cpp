@@ -71,6 +71,13 @@ IAsyncAction RenderQueue::Render(PDFPageInfo const& page, double requestedScale,
     const double needed = page.BitmapScale();
     const PageTurn turn = page.turn;
     const auto whole = BitmapSize(page, requestedScale);
+    if (firstPart) {
+        firstPart = imaging::Intersect(*firstPart, {0, 0, static_cast<int32_t>(whole.Width),
+                                                    static_cast<int32_t>(whole.Height)});
+        if (firstPart->IsEmpty()) {
+            firstPart.reset();
+        }
+    }
 
     double before = 0;
     for (;;) {
@@ -101,9 +108,8 @@ IAsyncAction RenderQueue::Render(PDFPageInfo const& page, double requestedScale,
     options.DestinationWidth = whole.Width;
     options.DestinationHeight = whole.Height;
     options.QuarterTurns = turn.quarters;
-    // Shown now: the page is seen, or may be, and where no display draws frames it is
-    // kept compressed.
-    const bool decodeAhead = seenNow && DrawnOnAScreen();
+    // Asked once the pixels are drawn: the window may have shown its first frame meanwhile.
+    const auto decodeAhead = [seenNow] { return seenNow && DrawnOnAScreen(); };
     auto stream = MakeShared<storage::InMemoryRandomAccessStream>();
     auto bitmap = MakeShared<imaging::BitmapImage>();
     try {
@@ -117,8 +123,8 @@ IAsyncAction RenderQueue::Render(PDFPageInfo const& page, double requestedScale,
                 co_return;
             }
             auto detail = MakeShared<imaging::BitmapImage>();
-            auto decoding = decodeAhead ? detail->SetSourceForDrawingAsync(partStream)
-                                        : detail->SetSourceAsync(partStream);
+            auto decoding = decodeAhead() ? detail->SetSourceForDrawingAsync(partStream)
+                                          : detail->SetSourceAsync(partStream);
             co_await decoding;
             if (!stillShows()) {
                 co_return;
@@ -148,8 +154,8 @@ IAsyncAction RenderQueue::Render(PDFPageInfo const& page, double requestedScale,
         // A page rendered to be seen now is decoded on a worker too, so that the frame that
         // shows it need not; one that may never be seen keeps only its compressed bytes,
         // and so does every page where no display draws frames (a headless run).
-        auto decoding =
-            decodeAhead ? bitmap->SetSourceForDrawingAsync(stream) : bitmap->SetSourceAsync(stream);
+        auto decoding = decodeAhead() ? bitmap->SetSourceForDrawingAsync(stream)
+                                      : bitmap->SetSourceAsync(stream);
         co_await decoding;
     } catch (hresult_error const& error) {
         const bool givenUp = stop.IsCancelled();

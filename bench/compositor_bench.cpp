@@ -131,7 +131,8 @@ void BM_CompositeTwoVisiblePages(benchmark::State& state) {
     state.SetLabel(frameMs <= kFrameLimitMs ? "met" : "NOT MET");
 }
 
-// The page at `scale`, rendered by the platform as the viewer renders it.
+// The page at `scale`, rendered by the platform and decoded as the viewer draws it (a page
+// without colour, one byte a pixel).
 imaging::PixelBuffer RenderedPage(double scale) {
     auto document = bench::OpenDocument(bench::OpenFile(bench::OnePageDocument()));
     auto page = document->GetPage(0);
@@ -143,7 +144,7 @@ imaging::PixelBuffer RenderedPage(double scale) {
     Dispatcher::RequireCurrent().RunUntil(
         [&] { return rendering.Status() != AsyncStatus::Started; }, kLoadTimeout);
     rendering.GetResults();
-    return imaging::DecodeBitmap(stream->Contents());
+    return imaging::DecodeBitmapForDrawing(stream->Contents());
 }
 
 void BM_DrawPageAtAnotherScale(benchmark::State& state) {

@@ -71,6 +71,7 @@ TEST_F(BitmapBudgetTest, FarthestBitmapsGoFirstAndComeBackInView) {
     const size_t page = PageBytes();
     inspect.BitmapBudget() = 6 * page;
     Load(Letters("forty.pdf", 40), {{"scale", 1.0}, {"fitPolicy", -1}});
+    const auto previewed = WithBitmaps();
 
     // Page 20 at the top of the 600-px window (slots of 812 at scale 1).
     auto& scroller = *inspect.Scroller();
@@ -83,14 +84,25 @@ TEST_F(BitmapBudgetTest, FarthestBitmapsGoFirstAndComeBackInView) {
     EXPECT_EQ(inspect.Pages()[20].RenderScale(), 1.0) << "the page in view shows in full";
     EXPECT_TRUE(std::find(held.begin(), held.end(), 0u) == held.end())
         << "the first page, farthest away, let go of its bitmap";
-    // Farthest first: the previews kept, of the pages before those rendered around the
-    // view (18 to 21), are the nearest of them, one run.
+    // Farthest first: of the pages previewed before the view (18 to 21 are rendered around
+    // it), those kept are the nearest, down to some page, and no page past the view holds
+    // a bitmap it did not hold after the load.
     std::vector<size_t> previews;
     std::copy_if(held.begin(), held.end(), std::back_inserter(previews),
                  [](size_t index) { return index < 18; });
     ASSERT_FALSE(previews.empty());
-    EXPECT_EQ(previews.back() - previews.front() + 1, previews.size())
-        << "a preview nearer the view let go: " << testing::PrintToString(held);
+    for (const size_t index : previewed) {
+        const bool kept = std::find(held.begin(), held.end(), index) != held.end();
+        if (index < 18) {
+            EXPECT_EQ(kept, index >= previews.front())
+                << "page " << index << ": " << testing::PrintToString(held);
+        }
+    }
+    for (const size_t index : held) {
+        EXPECT_TRUE(index <= 21 ||
+                    std::find(previewed.begin(), previewed.end(), index) != previewed.end())
+            << "page " << index;
+    }
     for (size_t index = 18; index <= 21; ++index) {
         EXPECT_TRUE(std::find(held.begin(), held.end(), index) != held.end()) << index;
     }

@@ -11,6 +11,9 @@ protected:
     // or scrolling: every page needs a render at 2.5.
     void SetUp() override {
         Load(Letters("ten.pdf", 10), {{"scale", 1.0}, {"fitPolicy", -1}});
+        // The order alone: pages rendered as if on screen while the view stays on the
+        // first would otherwise count at their uncompressed size against the budget.
+        inspect.BitmapBudget() = size_t{1} << 30;
         control->SetScale(2.5, 10, false);
         ui.RunUntilIdle();
     }

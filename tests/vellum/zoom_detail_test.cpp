@@ -84,8 +84,6 @@ TEST_F(ZoomDetailTest, APageMostlyOnScreenIsRenderedWholeAtOnce) {
     EXPECT_EQ(pdf::PdfPage::RenderCount() - rendersBefore, 2u) << "the page and the next, whole";
 }
 
-} // namespace
-
 // The same for pages turned a quarter in a horizontal strip, right to left, scrolled into
 // the middle of a page: the part lies where the turned page shows, pixel for pixel.
 TEST_F(ZoomDetailTest, ATurnedPageInAHorizontalStripShowsTheSamePixelsFromItsPart) {
@@ -130,3 +128,5 @@ TEST_F(ZoomDetailTest, ATurnedPageInAHorizontalStripShowsTheSamePixelsFromItsPar
     }
     EXPECT_EQ(differing, 0u) << "rows of the page that changed";
 }
+
+} // namespace

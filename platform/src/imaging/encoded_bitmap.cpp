@@ -7,6 +7,7 @@
 #include <lz4.h>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace platform::imaging {
 
@@ -63,7 +64,7 @@ size_t BytesPerPixel(StoredLayout layout) {
 // page on first touch, which costs more than compressing a page does. One set is kept for
 // the whole process, not one for each worker thread, which would hold tens of megabytes
 // for good on a machine of many cores; a call that finds it in use works in memory of its
-// own. More than a few zoomed pages' worth is given back after use.
+// own. A zoomed page's worth is given back after use.
 class Scratch {
     struct Buffer {
         std::unique_ptr<uint8_t[]> bytes;
@@ -111,7 +112,8 @@ public:
     };
 
 private:
-    static constexpr size_t kKeptBytes = size_t{32} << 20;
+    // A page at a window's width, in either buffer.
+    static constexpr size_t kKeptBytes = size_t{8} << 20;
     static Scratch shared;
 
     std::mutex mutex_;
@@ -309,7 +311,7 @@ PixelBuffer DecodeBitmapForDrawing(std::span<const uint8_t> encoded) {
 
 PixelBuffer DecodeBitmap(std::span<const uint8_t> encoded) {
     const auto info = ReadEncodedBitmapInfo(encoded);
-    Scratch::Lease scratch;
+    std::optional<Scratch::Lease> scratch;
     PixelBuffer pixels;
     pixels.Width = info.Size.Width;
     pixels.Height = info.Size.Height;
@@ -318,8 +320,8 @@ PixelBuffer DecodeBitmap(std::span<const uint8_t> encoded) {
     std::span<const uint8_t> stored = encoded.subspan(kEncodedBitmapHeaderSize);
     if (info.Compression == StoredCompression::Lz4) {
         const size_t size = size_t{pixels.Width} * pixels.Height * BytesPerPixel(info.Layout);
-        uint8_t* into =
-            info.Layout == StoredLayout::AsFormat ? pixels.Bytes.data() : scratch.Stored(size);
+        uint8_t* into = info.Layout == StoredLayout::AsFormat ? pixels.Bytes.data()
+                                                              : scratch.emplace().Stored(size);
         const int length = LZ4_decompress_safe(
             reinterpret_cast<const char*>(stored.data()), reinterpret_cast<char*>(into),
             static_cast<int>(stored.size()), static_cast<int>(size));

@@ -21,9 +21,10 @@ namespace platform::imaging {
 
 class DecodedBitmapCache {
 public:
-    // Beyond the frame: two letter-size pages without colour (one byte a pixel) of a
-    // window 1,280 pixels wide, what a page scrolled either way brings back. Decoding one
-    // again from its compressed bytes takes about a millisecond.
+    // Beyond the frame: a letter-size page without colour (one byte a pixel, 2 MB) of a
+    // window 1,280 pixels wide and most of another, what a page scrolled either way brings
+    // back. Such a page is decoded again in about a millisecond; a colour page, four times
+    // the size, is not kept beyond its frame.
     static constexpr size_t kDefaultBudgetBytes = size_t{4} << 20;
 
     explicit DecodedBitmapCache(size_t budgetBytes = kDefaultBudgetBytes);

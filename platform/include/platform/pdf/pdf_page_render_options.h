@@ -15,8 +15,8 @@ struct PdfPageRenderOptions {
     // those of the turned page.
     uint32_t QuarterTurns = 0;
     // Only this part of the destination, in its pixels from its top left corner; empty
-    // for all of it. The bitmap is the part's size, and each of its pixels is the one the
-    // render of the whole destination has there.
+    // for all of it. The bitmap is the part's size once cut to the destination, and each
+    // of its pixels is the one the render of the whole destination has there.
     imaging::PixelRect Part{};
 };
 
