@@ -123,8 +123,8 @@ IAsyncAction RenderQueue::Render(PDFPageInfo const& page, double requestedScale,
                 co_return;
             }
             auto detail = MakeShared<imaging::BitmapImage>();
-            auto decoding = decodeAhead() ? detail->SetSourceForDrawingAsync(partStream)
-                                          : detail->SetSourceAsync(partStream);
+            // Shown only until the whole page takes its place: never compressed.
+            auto decoding = detail->SetBriefSourceForDrawingAsync(partStream);
             co_await decoding;
             if (!stillShows()) {
                 co_return;

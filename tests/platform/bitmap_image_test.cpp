@@ -90,6 +90,22 @@ TEST(BitmapImage, UncompressedSourceIsTakenAtOnceAndCompressedAfterwards) {
     EXPECT_EQ(stream->Contents().data(), pixels) << "the stream keeps what it holds";
 }
 
+// A source shown only briefly comes decoded and is never compressed.
+TEST(BitmapImage, ABriefSourceIsDecodedAheadAndKeptAsItCame) {
+    Dispatcher ui;
+    auto stream = std::make_shared<InMemoryRandomAccessStream>();
+    stream->Write(NewUncompressedPage({64, 48}));
+    const auto bytes = stream->Share();
+    auto bitmap = std::make_shared<BitmapImage>();
+    Await(ui, bitmap->SetBriefSourceForDrawingAsync(stream));
+    ui.RunUntilIdle();
+    EXPECT_EQ(bitmap->EncodedBytes(), bytes) << "not compressed";
+    EXPECT_FALSE(bitmap->Compressed());
+    const auto ahead = bitmap->TakeDecodedAhead();
+    ASSERT_NE(ahead, nullptr);
+    EXPECT_EQ(ahead->Bytes, std::vector<uint8_t>(64 * 48, 0xFF)) << "white, one byte a pixel";
+}
+
 TEST(BitmapImage, CompressionFinishingAfterANewSourceLeavesTheNewSource) {
     Dispatcher ui;
     auto bitmap = std::make_shared<BitmapImage>();

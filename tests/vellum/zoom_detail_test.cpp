@@ -24,6 +24,15 @@ protected:
         ui.RunUntilIdle();
     }
 
+    // Lets the held work run, one item at a time, until the page shows a detail: the
+    // part's render and its decode.
+    void RunUntilDetailShows(ui::Image const& image) {
+        while (!image.Detail().bitmap && ui.HeldBackgroundWork() > 0) {
+            ui.ReleaseBackgroundWork(0);
+            ui.RunUntilIdle();
+        }
+    }
+
     // Lets the held renders run one at a time, each to its end.
     void RunHeldWork() {
         ui.HoldBackgroundWork(false);
@@ -43,8 +52,7 @@ TEST_F(ZoomDetailTest, WhatIsOnScreenShowsSharpFirstAndTheWholePageReplacesItUns
     Update({{"scale", 3.0}});
     ui.RunUntilIdle();
     ASSERT_GE(ui.HeldBackgroundWork(), 1u) << "the part's render";
-    ui.ReleaseBackgroundWork(0);
-    ui.RunUntilIdle();
+    RunUntilDetailShows(*first.image);
 
     // The part is what the 800 × 600 view shows of the 1836 × 2376 page, which starts
     // 30 units (its margin) from the view's left edge and above its top; the page still
@@ -101,10 +109,9 @@ TEST_F(ZoomDetailTest, ATurnedPageInAHorizontalStripShowsTheSamePixelsFromItsPar
     Update({{"scale", 2.5}});
     ui.RunUntilIdle();
     ASSERT_GE(ui.HeldBackgroundWork(), 1u);
-    ui.ReleaseBackgroundWork(0);
-    ui.RunUntilIdle();
     const auto current = size_t(inspect.CurrentPage());
     auto const& shown = inspect.Pages()[current];
+    RunUntilDetailShows(*shown.image);
     ASSERT_NE(shown.image->Detail().bitmap, nullptr) << "page " << current;
     const auto withDetail = compositor.Render(*window);
 

@@ -18,8 +18,13 @@ BitmapImage::SetSourceForDrawingAsync(std::shared_ptr<storage::InMemoryRandomAcc
     return SetSource(std::move(stream), true);
 }
 
+IAsyncAction BitmapImage::SetBriefSourceForDrawingAsync(
+    std::shared_ptr<storage::InMemoryRandomAccessStream> stream) {
+    return SetSource(std::move(stream), true, false);
+}
+
 IAsyncAction BitmapImage::SetSource(std::shared_ptr<storage::InMemoryRandomAccessStream> stream,
-                                    bool decodeAhead) {
+                                    bool decodeAhead, bool compress) {
     if (!stream) {
         throw hresult_error(hr::pointer);
     }
@@ -44,7 +49,7 @@ IAsyncAction BitmapImage::SetSource(std::shared_ptr<storage::InMemoryRandomAcces
     self->identity_ = std::make_shared<const char>(0);
     self->ahead_ = std::move(ahead);
     self->info_ = info;
-    if (info.Compression == StoredCompression::None) {
+    if (compress && info.Compression == StoredCompression::None) {
         FireAndForget(self->CompressInBackground(bytes), "imaging: compressing a bitmap");
     }
 }

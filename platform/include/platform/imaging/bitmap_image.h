@@ -31,6 +31,11 @@ public:
     // (TakeDecodedAhead), the compressed form replaces the source, or the source changes.
     IAsyncAction
     SetSourceForDrawingAsync(std::shared_ptr<storage::InMemoryRandomAccessStream> stream);
+    // As SetSourceForDrawingAsync, for a bitmap shown only until another takes its place
+    // moments later (the part of a page on screen while the whole page renders): its bytes
+    // are kept as they come, never compressed.
+    IAsyncAction
+    SetBriefSourceForDrawingAsync(std::shared_ptr<storage::InMemoryRandomAccessStream> stream);
 
     // 0 until a source is set.
     uint32_t PixelWidth() const { return info_.Size.Width; }
@@ -60,7 +65,7 @@ public:
 private:
     IAsyncAction CompressInBackground(std::shared_ptr<const std::vector<uint8_t>> uncompressed);
     IAsyncAction SetSource(std::shared_ptr<storage::InMemoryRandomAccessStream> stream,
-                           bool decodeAhead);
+                           bool decodeAhead, bool compress = true);
 
     std::shared_ptr<const std::vector<uint8_t>> encoded_;
     std::shared_ptr<const void> identity_;
