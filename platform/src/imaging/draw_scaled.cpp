@@ -147,28 +147,39 @@ uint32_t RoundToByte(float value) {
 #endif
 }
 
-// Filters one vertically filtered line across into `count` target pixels. `Taps` is the
-// number of taps a pixel, or 0 when it is only known at run time.
-template <int Taps>
+// Filters one vertically filtered line across into `count` target pixels. `Channels` is
+// 4 (the line holds each pixel's four channels) or 1 (a grey source: the one value,
+// widened to an opaque pixel at the end, summed and rounded as each of the four would
+// be). `Taps` is the number of taps a pixel, or 0 when it is only known at run time.
+template <int Channels, int Taps>
 void FilterAcross(float const* line, AxisTaps const& columns, int32_t const* offsets, int32_t count,
                   uint8_t* to, bool opaqueSource, bool opaqueTarget) {
     const int32_t taps = Taps > 0 ? Taps : columns.perPixel;
     float const* weight = columns.weight.data();
     for (int32_t c = 0; c < count; ++c, to += 4, offsets += taps, weight += taps) {
-        Float4 sum = {0, 0, 0, 0};
-        for (int32_t k = 0; k < taps; ++k) {
-            Float4 pixel;
-            std::memcpy(&pixel, line + offsets[k], sizeof pixel);
-            sum += weight[k] * pixel;
-        }
-        uint32_t packed = ToBytes(sum);
-        if (opaqueSource) {
-            std::memcpy(to, &packed, 4);
-            to[3] = 255;
+        if constexpr (Channels == 1) {
+            float sum = 0;
+            for (int32_t k = 0; k < taps; ++k) {
+                sum += weight[k] * line[offsets[k]];
+            }
+            const uint32_t pixel = RoundToByte(sum) * 0x010101u | 0xFF000000u;
+            std::memcpy(to, &pixel, 4);
         } else {
-            uint8_t pixel[4];
-            std::memcpy(pixel, &packed, 4);
-            Blend(pixel, to, opaqueTarget);
+            Float4 sum = {0, 0, 0, 0};
+            for (int32_t k = 0; k < taps; ++k) {
+                Float4 pixel;
+                std::memcpy(&pixel, line + offsets[k], sizeof pixel);
+                sum += weight[k] * pixel;
+            }
+            uint32_t packed = ToBytes(sum);
+            if (opaqueSource) {
+                std::memcpy(to, &packed, 4);
+                to[3] = 255;
+            } else {
+                uint8_t pixel[4];
+                std::memcpy(pixel, &packed, 4);
+                Blend(pixel, to, opaqueTarget);
+            }
         }
     }
 }
@@ -176,93 +187,30 @@ void FilterAcross(float const* line, AxisTaps const& columns, int32_t const* off
 using FilterAcrossFunction = void (*)(float const*, AxisTaps const&, int32_t const*, int32_t,
                                       uint8_t*, bool, bool);
 
+template <int Channels>
 FilterAcrossFunction FilterAcrossFor(int32_t taps) {
     switch (taps) {
     case 1:
-        return &FilterAcross<1>;
+        return &FilterAcross<Channels, 1>;
     case 2:
-        return &FilterAcross<2>;
+        return &FilterAcross<Channels, 2>;
     case 3:
-        return &FilterAcross<3>;
+        return &FilterAcross<Channels, 3>;
     case 4:
-        return &FilterAcross<4>;
+        return &FilterAcross<Channels, 4>;
     default:
-        return &FilterAcross<0>;
-    }
-}
-
-// The grey form of FilterAcross: one channel, widened to an opaque pixel at the end. The
-// sums are those of the four-byte form's channels, rounded the same way.
-template <int Taps>
-void FilterGreyAcross(float const* line, AxisTaps const& columns, int32_t const* offsets,
-                      int32_t count, uint8_t* to) {
-    const int32_t taps = Taps > 0 ? Taps : columns.perPixel;
-    float const* weight = columns.weight.data();
-    for (int32_t c = 0; c < count; ++c, to += 4, offsets += taps, weight += taps) {
-        float sum = 0;
-        for (int32_t k = 0; k < taps; ++k) {
-            sum += weight[k] * line[offsets[k]];
-        }
-        const uint32_t pixel = RoundToByte(sum) * 0x010101u | 0xFF000000u;
-        std::memcpy(to, &pixel, 4);
-    }
-}
-
-using FilterGreyAcrossFunction = void (*)(float const*, AxisTaps const&, int32_t const*, int32_t,
-                                          uint8_t*);
-
-FilterGreyAcrossFunction FilterGreyAcrossFor(int32_t taps) {
-    switch (taps) {
-    case 1:
-        return &FilterGreyAcross<1>;
-    case 2:
-        return &FilterGreyAcross<2>;
-    case 3:
-        return &FilterGreyAcross<3>;
-    case 4:
-        return &FilterGreyAcross<4>;
-    default:
-        return &FilterGreyAcross<0>;
-    }
-}
-
-// Resample for a source of one grey byte a pixel: a quarter of the work, as a page
-// without colour is stretched or shrunk in every frame of a zoom.
-void ResampleGrey(PixelBuffer const& source, PixelRect destination, PixelRect visible,
-                  PixelBuffer& target) {
-    const AxisTaps columns = MakeTaps(int32_t(source.Width), destination.Width,
-                                      visible.X - destination.X, visible.Right() - destination.X);
-    const AxisTaps rows = MakeTaps(int32_t(source.Height), destination.Height,
-                                   visible.Y - destination.Y, visible.Bottom() - destination.Y);
-    std::vector<int32_t> offsets(columns.index.size());
-    for (size_t k = 0; k < offsets.size(); ++k) {
-        offsets[k] = columns.index[k] - columns.lowest;
-    }
-    const auto across = FilterGreyAcrossFor(columns.perPixel);
-    const size_t lineValues = size_t(columns.highest - columns.lowest + 1);
-    std::vector<float> line(lineValues);
-    for (int32_t r = 0; r < visible.Height; ++r) {
-        std::fill(line.begin(), line.end(), 0.0f);
-        for (int32_t k = 0; k < rows.perPixel; ++k) {
-            const size_t tap = size_t(r) * size_t(rows.perPixel) + size_t(k);
-            const float w = rows.weight[tap];
-            uint8_t const* from = source.Bytes.data() + size_t(rows.index[tap]) * source.Stride() +
-                                  size_t(columns.lowest);
-            for (size_t n = 0; n < lineValues; ++n) {
-                line[n] += w * float(from[n]);
-            }
-        }
-        uint8_t* to =
-            target.Bytes.data() + size_t(visible.Y + r) * target.Stride() + size_t(visible.X) * 4;
-        across(line.data(), columns, offsets.data(), visible.Width, to);
+        return &FilterAcross<Channels, 0>;
     }
 }
 
 // Filters down the source rows into a line of floats (the compiler vectorises that
-// plainly), then across it into the target row.
+// plainly), then across it into the target row. A grey source (`Channels` 1) is filtered
+// in its one channel: a quarter of the work, as a page without colour is stretched or
+// shrunk in every frame of a zoom.
+template <int Channels>
 void Resample(PixelBuffer const& source, PixelRect destination, PixelRect visible,
               PixelBuffer& target) {
-    const bool opaqueSource = source.Format == PixelFormat::Bgrx8;
+    const bool opaqueSource = source.Format != PixelFormat::Bgra8Premultiplied;
     const bool opaqueTarget = target.Format == PixelFormat::Bgrx8;
     const AxisTaps columns = MakeTaps(int32_t(source.Width), destination.Width,
                                       visible.X - destination.X, visible.Right() - destination.X);
@@ -270,10 +218,10 @@ void Resample(PixelBuffer const& source, PixelRect destination, PixelRect visibl
                                    visible.Y - destination.Y, visible.Bottom() - destination.Y);
     std::vector<int32_t> offsets(columns.index.size());
     for (size_t k = 0; k < offsets.size(); ++k) {
-        offsets[k] = (columns.index[k] - columns.lowest) * 4;
+        offsets[k] = (columns.index[k] - columns.lowest) * Channels;
     }
-    const auto across = FilterAcrossFor(columns.perPixel);
-    const size_t lineValues = size_t(columns.highest - columns.lowest + 1) * 4;
+    const auto across = FilterAcrossFor<Channels>(columns.perPixel);
+    const size_t lineValues = size_t(columns.highest - columns.lowest + 1) * Channels;
     std::vector<float> line(lineValues);
 
     for (int32_t r = 0; r < visible.Height; ++r) {
@@ -282,7 +230,7 @@ void Resample(PixelBuffer const& source, PixelRect destination, PixelRect visibl
             const size_t tap = size_t(r) * size_t(rows.perPixel) + size_t(k);
             const float w = rows.weight[tap];
             uint8_t const* from = source.Bytes.data() + size_t(rows.index[tap]) * source.Stride() +
-                                  size_t(columns.lowest) * 4;
+                                  size_t(columns.lowest) * Channels;
             for (size_t n = 0; n < lineValues; ++n) {
                 line[n] += w * float(from[n]);
             }
@@ -306,9 +254,9 @@ void DrawScaled(PixelBuffer const& source, PixelRect destination, PixelRect clip
         uint32_t(destination.Height) == source.Height) {
         CopyUnscaled(source, destination, visible, target);
     } else if (source.Format == PixelFormat::Grey8) {
-        ResampleGrey(source, destination, visible, target);
+        Resample<1>(source, destination, visible, target);
     } else {
-        Resample(source, destination, visible, target);
+        Resample<4>(source, destination, visible, target);
     }
 }
 
