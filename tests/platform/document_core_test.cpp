@@ -65,6 +65,31 @@ TEST_F(DocumentCoreTest, ARenderThatFindsTheDocumentBusyDrawsTheSamePageFromAnot
     }
 }
 
+// A page parsed in one opening is drawn there again rather than parsed anew in another;
+// while that opening is busy, another takes the page after a moment's wait.
+TEST_F(DocumentCoreTest, APageIsDrawnAgainInTheOpeningThatKeepsItParsed) {
+    const auto core = DocumentCore::Open(
+        files_.Document("four.pdf", std::vector<fixtures::PageShape>(4)).string(), "");
+    const auto page = Draw(*core, 2);
+    {
+        const auto first = core->Acquire();
+        ASSERT_TRUE(first.IsFirst());
+        // Both in the second opening; the second draw keeps the page parsed there.
+        EXPECT_EQ(Draw(*core, 2), page);
+        EXPECT_EQ(Draw(*core, 2), page);
+    }
+    ASSERT_EQ(core->Openings(), 2u);
+    {
+        const auto keeping = core->Acquire(2);
+        EXPECT_FALSE(keeping.IsFirst()) << "the opening that keeps page 2 parsed";
+        const auto other = core->Acquire(2);
+        EXPECT_TRUE(other.IsFirst()) << "that one busy: the first, after a moment";
+    }
+    EXPECT_FALSE(core->Acquire(2).IsFirst());
+    EXPECT_TRUE(core->Acquire(1).IsFirst()) << "a page parsed nowhere: the first free opening";
+    EXPECT_EQ(Draw(*core, 2), page) << "drawn from the record";
+}
+
 TEST_F(DocumentCoreTest, AFileReplacedSinceItOpenedIsDrawnFromItsFirstOpeningAlone) {
     const auto path = files_.Document("a.pdf", {{612, 792}, {612, 792}});
     const auto core = DocumentCore::Open(path.string(), "");

@@ -169,6 +169,9 @@ struct DocumentCore::Opening {
     bool busy = false;
     // Most recently rendered first.
     std::vector<RecentPage> recent;
+    // The pages of `recent` with a record, as of the opening's last release: read by other
+    // threads under the openings' mutex, which `recent` itself is not.
+    std::vector<uint32_t> parsed;
 };
 
 std::unique_ptr<DocumentCore::Opening> DocumentCore::OpenFirst(std::string const& path,
@@ -272,8 +275,20 @@ size_t DocumentCore::Openings() {
     return openings_.size();
 }
 
-DocumentCore::Lease DocumentCore::Acquire() {
+DocumentCore::Lease DocumentCore::Acquire(std::optional<uint32_t> page) {
     std::unique_lock lock(openingsMutex_);
+    for (size_t i = 0; page && i < openings_.size(); ++i) {
+        Opening& at = *openings_[i];
+        if (std::find(at.parsed.begin(), at.parsed.end(), *page) == at.parsed.end()) {
+            continue;
+        }
+        freed_.wait_for(lock, kParsedPageWait, [&at] { return !at.busy; });
+        if (!at.busy) {
+            at.busy = true;
+            return Lease(*this, at, i == 0);
+        }
+        break;
+    }
     for (;;) {
         for (size_t i = 0; i < openings_.size(); ++i) {
             if (!openings_[i]->busy) {
@@ -305,11 +320,19 @@ DocumentCore::Lease DocumentCore::Acquire() {
 }
 
 void DocumentCore::Release(Opening& opening) {
+    std::vector<uint32_t> parsed;
+    for (auto const& recent : opening.recent) {
+        if (recent.list != nullptr) {
+            parsed.push_back(recent.index);
+        }
+    }
     {
         std::lock_guard lock(openingsMutex_);
+        opening.parsed = std::move(parsed);
         opening.busy = false;
     }
-    freed_.notify_one();
+    // A render may wait for this opening in particular.
+    freed_.notify_all();
 }
 
 std::unique_ptr<DocumentCore::Opening> DocumentCore::OpenAgain() {
@@ -349,7 +372,7 @@ std::unique_ptr<DocumentCore::Opening> DocumentCore::OpenAgain() {
 void DocumentCore::Render(uint32_t index, imaging::PixelSize size, imaging::PixelRect part,
                           uint32_t quarterTurns, uint8_t* bgr, fz_cookie* cookie) {
     const RenderInProgress rendering;
-    const Lease lease = Acquire();
+    const Lease lease = Acquire(index);
     Opening& at = *lease;
     fz_context* ctx = at.ctx.get();
     const ListReference kept{ctx, at.NoteRender(table_, index, lease.IsFirst())};

@@ -24,11 +24,13 @@
 #include "platform/pdf/pdf_page_text.h"
 #include "platform/ui/geometry.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mupdf/pdf.h>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -44,6 +46,8 @@ public:
     // once they have them: more than a screen's worth of pages with a page or two of
     // look-ahead on either side.
     static constexpr size_t kRecentPages = 16;
+    // How long a render waits for the busy opening that keeps its page parsed.
+    static constexpr std::chrono::milliseconds kParsedPageWait{2};
 
     // Opens and checks the document, including its page tree. Blocking: call it on a
     // worker. Fails with 0x8007052B for a wrong or missing password, E_FAIL for a file
@@ -106,8 +110,11 @@ public:
         bool first_;
     };
     // An opening no other render is using: a free one, one opened now when all are busy
-    // and another may be opened, or else the first to become free.
-    Lease Acquire();
+    // and another may be opened, or else the first to become free. With a `page`, the
+    // opening that keeps that page parsed comes first, waited for a moment when it is busy
+    // (most often with the same page at a scale no longer wanted, stopping): drawn from its
+    // record the page takes half the time of parsing it again.
+    Lease Acquire(std::optional<uint32_t> page = std::nullopt);
 
     // How many times the file is open in the engine now, and whether it may be opened
     // once more: at most once a processor, and not after an opening failed or for a
