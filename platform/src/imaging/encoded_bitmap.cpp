@@ -264,6 +264,17 @@ EncodedBitmapInfo ReadEncodedBitmapInfo(std::span<const uint8_t> encoded) {
 
 namespace {
 
+// The stored pixels of a compressed encoding, `size` bytes of them, into `into`; fails when
+// they are damaged.
+void Decompress(std::span<const uint8_t> compressed, uint8_t* into, size_t size) {
+    const int length = LZ4_decompress_safe(
+        reinterpret_cast<const char*>(compressed.data()), reinterpret_cast<char*>(into),
+        static_cast<int>(compressed.size()), static_cast<int>(size));
+    if (length < 0 || static_cast<size_t>(length) != size) {
+        ThrowBadImage(u"its pixels do not decompress to its size.");
+    }
+}
+
 // The grey byte of each of three-byte pixels into `grey`, or false as soon as a block of
 // them holds colour: a colour page is told from a grey one without reading it all.
 bool ToGreyUntilColour(std::span<const uint8_t> bgr, uint8_t* grey) {
@@ -300,12 +311,7 @@ PixelBuffer DecodeBitmapForDrawing(std::span<const uint8_t> encoded) {
         std::copy(stored.begin(), stored.end(), pixels.Bytes.begin());
         return pixels;
     }
-    const int length = LZ4_decompress_safe(
-        reinterpret_cast<const char*>(stored.data()), reinterpret_cast<char*>(pixels.Bytes.data()),
-        static_cast<int>(stored.size()), static_cast<int>(pixels.Bytes.size()));
-    if (length < 0 || static_cast<size_t>(length) != pixels.Bytes.size()) {
-        ThrowBadImage(u"its pixels do not decompress to its size.");
-    }
+    Decompress(stored, pixels.Bytes.data(), pixels.Bytes.size());
     return pixels;
 }
 
@@ -322,12 +328,7 @@ PixelBuffer DecodeBitmap(std::span<const uint8_t> encoded) {
         const size_t size = size_t{pixels.Width} * pixels.Height * BytesPerPixel(info.Layout);
         uint8_t* into = info.Layout == StoredLayout::AsFormat ? pixels.Bytes.data()
                                                               : scratch.emplace().Stored(size);
-        const int length = LZ4_decompress_safe(
-            reinterpret_cast<const char*>(stored.data()), reinterpret_cast<char*>(into),
-            static_cast<int>(stored.size()), static_cast<int>(size));
-        if (length < 0 || static_cast<size_t>(length) != size) {
-            ThrowBadImage(u"its pixels do not decompress to its size.");
-        }
+        Decompress(stored, into, size);
         if (info.Layout == StoredLayout::AsFormat) {
             return pixels;
         }
