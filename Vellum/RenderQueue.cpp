@@ -139,23 +139,13 @@ IAsyncAction RenderQueue::Render(PDFPageInfo const& page, double requestedScale,
         if (!stillShows()) {
             co_return;
         }
-        // One that may never be seen is compressed before it is shown, so that the bitmap
-        // budget counts it at what it keeps.
-        if (!seenNow) {
-            auto packing = RunOnWorker<std::vector<uint8_t>>(
-                [bytes = stream->Share()] { return imaging::CompressBitmap(*bytes); });
-            auto packed = co_await packing;
-            stream = MakeShared<storage::InMemoryRandomAccessStream>();
-            stream->Write(std::move(packed));
-            if (!stillShows()) {
-                co_return;
-            }
-        }
         // A page rendered to be seen now is decoded on a worker too, so that the frame that
-        // shows it need not; one that may never be seen keeps only its compressed bytes,
-        // and so does every page where no display draws frames (a headless run).
-        auto decoding = decodeAhead() ? bitmap->SetSourceForDrawingAsync(stream)
-                                      : bitmap->SetSourceAsync(stream);
+        // shows it need not. One that may never be seen is compressed before it is shown,
+        // so that the bitmap budget counts it at what it keeps. Where no display draws
+        // frames (a headless run), a page seen now compresses itself once it shows.
+        auto decoding = !seenNow        ? bitmap->SetPackedSourceAsync(stream)
+                        : decodeAhead() ? bitmap->SetSourceForDrawingAsync(stream)
+                                        : bitmap->SetSourceAsync(stream);
         co_await decoding;
     } catch (hresult_error const& error) {
         const bool givenUp = stop.IsCancelled();

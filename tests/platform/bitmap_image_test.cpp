@@ -106,6 +106,24 @@ TEST(BitmapImage, ABriefSourceIsDecodedAheadAndKeptAsItCame) {
     EXPECT_EQ(ahead->Bytes, std::vector<uint8_t>(64 * 48, 0xFF)) << "white, one byte a pixel";
 }
 
+// A packed source is compressed before it is taken, and decodes to the same pixels.
+TEST(BitmapImage, APackedSourceIsCompressedBeforeItIsTaken) {
+    Dispatcher ui;
+    auto stream = std::make_shared<InMemoryRandomAccessStream>();
+    stream->Write(NewUncompressedPage({64, 48}));
+    auto bitmap = std::make_shared<BitmapImage>();
+    ui.HoldBackgroundWork(true);
+    auto setting = bitmap->SetPackedSourceAsync(stream);
+    ui.RunUntilIdle();
+    EXPECT_EQ(bitmap->EncodedBytes(), nullptr) << "no source until it is compressed";
+    ui.HoldBackgroundWork(false);
+    ui.ReleaseBackgroundWork();
+    Await(ui, setting);
+    EXPECT_TRUE(bitmap->Compressed());
+    EXPECT_LT(bitmap->EncodedBytes()->size(), 1000u);
+    EXPECT_EQ(bitmap->Decode().Bytes, std::vector<uint8_t>(64 * 48 * 4, 0xFF));
+}
+
 TEST(BitmapImage, CompressionFinishingAfterANewSourceLeavesTheNewSource) {
     Dispatcher ui;
     auto bitmap = std::make_shared<BitmapImage>();

@@ -10,26 +10,38 @@ using Bytes = std::shared_ptr<const std::vector<uint8_t>>;
 
 IAsyncAction
 BitmapImage::SetSourceAsync(std::shared_ptr<storage::InMemoryRandomAccessStream> stream) {
-    return SetSource(std::move(stream), false);
+    return SetSource(std::move(stream), false, Packing::Later);
 }
 
 IAsyncAction
 BitmapImage::SetSourceForDrawingAsync(std::shared_ptr<storage::InMemoryRandomAccessStream> stream) {
-    return SetSource(std::move(stream), true);
+    return SetSource(std::move(stream), true, Packing::Later);
 }
 
 IAsyncAction BitmapImage::SetBriefSourceForDrawingAsync(
     std::shared_ptr<storage::InMemoryRandomAccessStream> stream) {
-    return SetSource(std::move(stream), true, false);
+    return SetSource(std::move(stream), true, Packing::Never);
+}
+
+IAsyncAction
+BitmapImage::SetPackedSourceAsync(std::shared_ptr<storage::InMemoryRandomAccessStream> stream) {
+    return SetSource(std::move(stream), false, Packing::First);
 }
 
 IAsyncAction BitmapImage::SetSource(std::shared_ptr<storage::InMemoryRandomAccessStream> stream,
-                                    bool decodeAhead, bool compress) {
+                                    bool decodeAhead, Packing packing) {
     if (!stream) {
         throw hresult_error(hr::pointer);
     }
     auto self = get_strong<BitmapImage>();
-    const Bytes bytes = stream->Share();
+    Bytes bytes = stream->Share();
+    if (packing == Packing::First) {
+        // Made before the co_await, as below.
+        auto compressing = RunOnWorker<Bytes>([bytes] {
+            return std::make_shared<const std::vector<uint8_t>>(CompressBitmap(*bytes));
+        });
+        bytes = co_await compressing;
+    }
     std::shared_ptr<const PixelBuffer> ahead;
     if (decodeAhead) {
         // Made before the co_await: GCC 12 destroys a lambda that becomes a std::function
@@ -49,7 +61,7 @@ IAsyncAction BitmapImage::SetSource(std::shared_ptr<storage::InMemoryRandomAcces
     self->identity_ = std::make_shared<const char>(0);
     self->ahead_ = std::move(ahead);
     self->info_ = info;
-    if (compress && info.Compression == StoredCompression::None) {
+    if (packing == Packing::Later && info.Compression == StoredCompression::None) {
         FireAndForget(self->CompressInBackground(bytes), "imaging: compressing a bitmap");
     }
 }

@@ -36,6 +36,10 @@ public:
     // are kept as they come, never compressed.
     IAsyncAction
     SetBriefSourceForDrawingAsync(std::shared_ptr<storage::InMemoryRandomAccessStream> stream);
+    // As SetSourceAsync, for a bitmap that may never be drawn (a page rendered ahead of the
+    // view): an uncompressed source is compressed on the worker pool before the source
+    // changes, so that from the start the bitmap keeps only its compressed bytes.
+    IAsyncAction SetPackedSourceAsync(std::shared_ptr<storage::InMemoryRandomAccessStream> stream);
 
     // 0 until a source is set.
     uint32_t PixelWidth() const { return info_.Size.Width; }
@@ -64,8 +68,10 @@ public:
 
 private:
     IAsyncAction CompressInBackground(std::shared_ptr<const std::vector<uint8_t>> uncompressed);
+    // When an uncompressed source is compressed: once it shows, before, or never.
+    enum class Packing { Later, First, Never };
     IAsyncAction SetSource(std::shared_ptr<storage::InMemoryRandomAccessStream> stream,
-                           bool decodeAhead, bool compress = true);
+                           bool decodeAhead, Packing packing);
 
     std::shared_ptr<const std::vector<uint8_t>> encoded_;
     std::shared_ptr<const void> identity_;
