@@ -430,11 +430,11 @@ void Compositor::DrawPlain(UIElement const& element, double originX, double orig
                                     frame);
             }
             if (image->InvertLightness()) {
-                imaging::InvertLightness(frame, Intersect(bounds, clip));
+                imaging::InvertLightness(frame, visible);
             }
             ++stats_.ImagesDrawn;
         }
-        DrawMarks(image->Marks(), bounds, Intersect(bounds, clip), frame);
+        DrawMarks(image->Marks(), bounds, visible, frame);
         return;
     }
 
